@@ -1,0 +1,313 @@
+#include "numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <system_error>
+
+namespace qv {
+
+namespace {
+
+// %.<digits>G in the "C" locale: to_chars never looks at the locale, so a
+// Qt program that set the user's locale still writes a point.
+std::string General(double value, int digits) {
+    if (value == 0.0)
+        return "0"; // also for -0.0
+    char buffer[64];
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    std::string text(buffer, result.ptr);
+    for (char& c : text)
+        if (c == 'e')
+            c = 'E';
+    return text;
+}
+
+bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
+bool Is_Blank_Or_Tab(char c) { return c == ' ' || c == '\t'; }
+bool Is_Placeholder(char c) { return c == '0' || c == '#'; }
+
+// Length of the longest number at the start of text: optional sign, digits
+// with an optional point and decimals (at least one digit in all), and an
+// exponent only when digits follow its letter. 0 when there is no number.
+std::size_t Number_Length(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t digits = 0;
+    while (i < n && Is_Digit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && Is_Digit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        if (j < n && Is_Digit(text[j])) {
+            while (j < n && Is_Digit(text[j]))
+                ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
+// Converts text that Number_Length accepted whole; nullopt when it does not
+// fit in a double.
+std::optional<double> Convert(std::string_view number) {
+    if (!number.empty() && number.front() == '+')
+        number.remove_prefix(1);
+    double value = 0.0;
+    auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Underflow reads as 0 (what the number is, near enough); overflow
+        // is no number we can hold.
+        std::size_t e = number.find_first_of("eE");
+        if (e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-')
+            return 0.0;
+        return std::nullopt;
+    }
+    if (result.ec != std::errc() || result.ptr != number.data() + number.size())
+        return std::nullopt;
+    return value;
+}
+
+std::size_t Skip_Blanks(std::string_view text, std::size_t i) {
+    while (i < text.size() && Is_Blank_Or_Tab(text[i]))
+        ++i;
+    return i;
+}
+
+// The digits of |value| scaled by 10^decimals and rounded half away from
+// zero, as a decimal string without sign ("0" for zero). The rounding works
+// on the 15 significant digits of the value (the digits the general form
+// shows), not on the binary fraction behind them: 1.005 is held as
+// 1.00499999999999989..., but it is shown and meant as 1.005, so it rounds
+// to 1.01 with two decimals.
+std::string Scaled_Digits(double value, int decimals) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                std::chars_format::scientific, 14);
+    std::string_view text(buffer, result.ptr - buffer); // d.dddddddddddddde+XX
+    std::string digits;
+    digits += text[0];
+    std::size_t e = text.find('e');
+    digits.append(text.substr(2, e - 2));
+    int exponent = 0;
+    std::string_view exp_text = text.substr(e + 1);
+    if (exp_text.front() == '+')
+        exp_text.remove_prefix(1);
+    std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
+
+    // Digit i has the weight 10^(exponent - i); keep those down to 10^-decimals.
+    long keep = static_cast<long>(exponent) + decimals + 1;
+    std::string scaled;
+    if (keep <= 0) {
+        scaled.assign(1, (keep == 0 && digits[0] >= '5') ? '1' : '0');
+    } else if (keep >= static_cast<long>(digits.size())) {
+        scaled = digits;
+        scaled.append(static_cast<std::size_t>(keep) - digits.size(), '0');
+    } else {
+        scaled = digits.substr(0, static_cast<std::size_t>(keep));
+        if (digits[static_cast<std::size_t>(keep)] >= '5') {
+            std::size_t i = scaled.size();
+            while (i > 0) {
+                --i;
+                if (scaled[i] == '9') {
+                    scaled[i] = '0';
+                } else {
+                    ++scaled[i];
+                    break;
+                }
+                if (i == 0)
+                    scaled.insert(scaled.begin(), '1');
+            }
+        }
+    }
+    return scaled;
+}
+
+// Fills the '@' positions of pattern from the right with the characters of
+// text; positions left over become blanks, characters left over go in front
+// of the first '@'. Other pattern characters are copied.
+std::string Fill_Text_Pattern(std::string_view text, std::string_view pattern) {
+    std::string reversed;
+    std::size_t left = text.size();
+    std::size_t first_at = pattern.find('@');
+    for (std::size_t p = pattern.size(); p > 0; --p) {
+        char c = pattern[p - 1];
+        if (c != '@') {
+            reversed += c;
+            continue;
+        }
+        if (left > 0)
+            reversed += text[--left];
+        else
+            reversed += ' ';
+        if (p - 1 == first_at)
+            while (left > 0)
+                reversed += text[--left];
+    }
+    return std::string(reversed.rbegin(), reversed.rend());
+}
+
+} // namespace
+
+std::string Format_Double(double value) { return General(value, 15); }
+
+std::string Format_Single(float value) { return General(static_cast<double>(value), 7); }
+
+std::string Format_Long(int64_t value) {
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string Str(double value) {
+    std::string text = Format_Double(value);
+    if (value >= 0.0)
+        text.insert(text.begin(), ' ');
+    return text;
+}
+
+std::string Format_Pattern(double value, std::string_view pattern) {
+    if (pattern.empty() || !std::isfinite(value))
+        return Format_Double(value);
+    if (pattern.find('@') != std::string_view::npos)
+        return Fill_Text_Pattern(Format_Double(value), pattern);
+
+    const std::size_t dot = pattern.find('.');
+    const std::string_view head = pattern.substr(0, dot);
+    const std::string_view tail =
+        dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1);
+    int decimals = 0;
+    for (char c : tail)
+        if (Is_Placeholder(c))
+            ++decimals;
+
+    std::string scaled = Scaled_Digits(value, decimals);
+    if (scaled.size() < static_cast<std::size_t>(decimals) + 1)
+        scaled.insert(0, static_cast<std::size_t>(decimals) + 1 - scaled.size(), '0');
+    std::string whole = scaled.substr(0, scaled.size() - static_cast<std::size_t>(decimals));
+    const std::string fraction = scaled.substr(whole.size());
+    whole.erase(0, whole.find_first_not_of('0')); // "" for a zero whole part
+    const bool is_zero = scaled.find_first_not_of('0') == std::string::npos;
+
+    // Whole part: placeholders take the digits from the right; '#' shows
+    // nothing where the number has no digit; digits beyond the placeholders
+    // go in front of the first one.
+    std::string reversed;
+    std::size_t left = whole.size();
+    const std::size_t first_placeholder = head.find_first_of("0#");
+    for (std::size_t p = head.size(); p > 0; --p) {
+        char c = head[p - 1];
+        if (!Is_Placeholder(c)) {
+            reversed += c;
+            continue;
+        }
+        if (left > 0)
+            reversed += whole[--left];
+        else if (c == '0')
+            reversed += '0';
+        if (p - 1 == first_placeholder)
+            while (left > 0)
+                reversed += whole[--left];
+    }
+    std::string text(reversed.rbegin(), reversed.rend());
+    if (first_placeholder == std::string_view::npos)
+        text.append(whole);
+
+    if (dot != std::string_view::npos) {
+        text += '.';
+        // A '#' decimal is shown up to the last '0' position or the last
+        // digit that is not zero, whichever is further right.
+        int last_shown = -1;
+        int k = 0;
+        for (char c : tail) {
+            if (!Is_Placeholder(c))
+                continue;
+            if (c == '0' || fraction[static_cast<std::size_t>(k)] != '0')
+                last_shown = k;
+            ++k;
+        }
+        k = 0;
+        for (char c : tail) {
+            if (!Is_Placeholder(c)) {
+                text += c;
+                continue;
+            }
+            if (k <= last_shown)
+                text += fraction[static_cast<std::size_t>(k)];
+            ++k;
+        }
+    }
+    // A value that rounds to zero is shown without its sign.
+    if (value < 0.0 && !is_zero)
+        text.insert(text.begin(), '-');
+    return text;
+}
+
+std::string Format_At(std::string_view text, std::size_t width) {
+    std::string result;
+    if (text.size() < width)
+        result.assign(width - text.size(), ' ');
+    result.append(text);
+    return result;
+}
+
+double Leading_Number(std::string_view text) {
+    std::size_t start = Skip_Blanks(text, 0);
+    std::string_view rest = text.substr(start);
+    std::size_t length = Number_Length(rest);
+    if (length == 0)
+        return 0.0;
+    return Convert(rest.substr(0, length)).value_or(0.0);
+}
+
+std::optional<double> Strict_Number(std::string_view text) {
+    std::size_t start = Skip_Blanks(text, 0);
+    std::size_t end = text.size();
+    while (end > start && Is_Blank_Or_Tab(text[end - 1]))
+        --end;
+    std::string_view number = text.substr(start, end - start);
+    if (number.empty() || Number_Length(number) != number.size())
+        return std::nullopt;
+    return Convert(number);
+}
+
+double Round_Half_Even(double value) {
+    if (!std::isfinite(value))
+        return value;
+    double whole = std::floor(value);
+    double fraction = value - whole; // exact for every double
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
+        whole += 1.0;
+    return whole == 0.0 ? 0.0 : whole;
+}
+
+std::optional<int16_t> To_Integer(double value) {
+    double rounded = Round_Half_Even(value);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+        return std::nullopt;
+    return static_cast<int16_t>(rounded);
+}
+
+std::optional<int32_t> To_Long(double value) {
+    double rounded = Round_Half_Even(value);
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+        return std::nullopt;
+    return static_cast<int32_t>(rounded);
+}
+
+} // namespace qv

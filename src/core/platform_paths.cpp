@@ -1,0 +1,30 @@
+#include "platform_paths.h"
+
+#include <cstdlib>
+
+namespace qv {
+
+namespace {
+std::string Home() {
+    const char* h = std::getenv("HOME");
+    return h && *h ? std::string(h) : std::string("/tmp");
+}
+} // namespace
+
+#ifdef _WIN32
+std::string Default_IGC_Directory() { return "C:\\OLC"; }
+std::string Default_Race_Path() { return "C:\\PROGRAM FILES\\RACE 2002\\DATA\\"; }
+std::string Default_Earth_Google_Exe() {
+    return "C:\\Program Files\\Google\\Google Earth Plus\\GoogleEarth.exe";
+}
+std::string Default_WorldWind_Exe() { return "C:\\Program Files\\NASA\\World Wind 1.3\\WorldWind.exe"; }
+std::string Default_WorldWind_Directory() { return "C:\\Program Files\\NASA\\World Wind 1.3\\"; }
+#else
+std::string Default_IGC_Directory() { return Home() + "/OLC"; }
+std::string Default_Race_Path() { return Home() + "/RACE 2002/DATA/"; }
+std::string Default_Earth_Google_Exe() { return "google-earth-pro"; }
+std::string Default_WorldWind_Exe() { return "worldwind"; }
+std::string Default_WorldWind_Directory() { return Home() + "/WorldWind/"; }
+#endif
+
+} // namespace qv

@@ -1,0 +1,15 @@
+// The default folders and programs that the original system named by
+// their Windows paths, as this platform's equivalents. Kept in one place.
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+std::string Default_IGC_Directory();       // "C:\OLC" on Windows
+std::string Default_Race_Path();           // RACE's data folder
+std::string Default_Earth_Google_Exe();    // Google Earth
+std::string Default_WorldWind_Exe();       // NASA World Wind
+std::string Default_WorldWind_Directory(); // where World Wind layers go
+
+} // namespace qv

@@ -1,0 +1,92 @@
+// How logic reaches the operator and the world. Each seam has a Qt
+// implementation for the running program and a scripted one for tests.
+#pragma once
+
+#include "types.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+enum class Buttons { OK, OK_Cancel, Yes_No, Yes_No_Cancel, Retry_Cancel, Abort_Retry_Ignore };
+enum class Answer { OK, Cancel, Yes, No, Retry, Abort, Ignore };
+
+// Every question to the operator. Texts are 8-bit (Latin-1) as the files are.
+class Prompter {
+  public:
+    virtual ~Prompter() = default;
+    virtual Answer Message_Box(const std::string& text, Buttons buttons = Buttons::OK,
+                               const std::string& title = "QV") = 0;
+    // std::nullopt when the operator cancels.
+    virtual std::optional<std::string> Input_Box(const std::string& prompt,
+                                                 const std::string& title,
+                                                 const std::string& default_text) = 0;
+    // filter in the original's "Description|*.ext" form.
+    virtual std::optional<std::string> Open_File(const std::string& title,
+                                                 const std::string& initial_dir,
+                                                 const std::string& filter) = 0;
+    virtual std::optional<std::string> Save_File(const std::string& title,
+                                                 const std::string& initial_dir,
+                                                 const std::string& default_name,
+                                                 const std::string& filter) = 0;
+    // Colours are 0x00BBGGRR.
+    virtual std::optional<uint32_t> Choose_Colour(uint32_t initial) = 0;
+};
+
+// A running narrative (lstTask and the other windows' lists).
+class Message_List {
+  public:
+    virtual ~Message_List() = default;
+    virtual void Add(const std::string& line) = 0;
+    virtual void Clear() = 0;
+};
+
+// A list kept in memory; windows mirror it, tests read it.
+class Memory_Message_List : public Message_List {
+  public:
+    void Add(const std::string& line) override { Lines.push_back(line); }
+    void Clear() override { Lines.clear(); }
+    std::vector<std::string> Lines;
+};
+
+// Now, and every pause. Tests never wait real time.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    // The computer's local date and time.
+    virtual Date_Time Now() = 0;
+    // Milliseconds from an arbitrary origin that never goes back.
+    virtual int64_t Monotonic_Ms() = 0;
+    virtual void Pause(double seconds) = 0;
+};
+
+// Starts another program with an argument list (never a shell string).
+class Launcher {
+  public:
+    virtual ~Launcher() = default;
+    virtual bool Start(const std::string& program, const std::vector<std::string>& arguments) = 0;
+    // Opens a document with the desktop's viewer.
+    virtual bool Open_Document(const std::string& path) = 0;
+};
+
+// Shows a window by its given name ("Cylinder", "GARMIN", ...). The argument
+// is what the window needs on opening (the Garmin port index), -1 for none.
+class Window_Host {
+  public:
+    virtual ~Window_Host() = default;
+    virtual void Show_Window(const std::string& name, int argument = -1) = 0;
+};
+
+// The seams a routine may need, handed down together.
+struct Services {
+    Prompter* prompter = nullptr;
+    Message_List* lstTask = nullptr; // the main window's message list
+    Clock* clock = nullptr;
+    Launcher* launcher = nullptr;
+    Window_Host* host = nullptr;
+};
+
+} // namespace qv

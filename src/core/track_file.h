@@ -1,0 +1,32 @@
+// The two line layouts every track and waypoint file of the system uses.
+//   track line:    latitude,longitude,gps_seconds,new_segment(1/0),altitude
+//   waypoint line: "name  ",latitude,longitude,altitude,"comment (40)"
+#pragma once
+
+#include "types.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+struct Track_Line {
+    double Lat = 0.0;
+    double Lon = 0.0;
+    Long Fix_Time = 0;
+    int New_Segment = 0;
+    Single Altitude = 0.0f;
+    friend bool operator==(const Track_Line&, const Track_Line&) = default;
+};
+
+// With CR LF.
+std::string Format_Track_Line(const Track_Line& fix);
+// nullopt for a line that is not a track line (too few fields, no numbers).
+std::optional<Track_Line> Parse_Track_Line(std::string_view line);
+
+// With CR LF. Name padded or cut to 6, comment to 40.
+std::string Format_Waypoint_Line(const Waypoint_Record& wp);
+std::optional<Waypoint_Record> Parse_Waypoint_Line(std::string_view line);
+
+} // namespace qv

@@ -1,0 +1,128 @@
+#include "geodesy.h"
+
+#include <cmath>
+
+namespace qv {
+
+namespace {
+// The stored degree-to-radian factor of the original, not the exact pi/180:
+// distances must agree with the results already handed to RACE.
+constexpr double Radians_Per_Degree = 0.017453293;
+constexpr double Earth_Diameter_Km = 12742.0;
+} // namespace
+
+double Calc_Arc_Sin(double x) {
+    const double d = 1.0 - x * x;
+    if (!(d > 0.0)) return 0.0;
+    const double r = std::atan(x / std::sqrt(d));
+    return std::isfinite(r) ? r : 0.0;
+}
+
+double Get_Distance(const Lat_Lon& p, const Lat_Lon& q) {
+    const double lat1 = p.Lat * Radians_Per_Degree, lon1 = p.Lon * Radians_Per_Degree;
+    const double lat2 = q.Lat * Radians_Per_Degree, lon2 = q.Lon * Radians_Per_Degree;
+    const double c1 = std::cos(lat1), c2 = std::cos(lat2);
+    const double dx = c1 * std::cos(lon1) - c2 * std::cos(lon2);
+    const double dy = c1 * std::sin(lon1) - c2 * std::sin(lon2);
+    const double dz = std::sin(lat1) - std::sin(lat2);
+    const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return Earth_Diameter_Km * Calc_Arc_Sin(0.5 * chord);
+}
+
+Lat_Lon Project_To_Local_Km(const Program_State& state, const Lat_Lon& point) {
+    const Lat_Lon& c = state.Projection_Centre;
+    const Lat_Lon t{point.Lat, c.Lon};
+    double north = Get_Distance(c, t);
+    if (point.Lat < c.Lat) north = -north;
+    double east = Get_Distance(point, t);
+    if (point.Lon < c.Lon) east = -east;
+    return Lat_Lon{north, east};
+}
+
+Single Set_Projection_Centre(Program_State& state, const Lat_Lon& a, const Lat_Lon& b) {
+    state.Projection_Centre = Lat_Lon{(a.Lat + b.Lat) / 2.0, (a.Lon + b.Lon) / 2.0};
+    const Lat_Lon pa = Project_To_Local_Km(state, a);
+    const Lat_Lon pb = Project_To_Local_Km(state, b);
+    return static_cast<Single>(((pb.Lon - pa.Lon) + (pb.Lat - pa.Lat)) / 2.0);
+}
+
+Lat_Lon Scale_Point_Longitude(const Program_State& state, const Lat_Lon& centre,
+                              const Lat_Lon& point) {
+    const double d = Get_Distance(point, Lat_Lon{point.Lat, centre.Lon});
+    const double lon = point.Lon > centre.Lon ? centre.Lon + state.Degrees_Per_Km * d
+                                              : centre.Lon - state.Degrees_Per_Km * d;
+    return Lat_Lon{point.Lat, lon};
+}
+
+void Get_Map_Square(const Program_State& state, const Lat_Lon& a, const Lat_Lon& b,
+                    Single& min_lon, Single& max_lon, Single& min_lat, Single& max_lat) {
+    const double mid_lat = (a.Lat + b.Lat) / 2.0, mid_lon = (a.Lon + b.Lon) / 2.0;
+    const double ns = Get_Distance(Lat_Lon{b.Lat, mid_lon}, Lat_Lon{a.Lat, mid_lon});
+    const double ew = Get_Distance(Lat_Lon{mid_lat, a.Lon}, Lat_Lon{mid_lat, b.Lon});
+    double half = (ew > ns ? ew : ns) / 2.0;
+    if (half < state.Half_Square) half = state.Half_Square;
+    const double t = state.Zoom_Factor * state.Degrees_Per_Km * half;
+    min_lon = static_cast<Single>(mid_lon - t);
+    max_lon = static_cast<Single>(mid_lon + t);
+    min_lat = static_cast<Single>(mid_lat - t);
+    max_lat = static_cast<Single>(mid_lat + t);
+}
+
+void Normalize_Vector(Lat_Lon& v) {
+    double len = std::sqrt(v.Lat * v.Lat + v.Lon * v.Lon);
+    if (len == 0.0) len = 0.0001;
+    v.Lat /= len;
+    v.Lon /= len;
+}
+
+Lat_Lon Get_Unit_Vector(const Lat_Lon& q, const Lat_Lon& r) {
+    Lat_Lon v{q.Lat - r.Lat, q.Lon - r.Lon};
+    Normalize_Vector(v);
+    return v;
+}
+
+double Calc_Dot_Product(const Lat_Lon& a, const Lat_Lon& b) { return a.Lat * b.Lat + a.Lon * b.Lon; }
+
+double Get_Distance_Past_Line(const Program_State& state, const Task_Point& point) {
+    const Lat_Lon fix{state.Current_Fix.Lat, state.Current_Fix.Lon};
+    const Lat_Lon u = Get_Unit_Vector(point.Position, fix);
+    return std::fabs(Calc_Dot_Product(state.Crossing_Axis, u) * Get_Distance(fix, point.Position));
+}
+
+Flag Check_Line_Crossing(const Program_State& state, const Task_Point& point) {
+    const Lat_Lon prev{state.Previous_Fix.Lat, state.Previous_Fix.Lon};
+    if (Calc_Dot_Product(state.Crossing_Axis, Get_Unit_Vector(prev, point.Position)) < 0.0)
+        return False_Flag;
+    const Lat_Lon cur{state.Current_Fix.Lat, state.Current_Fix.Lon};
+    return To_Flag(Calc_Dot_Product(state.Crossing_Axis, Get_Unit_Vector(cur, point.Position)) <= 0.0);
+}
+
+void Set_Sector_Vectors(Program_State& state, Integer index, const Task_Point& previous,
+                        const Task_Point& point, const Task_Point& next) {
+    const Lat_Lon a = Get_Unit_Vector(previous.Position, point.Position);
+    const Lat_Lon s = Get_Unit_Vector(next.Position, point.Position);
+    Lat_Lon f{(a.Lat + s.Lat) / -2.0, (a.Lon + s.Lon) / -2.0};
+    Normalize_Vector(f);
+    Lat_Lon v2{(f.Lat + f.Lon) / 2.0, (f.Lon - f.Lat) / 2.0};
+    Normalize_Vector(v2);
+    Lat_Lon v3{(f.Lat - f.Lon) / 2.0, (f.Lat + f.Lon) / 2.0};
+    Normalize_Vector(v3);
+    Task_Point& tp = state.Turnpoint_Table.at(static_cast<size_t>(index));
+    tp.Vector_1 = f;
+    tp.Vector_2 = v2;
+    tp.Vector_3 = v3;
+}
+
+Track_Fix Interpolate_Point(const Program_State& state) {
+    auto est = [](double c, double p, double s) {
+        const double mid = (c + p) / 2.0;
+        const double ahead = p + (p - s) / 2.0;
+        return (mid + ahead) / 2.0;
+    };
+    Track_Fix r;
+    r.Lat = est(state.Current_Fix.Lat, state.Previous_Fix.Lat, state.Second_Previous_Fix.Lat);
+    r.Lon = est(state.Current_Fix.Lon, state.Previous_Fix.Lon, state.Second_Previous_Fix.Lon);
+    return r;
+}
+
+} // namespace qv

@@ -1,0 +1,30 @@
+// Distances and plane vectors under all scoring. Vectors are Lat_Lon pairs
+// in raw degrees (latitude component first, no cosine scaling).
+#pragma once
+
+#include "core/program_state.h"
+#include "core/types.h"
+
+namespace qv {
+
+// Chord formula on a sphere of diameter 12742 km. Allocates nothing.
+double Get_Distance(const Lat_Lon& p, const Lat_Lon& q);
+double Calc_Arc_Sin(double x);
+
+Lat_Lon Project_To_Local_Km(const Program_State& state, const Lat_Lon& point);
+Single Set_Projection_Centre(Program_State& state, const Lat_Lon& a, const Lat_Lon& b);
+Lat_Lon Scale_Point_Longitude(const Program_State& state, const Lat_Lon& centre,
+                              const Lat_Lon& point);
+void Get_Map_Square(const Program_State& state, const Lat_Lon& a, const Lat_Lon& b,
+                    Single& min_lon, Single& max_lon, Single& min_lat, Single& max_lat);
+
+void Normalize_Vector(Lat_Lon& v);
+Lat_Lon Get_Unit_Vector(const Lat_Lon& q, const Lat_Lon& r);
+double Calc_Dot_Product(const Lat_Lon& a, const Lat_Lon& b);
+double Get_Distance_Past_Line(const Program_State& state, const Task_Point& point);
+Flag Check_Line_Crossing(const Program_State& state, const Task_Point& point);
+void Set_Sector_Vectors(Program_State& state, Integer index, const Task_Point& previous,
+                        const Task_Point& point, const Task_Point& next);
+Track_Fix Interpolate_Point(const Program_State& state);
+
+} // namespace qv
