@@ -1,4 +1,4 @@
-#include "scoring/geodesy.h"
+#include "core/geodesy.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // in raw degrees (latitude component first, no cosine scaling).
 #pragma once
 
-#include "core/program_state.h"
-#include "core/types.h"
+#include "program_state.h"
+#include "types.h"
 
 namespace qv {
 
