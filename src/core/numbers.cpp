@@ -12,21 +12,25 @@ namespace {
 // %.<digits>G in the "C" locale: to_chars never looks at the locale, so a
 // Qt program that set the user's locale still writes a point.
 std::string General(double value, int digits) {
-    if (value == 0.0)
-        return "0"; // also for -0.0
+    if (value == 0.0) return "0"; // also for -0.0
     char buffer[64];
     auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
     std::string text(buffer, result.ptr);
     for (char& c : text)
-        if (c == 'e')
-            c = 'E';
+        if (c == 'e') c = 'E';
     return text;
 }
 
-bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
-bool Is_Blank_Or_Tab(char c) { return c == ' ' || c == '\t'; }
-bool Is_Placeholder(char c) { return c == '0' || c == '#'; }
+bool Is_Digit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool Is_Blank_Or_Tab(char c) {
+    return c == ' ' || c == '\t';
+}
+bool Is_Placeholder(char c) {
+    return c == '0' || c == '#';
+}
 
 // Length of the longest number at the start of text: optional sign, digits
 // with an optional point and decimals (at least one digit in all), and an
@@ -34,8 +38,7 @@ bool Is_Placeholder(char c) { return c == '0' || c == '#'; }
 std::size_t Number_Length(std::string_view text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
     while (i < n && Is_Digit(text[i])) {
         ++i;
@@ -48,12 +51,10 @@ std::size_t Number_Length(std::string_view text) {
             ++digits;
         }
     }
-    if (digits == 0)
-        return 0;
+    if (digits == 0) return 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-'))
-            ++j;
+        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
         if (j < n && Is_Digit(text[j])) {
             while (j < n && Is_Digit(text[j]))
                 ++j;
@@ -66,8 +67,7 @@ std::size_t Number_Length(std::string_view text) {
 // Converts text that Number_Length accepted whole; nullopt when it does not
 // fit in a double.
 std::optional<double> Convert(std::string_view number) {
-    if (!number.empty() && number.front() == '+')
-        number.remove_prefix(1);
+    if (!number.empty() && number.front() == '+') number.remove_prefix(1);
     double value = 0.0;
     auto result = std::from_chars(number.data(), number.data() + number.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
@@ -106,8 +106,7 @@ std::string Scaled_Digits(double value, int decimals) {
     digits.append(text.substr(2, e - 2));
     int exponent = 0;
     std::string_view exp_text = text.substr(e + 1);
-    if (exp_text.front() == '+')
-        exp_text.remove_prefix(1);
+    if (exp_text.front() == '+') exp_text.remove_prefix(1);
     std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
 
     // Digit i has the weight 10^(exponent - i); keep those down to 10^-decimals.
@@ -130,8 +129,7 @@ std::string Scaled_Digits(double value, int decimals) {
                     ++scaled[i];
                     break;
                 }
-                if (i == 0)
-                    scaled.insert(scaled.begin(), '1');
+                if (i == 0) scaled.insert(scaled.begin(), '1');
             }
         }
     }
@@ -164,9 +162,13 @@ std::string Fill_Text_Pattern(std::string_view text, std::string_view pattern) {
 
 } // namespace
 
-std::string Format_Double(double value) { return General(value, 15); }
+std::string Format_Double(double value) {
+    return General(value, 15);
+}
 
-std::string Format_Single(float value) { return General(static_cast<double>(value), 7); }
+std::string Format_Single(float value) {
+    return General(static_cast<double>(value), 7);
+}
 
 std::string Format_Long(int64_t value) {
     char buffer[24];
@@ -176,14 +178,12 @@ std::string Format_Long(int64_t value) {
 
 std::string Str(double value) {
     std::string text = Format_Double(value);
-    if (value >= 0.0)
-        text.insert(text.begin(), ' ');
+    if (value >= 0.0) text.insert(text.begin(), ' ');
     return text;
 }
 
 std::string Format_Pattern(double value, std::string_view pattern) {
-    if (pattern.empty() || !std::isfinite(value))
-        return Format_Double(value);
+    if (pattern.empty() || !std::isfinite(value)) return Format_Double(value);
     if (pattern.find('@') != std::string_view::npos)
         return Fill_Text_Pattern(Format_Double(value), pattern);
 
@@ -193,8 +193,7 @@ std::string Format_Pattern(double value, std::string_view pattern) {
         dot == std::string_view::npos ? std::string_view() : pattern.substr(dot + 1);
     int decimals = 0;
     for (char c : tail)
-        if (Is_Placeholder(c))
-            ++decimals;
+        if (Is_Placeholder(c)) ++decimals;
 
     std::string scaled = Scaled_Digits(value, decimals);
     if (scaled.size() < static_cast<std::size_t>(decimals) + 1)
@@ -225,8 +224,7 @@ std::string Format_Pattern(double value, std::string_view pattern) {
                 reversed += whole[--left];
     }
     std::string text(reversed.rbegin(), reversed.rend());
-    if (first_placeholder == std::string_view::npos)
-        text.append(whole);
+    if (first_placeholder == std::string_view::npos) text.append(whole);
 
     if (dot != std::string_view::npos) {
         text += '.';
@@ -235,10 +233,8 @@ std::string Format_Pattern(double value, std::string_view pattern) {
         int last_shown = -1;
         int k = 0;
         for (char c : tail) {
-            if (!Is_Placeholder(c))
-                continue;
-            if (c == '0' || fraction[static_cast<std::size_t>(k)] != '0')
-                last_shown = k;
+            if (!Is_Placeholder(c)) continue;
+            if (c == '0' || fraction[static_cast<std::size_t>(k)] != '0') last_shown = k;
             ++k;
         }
         k = 0;
@@ -247,21 +243,18 @@ std::string Format_Pattern(double value, std::string_view pattern) {
                 text += c;
                 continue;
             }
-            if (k <= last_shown)
-                text += fraction[static_cast<std::size_t>(k)];
+            if (k <= last_shown) text += fraction[static_cast<std::size_t>(k)];
             ++k;
         }
     }
     // A value that rounds to zero is shown without its sign.
-    if (value < 0.0 && !is_zero)
-        text.insert(text.begin(), '-');
+    if (value < 0.0 && !is_zero) text.insert(text.begin(), '-');
     return text;
 }
 
 std::string Format_At(std::string_view text, std::size_t width) {
     std::string result;
-    if (text.size() < width)
-        result.assign(width - text.size(), ' ');
+    if (text.size() < width) result.assign(width - text.size(), ' ');
     result.append(text);
     return result;
 }
@@ -270,8 +263,7 @@ double Leading_Number(std::string_view text) {
     std::size_t start = Skip_Blanks(text, 0);
     std::string_view rest = text.substr(start);
     std::size_t length = Number_Length(rest);
-    if (length == 0)
-        return 0.0;
+    if (length == 0) return 0.0;
     return Convert(rest.substr(0, length)).value_or(0.0);
 }
 
@@ -281,32 +273,27 @@ std::optional<double> Strict_Number(std::string_view text) {
     while (end > start && Is_Blank_Or_Tab(text[end - 1]))
         --end;
     std::string_view number = text.substr(start, end - start);
-    if (number.empty() || Number_Length(number) != number.size())
-        return std::nullopt;
+    if (number.empty() || Number_Length(number) != number.size()) return std::nullopt;
     return Convert(number);
 }
 
 double Round_Half_Even(double value) {
-    if (!std::isfinite(value))
-        return value;
+    if (!std::isfinite(value)) return value;
     double whole = std::floor(value);
     double fraction = value - whole; // exact for every double
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0))
-        whole += 1.0;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
     return whole == 0.0 ? 0.0 : whole;
 }
 
 std::optional<int16_t> To_Integer(double value) {
     double rounded = Round_Half_Even(value);
-    if (!(rounded >= -32768.0 && rounded <= 32767.0))
-        return std::nullopt;
+    if (!(rounded >= -32768.0 && rounded <= 32767.0)) return std::nullopt;
     return static_cast<int16_t>(rounded);
 }
 
 std::optional<int32_t> To_Long(double value) {
     double rounded = Round_Half_Even(value);
-    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
-        return std::nullopt;
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return std::nullopt;
     return static_cast<int32_t>(rounded);
 }
 

@@ -8,17 +8,17 @@ namespace qv {
 
 namespace {
 
-bool Is_Blank_Or_Tab(char c) { return c == ' ' || c == '\t'; }
+bool Is_Blank_Or_Tab(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Reads a fixed-width run of digits; false when any is not a digit.
 bool Read_Digits(std::string_view text, std::size_t at, std::size_t count, int& value) {
-    if (at + count > text.size())
-        return false;
+    if (at + count > text.size()) return false;
     value = 0;
     for (std::size_t i = at; i < at + count; ++i) {
         char c = text[i];
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
         value = value * 10 + (c - '0');
     }
     return true;
@@ -27,8 +27,7 @@ bool Read_Digits(std::string_view text, std::size_t at, std::size_t count, int& 
 } // namespace
 
 void Record_Writer::Separate() {
-    if (!first_)
-        line_ += ',';
+    if (!first_) line_ += ',';
     first_ = false;
 }
 
@@ -38,21 +37,28 @@ Record_Writer& Record_Writer::Text(std::string_view s) {
     for (char c : s) {
         // A quote inside is doubled so the string cannot end early and
         // split the record; the reader turns "" back into one quote.
-        if (c == '"')
-            line_ += '"';
+        if (c == '"') line_ += '"';
         line_ += c;
     }
     line_ += '"';
     return *this;
 }
 
-Record_Writer& Record_Writer::Number(double v) { return Raw(Format_Double(v)); }
+Record_Writer& Record_Writer::Number(double v) {
+    return Raw(Format_Double(v));
+}
 
-Record_Writer& Record_Writer::Single_Number(float v) { return Raw(Format_Single(v)); }
+Record_Writer& Record_Writer::Single_Number(float v) {
+    return Raw(Format_Single(v));
+}
 
-Record_Writer& Record_Writer::Whole(int64_t v) { return Raw(Format_Long(v)); }
+Record_Writer& Record_Writer::Whole(int64_t v) {
+    return Raw(Format_Long(v));
+}
 
-Record_Writer& Record_Writer::Truth(bool v) { return Raw(v ? "#TRUE#" : "#FALSE#"); }
+Record_Writer& Record_Writer::Truth(bool v) {
+    return Raw(v ? "#TRUE#" : "#FALSE#");
+}
 
 Record_Writer& Record_Writer::Date(Date_Time d) {
     Separate();
@@ -68,19 +74,22 @@ Record_Writer& Record_Writer::Raw(std::string_view field) {
     return *this;
 }
 
-std::string Record_Writer::Line() const { return line_ + "\r\n"; }
+std::string Record_Writer::Line() const {
+    return line_ + "\r\n";
+}
 
-double Record_Field::Number() const { return Leading_Number(Text); }
+double Record_Field::Number() const {
+    return Leading_Number(Text);
+}
 
-std::optional<double> Record_Field::Strict() const { return Strict_Number(Text); }
+std::optional<double> Record_Field::Strict() const {
+    return Strict_Number(Text);
+}
 
 std::optional<bool> Record_Field::Truth() const {
-    if (Quoted)
-        return std::nullopt;
-    if (Equals_Ignore_Case(Text, "#TRUE#"))
-        return true;
-    if (Equals_Ignore_Case(Text, "#FALSE#"))
-        return false;
+    if (Quoted) return std::nullopt;
+    if (Equals_Ignore_Case(Text, "#TRUE#")) return true;
+    if (Equals_Ignore_Case(Text, "#FALSE#")) return false;
     return std::nullopt;
 }
 
@@ -93,19 +102,17 @@ std::optional<Date_Time> Record_Field::Date() const {
     if (!Read_Digits(t, 1, 4, parts.Year) || t[5] != '-' || !Read_Digits(t, 6, 2, parts.Month) ||
         t[8] != '-' || !Read_Digits(t, 9, 2, parts.Day))
         return std::nullopt;
-    if (t.size() == 21 &&
-        (t[11] != ' ' || !Read_Digits(t, 12, 2, parts.Hour) || t[14] != ':' ||
-         !Read_Digits(t, 15, 2, parts.Minute) || t[17] != ':' ||
-         !Read_Digits(t, 18, 2, parts.Second)))
+    if (t.size() == 21 && (t[11] != ' ' || !Read_Digits(t, 12, 2, parts.Hour) || t[14] != ':' ||
+                           !Read_Digits(t, 15, 2, parts.Minute) || t[17] != ':' ||
+                           !Read_Digits(t, 18, 2, parts.Second)))
         return std::nullopt;
-    if (parts.Month < 1 || parts.Month > 12 || parts.Day < 1 || parts.Day > 31 ||
-        parts.Hour > 23 || parts.Minute > 59 || parts.Second > 59)
+    if (parts.Month < 1 || parts.Month > 12 || parts.Day < 1 || parts.Day > 31 || parts.Hour > 23 ||
+        parts.Minute > 59 || parts.Second > 59)
         return std::nullopt;
-    Date_Time d = Make_Date(parts.Year, parts.Month, parts.Day, parts.Hour, parts.Minute,
-                            parts.Second);
+    Date_Time d =
+        Make_Date(parts.Year, parts.Month, parts.Day, parts.Hour, parts.Minute, parts.Second);
     // A day the month does not have (2005-02-30) would come back as another date.
-    if (!(Split_Date(d) == parts))
-        return std::nullopt;
+    if (!(Split_Date(d) == parts)) return std::nullopt;
     return d;
 }
 
@@ -113,8 +120,7 @@ std::vector<Record_Field> Read_Record(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
     std::vector<Record_Field> fields;
-    if (line.empty())
-        return fields;
+    if (line.empty()) return fields;
     const std::size_t n = line.size();
     std::size_t i = 0;
     for (;;) {

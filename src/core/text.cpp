@@ -4,9 +4,13 @@ namespace qv {
 
 namespace {
 
-bool Is_Blank_Or_Tab(char c) { return c == ' ' || c == '\t'; }
+bool Is_Blank_Or_Tab(char c) {
+    return c == ' ' || c == '\t';
+}
 
-char Upper_Char(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper_Char(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 } // namespace
 
@@ -41,16 +45,15 @@ std::string Upper(std::string_view text) {
 }
 
 bool Equals_Ignore_Case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (Upper_Char(a[i]) != Upper_Char(b[i]))
-            return false;
+        if (Upper_Char(a[i]) != Upper_Char(b[i])) return false;
     return true;
 }
 
 bool Starts_With_Ignore_Case(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && Equals_Ignore_Case(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           Equals_Ignore_Case(text.substr(0, prefix.size()), prefix);
 }
 
 std::string Cut_At_Null(std::string_view text) {

@@ -15,7 +15,9 @@ namespace {
 // The track reader runs over every fix of every track file of a task, so it
 // reads the line in place: no copies, no allocation, no locale.
 
-bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
+bool Is_Digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 void Skip_Blanks(const char*& p, const char* end) {
     while (p < end && (*p == ' ' || *p == '\t'))
@@ -26,8 +28,7 @@ void Skip_Blanks(const char*& p, const char* end) {
 // of the line after the last one.
 bool End_Field(const char*& p, const char* end, bool last) {
     Skip_Blanks(p, end);
-    if (last)
-        return p == end;
+    if (last) return p == end;
     if (p < end && *p == ',') {
         ++p;
         return true;
@@ -38,14 +39,11 @@ bool End_Field(const char*& p, const char* end, bool last) {
 // A plain decimal number (no "inf", "nan" or hex), blanks before it allowed.
 template <class T> bool Read_Real(const char*& p, const char* end, T& value) {
     Skip_Blanks(p, end);
-    if (p < end && *p == '+')
-        ++p;
+    if (p < end && *p == '+') ++p;
     const char* q = (p < end && *p == '-') ? p + 1 : p;
-    if (q == end || !(Is_Digit(*q) || *q == '.'))
-        return false;
+    if (q == end || !(Is_Digit(*q) || *q == '.')) return false;
     auto result = std::from_chars(p, end, value);
-    if (result.ec != std::errc())
-        return false;
+    if (result.ec != std::errc()) return false;
     p = result.ptr;
     return true;
 }
@@ -55,8 +53,7 @@ template <class T> bool Read_Real(const char*& p, const char* end, T& value) {
 bool Read_Whole(const char*& p, const char* end, int32_t& value) {
     Skip_Blanks(p, end);
     const char* start = p;
-    if (p < end && *p == '+')
-        ++p;
+    if (p < end && *p == '+') ++p;
     auto result = std::from_chars(p, end, value);
     if (result.ec == std::errc() &&
         (result.ptr == end || (*result.ptr != '.' && *result.ptr != 'e' && *result.ptr != 'E'))) {
@@ -65,11 +62,9 @@ bool Read_Whole(const char*& p, const char* end, int32_t& value) {
     }
     p = start;
     double real = 0.0;
-    if (!Read_Real(p, end, real))
-        return false;
+    if (!Read_Real(p, end, real)) return false;
     auto whole = To_Long(real);
-    if (!whole)
-        return false;
+    if (!whole) return false;
     value = *whole;
     return true;
 }
@@ -119,13 +114,11 @@ std::string Format_Waypoint_Line(const Waypoint_Record& wp) {
 
 std::optional<Waypoint_Record> Parse_Waypoint_Line(std::string_view line) {
     std::vector<Record_Field> fields = Read_Record(line);
-    if (fields.size() != 5)
-        return std::nullopt;
+    if (fields.size() != 5) return std::nullopt;
     auto lat = fields[1].Strict();
     auto lon = fields[2].Strict();
     auto altitude = fields[3].Strict();
-    if (!lat || !lon || !altitude)
-        return std::nullopt;
+    if (!lat || !lon || !altitude) return std::nullopt;
     Waypoint_Record wp;
     wp.Name = Fixed(fields[0].Text, 6);
     wp.Position = Lat_Lon{*lat, *lon};
