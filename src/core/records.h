@@ -16,13 +16,13 @@ namespace qv {
 
 class Record_Writer {
   public:
-    Record_Writer& Text(std::string_view s);     // quoted
-    Record_Writer& Number(double v);             // Format_Double
-    Record_Writer& Single_Number(float v);       // Format_Single
-    Record_Writer& Whole(int64_t v);             // Format_Long
-    Record_Writer& Truth(bool v);                // #TRUE# / #FALSE#
-    Record_Writer& Date(Date_Time d);            // #yyyy-mm-dd hh:mm:ss#
-    Record_Writer& Raw(std::string_view field);  // as given, unquoted
+    Record_Writer& Text(std::string_view s);    // quoted
+    Record_Writer& Number(double v);            // Format_Double
+    Record_Writer& Single_Number(float v);      // Format_Single
+    Record_Writer& Whole(int64_t v);            // Format_Long
+    Record_Writer& Truth(bool v);               // #TRUE# / #FALSE#
+    Record_Writer& Date(Date_Time d);           // #yyyy-mm-dd hh:mm:ss#
+    Record_Writer& Raw(std::string_view field); // as given, unquoted
     // The record with its CR LF.
     std::string Line() const;
 
@@ -37,14 +37,16 @@ struct Record_Field {
     std::string Text; // the string without quotes, or the bare field trimmed
     bool Quoted = false;
 
-    double Number() const;                   // leading number, 0 when none
-    std::optional<double> Strict() const;    // the whole field a number
-    std::optional<bool> Truth() const;       // #TRUE# / #FALSE#
-    std::optional<Date_Time> Date() const;   // #yyyy-mm-dd hh:mm:ss# or #yyyy-mm-dd#
+    double Number() const;                 // leading number, 0 when none
+    std::optional<double> Strict() const;  // the whole field a number
+    std::optional<bool> Truth() const;     // #TRUE# / #FALSE#
+    std::optional<Date_Time> Date() const; // #yyyy-mm-dd hh:mm:ss# or #yyyy-mm-dd#
 };
 
 // Splits one line (CR LF or LF already removed or not) into its fields.
-// Commas inside quotes belong to the string; "" inside quotes is one quote.
+// Commas inside quotes belong to the string; "" inside quotes is one quote;
+// blanks outside the quotes are dropped. An empty line has no fields.
+// Truth values and dates are only read from bare (unquoted) fields.
 std::vector<Record_Field> Read_Record(std::string_view line);
 
 } // namespace qv

@@ -22,11 +22,16 @@ struct Track_Line {
 
 // With CR LF.
 std::string Format_Track_Line(const Track_Line& fix);
-// nullopt for a line that is not a track line (too few fields, no numbers).
+// nullopt for a line that is not a track line: not exactly five fields, a
+// field that is not wholly a plain decimal number, a time outside 32 bits.
+// Blanks around fields are allowed; a time or segment flag written with
+// decimals is rounded half to even.
 std::optional<Track_Line> Parse_Track_Line(std::string_view line);
 
 // With CR LF. Name padded or cut to 6, comment to 40.
 std::string Format_Waypoint_Line(const Waypoint_Record& wp);
+// Texts come back at their fixed length; nullopt unless there are exactly
+// five fields and the three numbers are wholly numbers.
 std::optional<Waypoint_Record> Parse_Waypoint_Line(std::string_view line);
 
 } // namespace qv
