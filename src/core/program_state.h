@@ -64,6 +64,9 @@ struct Program_State : Settings_Values {
     Track_Fix Second_Previous_Fix;
     Flag Goal_Area_Entered = False_Flag;
     Pilot_State Current_Pilot;
+    // Max_Non_Move as last set by the operator; the scoring window's
+    // "Stationary Check" restores Max_Non_Move from it.
+    Integer Saved_Max_Non_Move = 0;
 
     // Instruments and windows
     Long Instrument_Colour = 0;

@@ -80,6 +80,15 @@ class Window_Host {
     virtual void Show_Window(const std::string& name, int argument = -1) = 0;
 };
 
+// What other windows change on the main window: its caption, and whether a
+// menu entry is enabled ("mnuRACE"; "mnuGarmin08" with the entry's index).
+class Main_Window_Link {
+  public:
+    virtual ~Main_Window_Link() = default;
+    virtual void Set_Caption(const std::string& caption) = 0;
+    virtual void Enable_Menu(const std::string& name, bool enabled, int index = -1) = 0;
+};
+
 // The seams a routine may need, handed down together.
 struct Services {
     Prompter* prompter = nullptr;
@@ -87,6 +96,7 @@ struct Services {
     Clock* clock = nullptr;
     Launcher* launcher = nullptr;
     Window_Host* host = nullptr;
+    Main_Window_Link* main_window = nullptr; // may be null: nothing to change
 };
 
 } // namespace qv

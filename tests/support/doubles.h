@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,17 @@ class Recording_Window_Host : public Window_Host {
     }
 };
 
+// Records what was done to the main window; Menu holds each entry's last state.
+class Recording_Main_Window : public Main_Window_Link {
+  public:
+    std::vector<std::string> Captions;
+    std::map<std::string, bool> Menu; // "mnuRACE", "mnuGarmin08(0)", ...
+    void Set_Caption(const std::string& caption) override { Captions.push_back(caption); }
+    void Enable_Menu(const std::string& name, bool enabled, int index) override {
+        Menu[index < 0 ? name : name + "(" + std::to_string(index) + ")"] = enabled;
+    }
+};
+
 // All doubles together, wired into a Services.
 struct Test_Services {
     Scripted_Prompter prompter;
@@ -93,7 +105,8 @@ struct Test_Services {
     Fake_Clock clock;
     Recording_Launcher launcher;
     Recording_Window_Host host;
-    Services services{&prompter, &list, &clock, &launcher, &host};
+    Recording_Main_Window main_window;
+    Services services{&prompter, &list, &clock, &launcher, &host, &main_window};
 };
 
 // A fresh folder under the system's temporary folder, removed afterwards.
