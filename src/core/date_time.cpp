@@ -119,6 +119,12 @@ std::string Format_Date_Time(Date_Time d, std::string_view pattern) {
     return out;
 }
 
+std::string Format_General_Date(Date_Time d) {
+    if (Date_Only(d).Seconds == 0) return Format_Date_Time(d, "hh:nn:ss");
+    if (Time_Only(d).Seconds == 0) return Format_Date_Time(d, "yyyy-mm-dd");
+    return Format_Date_Time(d, "yyyy-mm-dd hh:nn:ss");
+}
+
 namespace {
 
 bool Read_Int(std::string_view t, size_t& i, int max_digits, int& v) {

@@ -33,6 +33,10 @@ int Seconds_Of_Day(Date_Time d);
 // nn (minutes), mm (minutes after h/hh, month otherwise), ss, s; any
 // other character is copied. "yyyy-mm-dd hh:mm:ss" gives 2005-10-22 12:00:00.
 std::string Format_Date_Time(Date_Time d, std::string_view pattern);
+// The system's general date form, as a date-time turned into text shows
+// it: "yyyy-mm-dd hh:nn:ss"; the date alone at midnight, the time alone on
+// the zero date (1899-12-30). Fixed, not the machine's locale.
+std::string Format_General_Date(Date_Time d);
 
 // "dd/MMM/yyyy" (22/Oct/2005; month names in English, any case) or
 // "yyyy-mm-dd"; nullopt when the text is no date.
