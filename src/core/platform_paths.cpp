@@ -19,12 +19,19 @@ std::string Default_Earth_Google_Exe() {
 }
 std::string Default_WorldWind_Exe() { return "C:\\Program Files\\NASA\\World Wind 1.3\\WorldWind.exe"; }
 std::string Default_WorldWind_Directory() { return "C:\\Program Files\\NASA\\World Wind 1.3\\"; }
+std::string Default_Server_Base_Directory() { return "C:\\comps"; }
+std::string Default_Client_Base_Directory() { return "F:\\comps"; }
+std::string Default_Wizard_Work_Directory() { return "c:\\qvwork"; }
 #else
 std::string Default_IGC_Directory() { return Home() + "/OLC"; }
 std::string Default_Race_Path() { return Home() + "/RACE 2002/DATA/"; }
 std::string Default_Earth_Google_Exe() { return "google-earth-pro"; }
 std::string Default_WorldWind_Exe() { return "worldwind"; }
 std::string Default_WorldWind_Directory() { return Home() + "/WorldWind/"; }
+std::string Default_Server_Base_Directory() { return Home() + "/comps"; }
+// Where a client usually mounts the server's shared folder.
+std::string Default_Client_Base_Directory() { return "/mnt/comps"; }
+std::string Default_Wizard_Work_Directory() { return Home() + "/qvwork"; }
 #endif
 
 } // namespace qv
