@@ -88,6 +88,7 @@ void Apply_Task_Setting_Defaults(Program_State& s) {
     s.ES_From_Inside_Or_Outside = "O";
     s.ES_Is_Goal = "Y";
     s.Task_Type = "G";
+    s.SS_R2G_Or_ET = "R";
     s.Race_XML_Task_ID = 0;
     s.Race_Task_Name = "NOTSET";
     s.Switch_Off_GPS_After_Download = "N";
