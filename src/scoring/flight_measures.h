@@ -1,0 +1,57 @@
+// Per-fix flight measures: ground speed and climb rate between the
+// previous and the current fix, the altitude and climb extremes, the
+// ceiling and speed-limit checks with the colour of the segment drawn to
+// the fix, and the landing detection from a run of stationary fixes. Also
+// Reset_Pilot_Score, which puts the current pilot's score state back to its
+// starting values before a scan.
+//
+// They work on state.Current_Pilot, Current_Fix, Previous_Fix and
+// Segment_Colour, and write their reasoning into the analysis list.
+#pragma once
+
+#include "core/program_state.h"
+#include "core/seams.h"
+
+namespace qv {
+
+// Puts every per-flight field of Current_Pilot back to its starting value,
+// the leading state included, so that nothing of one pilot's score reaches
+// the next. Kept: the pilot's number and name, the RACE id, the problem-log
+// note and the zoom window's cursor point (the operator's, not a result).
+// With CHECK_FOR_TAKEOFF "N" the pilot is airborne from the take-off window
+// opening, and with the start on the take-off row the start is taken then.
+// Also clears Goal_Area_Entered.
+void Reset_Pilot_Score(Program_State& state);
+
+// km/h from Previous_Fix to Current_Fix (equal times count as 1 s); also sets
+// Current_Fix.Vario and the altitude and climb extremes. The caller stores
+// the speed in Current_Fix.Speed.
+double Calc_Fix_Speed(Program_State& state);
+// Current_Fix.Vario over dt seconds and the climb extremes; first the
+// altitude extremes.
+void Update_Vario(Program_State& state, Long& dt);
+void Update_Min_Max_Altitude(Program_State& state);
+
+// CHECK_FOR_CEILING "Y": a fix above CEILING_ALTITUDE is magenta, sets
+// Above_Ceiling and gets the line "Altitude is ...".
+void Check_Ceiling(Program_State& state, Message_List& analist);
+// The colour of the segment to the fix by speed; outside the flying time
+// (before the take-off window, after stop flying or the cut-off) red and
+// never flagged. Below MIN_SPEED: Too_Slow, above MAX_SPEED: Too_Fast, each
+// with its "SPEED is ..." line.
+void Check_Fix_Speed(Program_State& state, Message_List& analist);
+
+enum class Stationary_Outcome {
+    Flying,         // nothing decided at this fix
+    Landed,         // the pilot has landed here: the scan stops
+    Started_Afresh, // back in the take-off area before any point after the
+                    // take-off row: the score was reset; the caller rewinds
+                    // its chase to the take-off row
+};
+
+// The landing detection. counter holds the stationary seconds (16-bit; it
+// stops at 32767 rather than wrapping). MAX_NON_MOVE below 1 switches the
+// detection off (counter := -1).
+Stationary_Outcome Check_Stationary(Program_State& state, Message_List& analist, Integer& counter);
+
+} // namespace qv
