@@ -1,0 +1,318 @@
+#include "settings_saves.h"
+
+#include "core/files.h"
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/platform_paths.h"
+#include "core/settings.h"
+#include "settings_rules.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace qv {
+
+const char* const Wizard_Server_Saved_Message =
+    " Basic Competition settings defined. Now you have to do the Turnpoints next";
+
+namespace {
+
+void Say(Services& services, const std::string& text) {
+    if (services.prompter) services.prompter->Message_Box(text, Buttons::OK);
+}
+
+// Each writer's result; a file that could not be written is named.
+class Save_Log {
+  public:
+    explicit Save_Log(Services& services) : services_(services) {}
+    void Wrote(bool ok, const std::string& path) {
+        if (ok) return;
+        failed_ = true;
+        Say(services_,
+            " Can not write " + (path.empty() ? std::string("the settings file") : path));
+    }
+    // One level, as the operator typed it; an existing folder (in any
+    // letter case) is fine.
+    void Create_Folder(const std::string& folder) {
+        if (folder.empty()) return;
+        std::filesystem::path p(folder);
+        if (!p.has_filename()) p = p.parent_path();
+        if (const auto existing = Find_Existing(p.parent_path().string(), p.filename().string());
+            existing && Is_Directory(*existing))
+            return;
+        std::error_code ec;
+        if (std::filesystem::create_directory(p, ec) || Is_Directory(p.string())) return;
+        failed_ = true;
+        Say(services_, " Can not create " + folder);
+    }
+    bool Failed() const { return failed_; }
+
+  private:
+    Services& services_;
+    bool failed_ = false;
+};
+
+std::string Race_Database_Path(const Program_State& state) {
+    return Join(state.Race_Path, state.Race_DB_Name);
+}
+
+// Results going straight into RACE's database need its file; the save goes
+// on without it. True when the warning was shown.
+bool Check_Race_Database(const Program_State& state, Services& services) {
+    if (state.Use_Race != "Y" || state.Use_Race_XML_Or_DB != "D") return false;
+    if (Find_Existing(state.Race_Path, state.Race_DB_Name)) return false;
+    Say(services, " Can not find " + Race_Database_Path(state));
+    return true;
+}
+
+bool Refuse_Empty_Comp_Directory(Services& services, const std::string& box) {
+    if (!Comp_Directory_Box_Refused(box)) return false;
+    Say(services, Empty_Comp_Directory_Message);
+    return true;
+}
+
+std::string Inifiles_Folder(const Program_State& state) {
+    return With_Separator(Resolve(state.Program_Directory, "inifiles"));
+}
+
+void Set_Turnpoint_Files(Program_State& state) {
+    state.Turnpoint_File = Resolve(state.Comp_Directory, state.Comp_ID + ".csv");
+    state.Turnpoint_XMLID_File = Resolve(state.Comp_Directory, state.Comp_ID + "_XMLID.csv");
+}
+
+void Set_Main_Caption(Services& services, const std::string& caption) {
+    if (services.main_window) services.main_window->Set_Caption(caption);
+}
+
+void Write_Comp_Then_Program(Program_State& state, Services& services, Save_Log& log) {
+    const std::string copy = Comp_Settings_Copy_Path(state);
+    log.Wrote(Write_Comp_Settings(state, services, state.Program_Ini_File), state.Program_Ini_File);
+    log.Wrote(Write_Comp_Settings(state, services, copy), copy);
+    log.Wrote(Write_Program_Settings(state, services, state.Program_Ini_File),
+              state.Program_Ini_File);
+    log.Wrote(Write_Program_Settings(state, services, copy), copy);
+}
+
+Save_Result Ended(const Save_Log& log, bool warned = false) {
+    return log.Failed() || warned ? Save_Result::Saved_Stay_Open : Save_Result::Saved;
+}
+
+std::string Two_Digits(Integer n) {
+    return Format_Pattern(n, "00");
+}
+
+// The Garmin menu entries are the main window's.
+class Main_Window_Garmin_Menu : public Garmin_Menu {
+  public:
+    explicit Main_Window_Garmin_Menu(Main_Window_Link* main) : main_(main) {}
+    void Enable_Garmin_Entry(int index, bool on) override {
+        if (main_) main_->Enable_Menu("mnuGarmin08", on, index);
+    }
+
+  private:
+    Main_Window_Link* main_;
+};
+
+} // namespace
+
+void Report_Read_Failure(Services& services, const Read_Result& result, const std::string& path) {
+    if (result.Failed)
+        Say(services,
+            " Can not read " + result.Failed_Key + "=" + result.Failed_Value + " in " + path);
+}
+
+void Read_Program_And_Comp_Settings(Program_State& state, Services& services) {
+    const std::string& ini = state.Program_Ini_File;
+    Report_Read_Failure(services, Read_Program_Settings(state, services, ini), ini);
+    Report_Read_Failure(services, Read_Comp_Settings(state, services, ini), ini);
+}
+
+// ---- daily task settings
+
+void Open_Task_Setup(Program_State& state, Services& services) {
+    if (!state.Task_Loaded) return;
+    const std::string path = Resolve(state.Task_Directory, "TASK.ini");
+    Report_Read_Failure(services, Read_Comp_Settings(state, services, path), path);
+    Report_Read_Failure(services, Read_Race_Task_Settings(state, services, path), path);
+}
+
+std::string Task_Setup_Save_Caption(const Program_State& state) {
+    if (state.Task_Number > 0)
+        return "Save these Settings into \n\r" +
+               Join(state.Comp_Directory, "task" + Two_Digits(state.Task_Number) + "/TASK.ini");
+    return " Save these Settings into \n\r" + Join(state.Comp_Directory, "Taskxx/TASK.ini");
+}
+
+std::string Race_Task_Line(const Race_Task& task) {
+    return task.Name + "       " + std::to_string(task.Key);
+}
+
+Race_Task_Listing List_RACE_Tasks(const Program_State& state, Services& services,
+                                  Race_Database* database) {
+    Race_Task_Listing listing;
+    const std::string path = Race_Database_Path(state);
+    std::optional<std::vector<Race_Task>> tasks;
+    if (database) tasks = database->Read_Tasks(path);
+    if (tasks && !tasks->empty()) {
+        listing.Ok = true;
+        listing.Tasks = *tasks;
+        for (const auto& t : listing.Tasks)
+            listing.Lines.push_back(Race_Task_Line(t));
+        return listing;
+    }
+    Say(services, "problem with opening RACE database \r\n" + path + "\r\n" + path);
+    listing.Lines = {"problem with opening RACE database ", " " + path, " " + path};
+    return listing;
+}
+
+Save_Result Save_Task_Setup(Program_State& state, Services& services) {
+    bool warned = Check_Race_Database(state, services);
+    if (state.Use_Race == "Y" && state.Use_Race_XML_Or_DB == "D" && state.Race_XML_Task_ID <= 0) {
+        Say(services, " RACE TASK ID should be greater than 0 ");
+        warned = true;
+    }
+    std::string folder = state.Comp_Directory;
+    if (state.Task_Number > 0) {
+        folder = Resolve(state.Comp_Directory, "task" + Two_Digits(state.Task_Number));
+        state.Task_Directory = folder;
+        state.Pilotdata_Directory = Resolve(folder, "PILOTDATA");
+        state.IGC_Directory = Resolve(folder, "IGC");
+    }
+    const std::string file = Resolve(folder, "TASK.ini");
+    if (Is_File(file) && services.prompter &&
+        services.prompter->Message_Box(file + " \n\r already exists. Overwrite ?",
+                                       Buttons::Yes_No) != Answer::Yes)
+        return Save_Result::Not_Saved;
+    Save_Log log(services);
+    log.Wrote(Write_Comp_Settings(state, services, file), file);
+    log.Wrote(Write_Race_Task_Settings(state, services, file), file);
+    return Ended(log, warned);
+}
+
+// ---- competition settings and options
+
+Save_Result Save_Comp_Setup(Program_State& state, Services& services, const Setup_Links& links,
+                            const std::string& comp_directory_box) {
+    if (Refuse_Empty_Comp_Directory(services, comp_directory_box)) return Save_Result::Not_Saved;
+    Check_Race_Database(state, services);
+    Save_Log log(services);
+    log.Create_Folder(Inifiles_Folder(state));
+    log.Create_Folder(state.Comp_Directory);
+    log.Create_Folder(state.Work_Directory);
+    // The RACE turnpoint table comes from the turnpoint id file of the id
+    // being saved, so the paths are set first.
+    Set_Turnpoint_Files(state);
+    if (links.race_files) {
+        try {
+            links.race_files->Create_Comp_XML();
+        } catch (...) {
+        }
+        try {
+            links.race_files->Create_Turnpoints_XML();
+        } catch (...) {
+        }
+    }
+    Write_Comp_Then_Program(state, services, log);
+    Set_Main_Caption(services, " Using " + state.Comp_ID);
+    return Ended(log);
+}
+
+Save_Result Save_Options(Program_State& state, Services& services,
+                         const std::string& comp_directory_box) {
+    if (Refuse_Empty_Comp_Directory(services, comp_directory_box)) return Save_Result::Not_Saved;
+    Save_Log log(services);
+    Write_Comp_Then_Program(state, services, log);
+    // The window stays open after its save.
+    return log.Failed() ? Save_Result::Saved_Stay_Open : Save_Result::Saved;
+}
+
+// ---- KML and GPX settings
+
+Save_Result Save_KML_Setup(Program_State& state, Services& services, const std::string& exe_box) {
+    state.Earth_Google_Exe = exe_box;
+    Save_Log log(services);
+    log.Wrote(Write_KML_Settings(state, services, state.Program_Ini_File), state.Program_Ini_File);
+    return Ended(log);
+}
+
+Save_Result Save_GPX_Setup(Program_State& state, Services& services, const std::string& exe_box) {
+    state.WorldWind_Exe = exe_box;
+    Save_Log log(services);
+    log.Wrote(Write_GPX_Settings(state, services, state.Program_Ini_File), state.Program_Ini_File);
+    return Ended(log);
+}
+
+// ---- setup wizard
+
+void Open_Wizard_Server(Program_State& state, Services& services, Wizard_Data& wizard) {
+    wizard.Server_Base_Directory = Default_Server_Base_Directory();
+    Read_Program_And_Comp_Settings(state, services);
+}
+
+void Open_Wizard_Client(Program_State& state, Services& services, Wizard_Data& wizard) {
+    wizard.Client_Base_Directory = Default_Client_Base_Directory();
+    Read_Program_And_Comp_Settings(state, services);
+}
+
+void Propose_Comp_Directories(Program_State& state, const std::string& base_directory) {
+    state.Comp_Directory = Directory_From_Box(Join(base_directory, state.Comp_ID));
+    state.Work_Directory = Directory_From_Box(Default_Wizard_Work_Directory());
+}
+
+void Propose_Race_Database(Program_State& state) {
+    state.Race_DB_Name = state.Comp_ID + ".mdb";
+    state.Race_Path = state.Comp_Directory;
+}
+
+void Open_Wizard_Garmin(Program_State& state, Services& services) {
+    state.Garmin_Buffer_Size = 1024;
+    Main_Window_Garmin_Menu menu(services.main_window);
+    Report_Read_Failure(services,
+                        Read_Garmin_Settings(state, services, state.Program_Ini_File, &menu),
+                        state.Program_Ini_File);
+}
+
+Save_Result Save_Wizard_Server(Program_State& state, Services& services,
+                               const std::string& comp_directory_box) {
+    if (Refuse_Empty_Comp_Directory(services, comp_directory_box)) return Save_Result::Not_Saved;
+    Check_Race_Database(state, services);
+    Save_Log log(services);
+    log.Create_Folder(Inifiles_Folder(state));
+    log.Create_Folder(state.Comp_Directory);
+    log.Create_Folder(state.Work_Directory);
+    const std::string& ini = state.Program_Ini_File;
+    log.Wrote(Write_Program_Settings(state, services, ini), ini);
+    log.Wrote(Write_Comp_Settings(state, services, ini), ini);
+    const std::string copy = Comp_Settings_Copy_Path(state);
+    log.Wrote(Write_Comp_Settings(state, services, copy), copy);
+    Set_Turnpoint_Files(state);
+    Set_Main_Caption(services, " Using " + state.Comp_ID);
+    if (log.Failed()) return Save_Result::Saved_Stay_Open;
+    Say(services, Wizard_Server_Saved_Message);
+    return Save_Result::Saved;
+}
+
+Save_Result Save_Wizard_Client(Program_State& state, Services& services,
+                               const std::string& comp_directory_box) {
+    if (Refuse_Empty_Comp_Directory(services, comp_directory_box)) return Save_Result::Not_Saved;
+    Check_Race_Database(state, services);
+    Save_Log log(services);
+    // The shared competition folder is the server's: not created here.
+    log.Create_Folder(Inifiles_Folder(state));
+    log.Create_Folder(state.Work_Directory);
+    Write_Comp_Then_Program(state, services, log);
+    Set_Turnpoint_Files(state);
+    Set_Main_Caption(services, " Using remote " + state.Comp_ID);
+    return Ended(log);
+}
+
+Save_Result Save_Wizard_Garmin(Program_State& state, Services& services) {
+    Save_Log log(services);
+    const std::string copy = Comp_Settings_Copy_Path(state);
+    log.Wrote(Write_Garmin_Settings(state, services, state.Program_Ini_File),
+              state.Program_Ini_File);
+    log.Wrote(Write_Garmin_Settings(state, services, copy), copy);
+    return Ended(log);
+}
+
+} // namespace qv

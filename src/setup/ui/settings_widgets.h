@@ -1,0 +1,115 @@
+// What the settings windows and wizard pages share: named controls, the
+// binding of a box to its rule (operator edits only; checks when editing of
+// the box ends), the double click that closes a window, and the RACE block.
+#pragma once
+
+#include "core/program_state.h"
+#include "core/seams.h"
+#include "setup/settings_rules.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QLayout;
+
+namespace qv {
+
+class Settings_Window : public QDialog {
+    Q_OBJECT
+  public:
+    Settings_Window(Program_State& state, Services& services, const char* name,
+                    const std::string& caption, QWidget* parent = nullptr);
+
+  protected:
+    // A double click on the window's background closes it without saving.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    QLineEdit* Box(const char* name, const std::string& initial_text,
+                   const std::string& tooltip = "");
+    QCheckBox* Tick(const char* name, const std::string& caption, const std::string& tooltip = "");
+    QPushButton* Button(const char* name, const std::string& caption,
+                        const std::string& tooltip = "");
+    QLabel* Label(const std::string& caption, const char* name = nullptr);
+    QGroupBox* Frame(const std::string& caption, const char* name = nullptr,
+                     const std::string& tooltip = "");
+
+    // The rule of a box: typed runs on every edit by the operator, done when
+    // editing of the box ends (its outcome shown: message, new text).
+    void On_Typed(QLineEdit* box, std::function<void(const std::string&)> typed);
+    void On_Done(QLineEdit* box, std::function<Box_Outcome(const std::string&)> done);
+    void On_Click(QCheckBox* box, std::function<void(bool)> clicked);
+    // A check box bound to a "Y"/"N" flag.
+    void Bind_Flag(QCheckBox* box, std::string& flag);
+    void Bind_Real(QLineEdit* box, double& variable);
+    void Bind_Whole(QLineEdit* box, Integer& variable);
+    void Show_Outcome(QLineEdit* box, const Box_Outcome& outcome);
+
+    // The boxes that several windows share. A save button given to the
+    // competition id box takes the long caption on every edit.
+    void Bind_Comp_ID_Box(QLineEdit* box, QPushButton* save_button = nullptr);
+    void Bind_Directory_Box(QLineEdit* box, std::string& directory);
+    void Bind_Comp_Directory_Box(QLineEdit* box);
+    void Bind_Time_Zone_Box(QLineEdit* box);
+    // The competition id as the box shows it (without the padding).
+    std::string Comp_ID_Text() const;
+
+    // What the program puts into a control: no rule runs.
+    static void Fill(QLineEdit* box, const std::string& text);
+    static void Fill(QCheckBox* box, bool ticked);
+
+    void Say(const std::string& text);
+    static std::string Text(const QLineEdit* box);
+
+    Program_State& state_;
+    Services& services_;
+};
+
+// The RACE block: "Use RACE", and in the frame "RACE DATA INTERFACE" the
+// two modes and RACE's database folder and file name.
+class Race_Block : public QWidget {
+    Q_OBJECT
+  public:
+    struct Captions {
+        std::string Use_Race = "Use RACE";
+        std::string Path_Label = "RACE Database Directory Path";
+        std::string Frame = "RACE DATA INTERFACE";
+        // The wizard's competition-settings pages keep the name box off
+        // until a mode is chosen.
+        bool Name_Box_Enabled_By_Tick = true;
+    };
+    Race_Block(Program_State& state, Services& services, const Captions& captions,
+               QWidget* parent = nullptr);
+
+    // Shows the held values: the tick, the frame, and the stored mode's
+    // option; changes no variable.
+    void Fill_From_State();
+    // The rule of "Use RACE" for a tick of this or another box.
+    void Apply_Use_Race(bool ticked);
+
+    QCheckBox* Use_Race_Box() const { return use_race_; }
+
+  private:
+    void Show_Frame(bool on);
+
+    Program_State& state_;
+    Services& services_;
+    Captions captions_;
+    QCheckBox* use_race_ = nullptr;
+    QGroupBox* frame_ = nullptr;
+    QRadioButton* db_ = nullptr;
+    QRadioButton* xml_ = nullptr;
+    QLabel* path_label_ = nullptr;
+    QLineEdit* path_ = nullptr;
+    QLineEdit* name_ = nullptr;
+};
+
+} // namespace qv
