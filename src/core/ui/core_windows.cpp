@@ -1,0 +1,31 @@
+#include "core_windows.h"
+
+#include "about.h"
+#include "select_task_dir.h"
+#include "task_info.h"
+
+namespace qv {
+
+void Register_Core_Windows(Qt_Window_Host& host, Core_Window_Data& data) {
+    host.Register_Window("Select_Task_Dir",
+                         [&data](Window_Context& c, int) { return new Select_Task_Dir(c, data); });
+    host.Register_Window("Task_Info",
+                         [&data](Window_Context& c, int) { return new Task_Info(c, data); });
+    host.Register_Window("About", [](Window_Context& c, int) {
+        auto* about = new About(c);
+        if (QWidget* main = c.host.Main_Window()) about->Set_Icon(main->windowIcon());
+        return about;
+    });
+}
+
+void Show_Task_Load(Window_Context& context, Core_Window_Data& data,
+                    const Task_Load_Result& result) {
+    data.Task_Info_Caption = result.Info_Caption;
+    if (result.Loaded) {
+        data.Task_Info_Lines = result.Info_Lines;
+        context.host.Show_Window("Task_Info");
+    }
+    if (auto* info = qobject_cast<Task_Info*>(context.host.Window("Task_Info"))) info->Refresh();
+}
+
+} // namespace qv

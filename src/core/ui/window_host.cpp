@@ -1,0 +1,148 @@
+#include "window_host.h"
+
+#include "qt_seams.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace qv {
+
+Qt_Window_Host::Qt_Window_Host(Program_State& state, Services& services)
+    : context_{state, services, *this} {
+    // Every Garmin menu entry opens a window of its own.
+    entries_["GARMIN"] = Entry{nullptr, Instances::New_Per_Argument};
+}
+
+Qt_Window_Host::~Qt_Window_Host() = default;
+
+void Qt_Window_Host::Register_Window(const std::string& name, Window_Factory factory,
+                                     Instances instances) {
+    entries_[name] = Entry{std::move(factory), instances};
+}
+
+bool Qt_Window_Host::Is_Registered(const std::string& name) const {
+    auto it = entries_.find(name);
+    return it != entries_.end() && it->second.factory;
+}
+
+QWidget* Qt_Window_Host::Make(const std::string& name, int argument) {
+    auto it = entries_.find(name);
+    QWidget* w = nullptr;
+    if (it != entries_.end() && it->second.factory)
+        w = it->second.factory(context_, argument);
+    else
+        w = Make_Placeholder_Window(name);
+    if (w) {
+        if (w->objectName().isEmpty()) w->setObjectName(To_Q(name));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return w;
+}
+
+void Qt_Window_Host::Present(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void Qt_Window_Host::Show_Window(const std::string& name, int argument) {
+    auto it = entries_.find(name);
+    const bool per_argument = it != entries_.end() &&
+                              it->second.instances == Instances::New_Per_Argument && argument >= 0;
+    if (per_argument) {
+        if (QWidget* w = Make(name, argument)) {
+            extra_.emplace(name, w);
+            Present(w);
+        }
+        return;
+    }
+    if (QWidget* w = Load_Window(name, argument)) Present(w);
+}
+
+QWidget* Qt_Window_Host::Load_Window(const std::string& name, int argument) {
+    QPointer<QWidget>& slot = shared_[name];
+    if (!slot) slot = Make(name, argument);
+    return slot.data();
+}
+
+QWidget* Qt_Window_Host::Window(const std::string& name) const {
+    auto it = shared_.find(name);
+    return it == shared_.end() ? nullptr : it->second.data();
+}
+
+std::vector<QWidget*> Qt_Window_Host::Windows(const std::string& name) const {
+    std::vector<QWidget*> out;
+    if (QWidget* w = Window(name)) out.push_back(w);
+    auto [from, to] = extra_.equal_range(name);
+    for (auto it = from; it != to; ++it)
+        if (it->second) out.push_back(it->second.data());
+    return out;
+}
+
+void Qt_Window_Host::Close_Instance(QWidget* w) {
+    if (!w) return;
+    // Windows are made with WA_DeleteOnClose; one that refuses to close is
+    // discarded all the same.
+    if (!w->close()) w->deleteLater();
+}
+
+void Qt_Window_Host::Unload_Window(const std::string& name) {
+    auto it = shared_.find(name);
+    if (it == shared_.end()) return;
+    QPointer<QWidget> w = it->second;
+    shared_.erase(it);
+    Close_Instance(w);
+}
+
+void Qt_Window_Host::Unload_All_Windows(const std::vector<std::string>& order) {
+    auto close_all_of = [this](const std::string& name) {
+        for (QWidget* w : Windows(name))
+            Close_Instance(w);
+        shared_.erase(name);
+        extra_.erase(name);
+    };
+    for (const auto& name : order) {
+        try {
+            close_all_of(name);
+        } catch (...) {
+        }
+    }
+    std::vector<std::string> rest;
+    for (const auto& [name, w] : shared_)
+        rest.push_back(name);
+    for (const auto& [name, w] : extra_)
+        rest.push_back(name);
+    for (const auto& name : rest) {
+        try {
+            close_all_of(name);
+        } catch (...) {
+        }
+    }
+}
+
+QWidget* Make_Placeholder_Window(const std::string& name) {
+    auto* w = new QWidget;
+    w->setObjectName(To_Q(name));
+    w->setProperty("placeholder", true);
+    w->setWindowTitle(To_Q(name));
+    auto* layout = new QVBoxLayout(w);
+    auto* text = new QLabel(To_Q("The window " + name + " is not built yet."), w);
+    text->setObjectName("lblPlaceholder");
+    layout->addWidget(text);
+    w->resize(360, 120);
+    return w;
+}
+
+QColor Colour_Of(Long bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+void Set_Back_Colour(QWidget* window, Long bgr) {
+    if (!window) return;
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, Colour_Of(bgr));
+    window->setPalette(p);
+    window->setAutoFillBackground(true);
+}
+
+} // namespace qv

@@ -1,0 +1,99 @@
+// Shows the program's windows by their given names. Each window (or a
+// menu operation without a window of its own) registers a factory under
+// its name; a name nobody has registered yet opens a plain placeholder
+// window that names it, so every menu entry works before its subsystem is
+// built.
+//
+// Windows follow one rule: one shared instance each, created when first
+// shown and kept while hidden; showing it again brings it to the front; a
+// closed window is discarded and made afresh next time. A window
+// registered as New_Per_Argument (GARMIN) gets a new instance for every
+// show with an argument of 0 or more (one per Garmin port click), while a
+// show without an argument (-1) uses its one shared instance.
+#pragma once
+
+#include "core/program_state.h"
+#include "core/seams.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class Qt_Window_Host;
+
+// What a window needs when it is made.
+struct Window_Context {
+    Program_State& state;
+    Services& services;
+    Qt_Window_Host& host;
+};
+
+enum class Instances { Shared, New_Per_Argument };
+
+// Makes the window; argument is Show_Window's (-1 for none). A factory for
+// an operation that has no window runs it and returns nullptr. A factory
+// may throw to say the window could not be opened.
+using Window_Factory = std::function<QWidget*(Window_Context& context, int argument)>;
+
+class Qt_Window_Host : public Window_Host {
+  public:
+    Qt_Window_Host(Program_State& state, Services& services);
+    ~Qt_Window_Host() override;
+
+    // A later registration of the same name replaces the earlier one.
+    void Register_Window(const std::string& name, Window_Factory factory,
+                         Instances instances = Instances::Shared);
+    bool Is_Registered(const std::string& name) const;
+
+    void Show_Window(const std::string& name, int argument = -1) override;
+    // Makes the shared instance without showing it (a window loaded hidden).
+    QWidget* Load_Window(const std::string& name, int argument = -1);
+
+    // The open shared instance, or nullptr.
+    QWidget* Window(const std::string& name) const;
+    // Every open instance of the name (several for GARMIN).
+    std::vector<QWidget*> Windows(const std::string& name) const;
+    // Closes and discards the shared instance (not the per-argument ones).
+    void Unload_Window(const std::string& name);
+    // Closes the named windows in this order (every instance of each), then
+    // every other window this host opened. Never throws.
+    void Unload_All_Windows(const std::vector<std::string>& order);
+
+    // The main window, which other windows read and change.
+    void Set_Main_Window(QWidget* main) { main_ = main; }
+    QWidget* Main_Window() const { return main_; }
+
+    Window_Context& Context() { return context_; }
+
+  private:
+    struct Entry {
+        Window_Factory factory;
+        Instances instances = Instances::Shared;
+    };
+    QWidget* Make(const std::string& name, int argument);
+    void Present(QWidget* w);
+    void Close_Instance(QWidget* w);
+
+    Window_Context context_;
+    std::map<std::string, Entry> entries_;
+    std::map<std::string, QPointer<QWidget>> shared_;
+    std::multimap<std::string, QPointer<QWidget>> extra_;
+    QPointer<QWidget> main_;
+};
+
+// The window shown for a name that has no window yet.
+QWidget* Make_Placeholder_Window(const std::string& name);
+
+// A colour of the settings and records (0x00BBGGRR) for Qt.
+QColor Colour_Of(Long bgr);
+// Gives a window a back colour.
+void Set_Back_Colour(QWidget* window, Long bgr);
+
+} // namespace qv
