@@ -11,6 +11,9 @@ std::string Default_Race_Path();           // RACE's data folder
 std::string Default_Earth_Google_Exe();    // Google Earth
 std::string Default_WorldWind_Exe();       // NASA World Wind
 std::string Default_WorldWind_Directory(); // where World Wind layers go
+// The user's configuration folder for QV, where qv.ini lives when the
+// program's own folder cannot be written.
+std::string User_Config_Directory();
 // The setup wizard's proposals.
 std::string Default_Server_Base_Directory(); // "C:\comps": the server's competitions
 std::string Default_Client_Base_Directory(); // "F:\comps": the same over the network

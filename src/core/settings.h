@@ -8,7 +8,8 @@
 //
 // Every key is read with its variable's current value as the default, so a
 // missing key leaves the variable as it was (put once more through its
-// conversion). Value kinds:
+// conversion); the one exception is SS_DEFAULT_CROSSING_TIME, whose default
+// is the start-close time read just before it. Value kinds:
 // - flag: the value's first character upper-cased ("" gives a blank " ");
 // - text: the value as it stands;
 // - competition id: its first six characters upper-cased, padded to six; an

@@ -4,11 +4,11 @@
 #include "files.h"
 #include "numbers.h"
 #include "paths.h"
+#include "platform_paths.h"
 #include "settings_keys.h"
 #include "text.h"
 #include "time_base.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -239,20 +239,12 @@ std::string Comp_Settings_Copy_Path(const Program_State& state) {
 }
 
 std::string Choose_Program_Directory(const std::string& executable_dir) {
-    namespace fs = std::filesystem;
     if (Is_Directory(executable_dir) && ::access(executable_dir.c_str(), W_OK) == 0)
         return executable_dir;
-    fs::path config;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
-        config = fs::path(xdg) / "QV";
-    } else {
-        const char* home = std::getenv("HOME");
-        config = fs::path(home && *home ? home : "/tmp") / ".config" / "QV";
-    }
+    const std::string config = User_Config_Directory();
     std::error_code ec;
-    fs::create_directories(config, ec);
-    return config.string();
+    std::filesystem::create_directories(config, ec);
+    return config;
 }
 
 } // namespace qv
