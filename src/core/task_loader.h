@@ -23,7 +23,8 @@
 //      Read_Task_Settings. A missing TASK.ini is reported by the readers and
 //      the load goes on with the task defaults; a value that does not
 //      convert fails the load.
-//   5. task.csv (any letter case) is read row by row into the tables.
+//   5. task.csv (any letter case) is read row by row into the tables
+//      (blank lines are passed over; a row that does not read fails).
 //   6. After the last row: Task_Loaded := true, Auto_Task := Task_Number,
 //      Write_Default_Task_File (so only a task that loaded is loaded again
 //      at the next start); the main window's caption becomes " Using " +
