@@ -223,7 +223,8 @@ void QV_Main::Set_Instrument_Colour(Long colour) {
 void QV_Main::Show(const std::string& window, Long colour, int argument) {
     if (colour >= 0) Set_Instrument_Colour(colour);
     try {
-        context_.host.Show_Window(window, argument);
+        QWidget* w = context_.host.Open_Window(window, argument);
+        if (colour >= 0) Set_Back_Colour(w, colour);
     } catch (const std::exception&) {
         Tell(" Can not open " + window);
     }

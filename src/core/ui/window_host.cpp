@@ -46,17 +46,22 @@ void Qt_Window_Host::Present(QWidget* w) {
 }
 
 void Qt_Window_Host::Show_Window(const std::string& name, int argument) {
+    Open_Window(name, argument);
+}
+
+QWidget* Qt_Window_Host::Open_Window(const std::string& name, int argument) {
     auto it = entries_.find(name);
     const bool per_argument = it != entries_.end() &&
                               it->second.instances == Instances::New_Per_Argument && argument >= 0;
+    QWidget* w = nullptr;
     if (per_argument) {
-        if (QWidget* w = Make(name, argument)) {
-            extra_.emplace(name, w);
-            Present(w);
-        }
-        return;
+        w = Make(name, argument);
+        if (w) extra_.emplace(name, w);
+    } else {
+        w = Load_Window(name, argument);
     }
-    if (QWidget* w = Load_Window(name, argument)) Present(w);
+    if (w) Present(w);
+    return w;
 }
 
 QWidget* Qt_Window_Host::Load_Window(const std::string& name, int argument) {
