@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "settings_rules.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -25,9 +26,12 @@ void Say(Services& services, const std::string& text) {
 class Save_Log {
   public:
     explicit Save_Log(Services& services) : services_(services) {}
+    // Said once for each file, however many of its groups failed.
     void Wrote(bool ok, const std::string& path) {
         if (ok) return;
         failed_ = true;
+        if (std::find(unwritten_.begin(), unwritten_.end(), path) != unwritten_.end()) return;
+        unwritten_.push_back(path);
         Say(services_,
             " Can not write " + (path.empty() ? std::string("the settings file") : path));
     }
@@ -50,6 +54,7 @@ class Save_Log {
   private:
     Services& services_;
     bool failed_ = false;
+    std::vector<std::string> unwritten_;
 };
 
 std::string Race_Database_Path(const Program_State& state) {
