@@ -1,0 +1,204 @@
+// The distance scans read real track files of a real task folder, through
+// the same path as the scoring window (scan, then the result display).
+#include "scoring/open_scan.h"
+
+#include "core/geodesy.h"
+#include "scoring/score_file.h"
+#include "support/doubles.h"
+#include "synthetic_flights.h"
+#include "tools/score_task.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace qv {
+namespace {
+
+// Positions go through the track file's text and come back to within its
+// 15 significant digits.
+void Expect_Near(const Lat_Lon& a, const Lat_Lon& b) {
+    EXPECT_NEAR(a.Lat, b.Lat, 1e-12);
+    EXPECT_NEAR(a.Lon, b.Lon, 1e-12);
+}
+
+using synthetic::Flight;
+using synthetic::Local;
+using synthetic::Offset;
+
+const Lat_Lon Takeoff{-25.7, 28.2};
+
+class Distance_Task : public testing::Test {
+  protected:
+    // Writes the task, loads it and scores pilot 1's track.
+    File_Score Score(const std::string& type, const std::vector<synthetic::Row_Spec>& rows,
+                     const Flight& flight) {
+        const std::string dir = synthetic::Write_Task(comp_.Str(), 1, synthetic::Task_Ini(type, 1),
+                                                      synthetic::Task_Csv(rows));
+        synthetic::Write_Track(dir, 1, flight);
+        std::string error;
+        EXPECT_TRUE(tools::Load_Task(state_, comp_.Str(), 1, scratch_.Str(), error)) << error;
+        state_.Current_Pilot.Pilot_Number = 1;
+        return Score_Track_File_Fixed(state_, state_.Pilotdata_Directory, "00001TRK.csv", &asked_);
+    }
+
+    // Stands at take-off, then takes off eastwards (or westwards) at 36 km/h.
+    static Flight Take_Off(Long when, double east_km = 0.2) {
+        Flight f(Takeoff, when);
+        f.Stay(2, 20).Fly(0, east_km, 1, 20);
+        return f;
+    }
+
+    // A take-off row marked "SS" is the start cylinder, entered from outside:
+    // comes in from 1 km west at 36 km/h.
+    static Flight Enter_Start(Long when) {
+        Flight f(Offset(Takeoff, 0, -1), when);
+        f.Fly_To(Takeoff, 5, 20);
+        return f;
+    }
+
+    static std::vector<synthetic::Row_Spec> Axis_Rows(Lat_Lon end) {
+        return {{"TO  ", "  ", "T01   ", Takeoff, 0.4}, {"AXIS", "  ", "B09   ", end, 0.4}};
+    }
+
+    test::Temp_Dir comp_, scratch_;
+    Program_State state_;
+    std::vector<std::string> asked_;
+};
+
+TEST_F(Distance_Task, AlongTheAxisScoresTheDistanceToTheFurthestFix) {
+    Flight f = Take_Off(Local(11, 30));
+    f.Fly(0, 30, 150, 10).Stay(3, 60);
+    const File_Score score = Score("H", Axis_Rows(Offset(Takeoff, 0, 40)), f);
+    EXPECT_EQ(score.End, Scan_End::Track_End);
+    const Lat_Lon furthest{f.Where()};
+    EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, furthest), 1e-9);
+    EXPECT_NEAR(state_.Current_Pilot.Distance, 30.2, 0.01);
+    Expect_Near(state_.Current_Pilot.Furthest_Point, furthest);
+    // The fixes that count widen the map's box.
+    EXPECT_GE(state_.Map_Bounds.Max.Lon, furthest.Lon);
+    EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(Distance_Task, AtRightAnglesToTheAxisScoresZero) {
+    Flight f = Take_Off(Local(11, 30));
+    f.Fly_To(Takeoff, 1, 20).Fly(30, 0, 150, 10);
+    Score("H", Axis_Rows(Offset(Takeoff, 0, 40)), f);
+    EXPECT_NEAR(state_.Current_Pilot.Furthest_From_Takeoff, 30, 0.01);
+    EXPECT_NEAR(state_.Current_Pilot.Distance, 0.0, 1e-9);
+}
+
+TEST_F(Distance_Task, FlyingBackwardsAlongTheAxisDoesNotScore) {
+    Flight f = Take_Off(Local(11, 30), -0.2);
+    f.Fly(0, -25, 150, 10);
+    Score("H", Axis_Rows(Offset(Takeoff, 0, 40)), f);
+    EXPECT_EQ(state_.Current_Pilot.Distance, 0.0);
+}
+
+TEST_F(Distance_Task, AxisScoresTheFixFurthestAlongTheAxisNotTheFixFurthestAway) {
+    // 40 km north-north-east (5 km along the axis), back, then 15 km east
+    // along the axis: the far fix would score 5 km projected afterwards.
+    Flight f = Take_Off(Local(11, 30));
+    f.Fly_To(Offset(Takeoff, 40, 5), 200, 10).Fly_To(Takeoff, 200, 10).Fly(0, 15, 75, 10);
+    Score("H", Axis_Rows(Offset(Takeoff, 0, 40)), f);
+    EXPECT_NEAR(state_.Current_Pilot.Furthest_From_Takeoff,
+                Get_Distance(Takeoff, Offset(Takeoff, 40, 5)), 1e-9);
+    EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, Offset(Takeoff, 0, 15)), 1e-6);
+}
+
+TEST_F(Distance_Task, AxisOfNoLengthScoresZero) {
+    Flight f = Take_Off(Local(11, 30));
+    f.Fly(0, 30, 150, 10);
+    const File_Score score = Score("H", Axis_Rows(Takeoff), f);
+    EXPECT_EQ(state_.Current_Pilot.Distance, 0.0);
+    EXPECT_EQ(score.Display.Lines.back(), " Pilot 1 scores 0.000 kms ");
+}
+
+TEST_F(Distance_Task, FreeDistanceCountsOnlyFixesAfterTakeoff) {
+    // The logger runs on the drive up: 25 km away before the take-off.
+    Flight f(Offset(Takeoff, -25, 0), Local(11, 0));
+    f.Fly_To(Takeoff, 50, 30).Stay(2, 20).Fly(0, 0.2, 1, 20).Fly(8, 9, 100, 10);
+    const File_Score score = Score("F", {{"TO  ", "SS", "T01   ", Takeoff, 0.4}}, f);
+    EXPECT_TRUE(state_.Current_Pilot.Takeoff_Ok);
+    EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, f.Where()), 1e-9);
+    EXPECT_EQ(score.Display.Lines.back(),
+              Format_Pattern(Get_Distance(Takeoff, f.Where()), "##0.000") + " kms ");
+}
+
+TEST_F(Distance_Task, FreeDistanceWithoutTakeoffScoresZero) {
+    Flight f(Offset(Takeoff, 3, 0), Local(11, 30));
+    f.Fly(0, 20, 100, 10);
+    Score("F", {{"TO  ", "SS", "T01   ", Takeoff, 0.4}}, f);
+    EXPECT_FALSE(state_.Current_Pilot.Takeoff_Ok);
+    EXPECT_EQ(state_.Current_Pilot.Distance, 0.0);
+}
+
+TEST_F(Distance_Task, OpenDistanceCountsFromTheLastTargetOn) {
+    const Lat_Lon tp1 = Offset(Takeoff, 10, 0), open = Offset(tp1, 0, 10);
+    const std::vector<synthetic::Row_Spec> rows = {{"TO  ", "SS", "T01   ", Takeoff, 0.4},
+                                                   {"1   ", "  ", "B01   ", tp1, 0.4},
+                                                   {"OPEN", "ES", "B02   ", open, 0.4}};
+    // Started at the take-off (inside the start window); a detour 25 km
+    // south before the first turnpoint does not count.
+    Flight f = Enter_Start(Local(13, 0));
+    f.Fly(-25, 0, 125, 10).Fly_To(tp1, 175, 10).Fly_To(open, 50, 10).Fly(0, 5, 25, 10);
+    const File_Score score = Score("O", rows, f);
+    const Pilot_State& p = state_.Current_Pilot;
+    EXPECT_TRUE(p.Past_Last_Target);
+    EXPECT_EQ(p.SS_State, 1);
+    EXPECT_NEAR(p.Distance, Get_Distance(Takeoff, f.Where()), 1e-9);
+    EXPECT_NEAR(p.Furthest_From_Turnpoint, Get_Distance(open, f.Where()), 1e-9);
+    Expect_Near(p.Furthest_Point, f.Where());
+    int ticked = 0;
+    for (const auto& b : score.Display.Boxes)
+        ticked += b.Kind == Verdict_Kind::Turnpoint && b.Ticked;
+    EXPECT_EQ(ticked, 2);
+    // The landing is the last fix read.
+    Expect_Near(p.Landing_Point, f.Where());
+    EXPECT_EQ(p.Landing_Time, f.When());
+}
+
+TEST_F(Distance_Task, OpenDistanceMissingATurnpointScoresToItsClosestFix) {
+    const Lat_Lon tp1 = Offset(Takeoff, 10, 0), open = Offset(tp1, 0, 10);
+    const std::vector<synthetic::Row_Spec> rows = {{"TO  ", "SS", "T01   ", Takeoff, 0.4},
+                                                   {"1   ", "  ", "B01   ", tp1, 0.4},
+                                                   {"OPEN", "ES", "B02   ", open, 0.4}};
+    Flight f = Enter_Start(Local(13, 0));
+    const Lat_Lon short_of_tp1 = Offset(tp1, -2, 0);
+    f.Fly_To(short_of_tp1, 50, 10).Fly(0, 20, 100, 10);
+    Score("O", rows, f);
+    EXPECT_FALSE(state_.Current_Pilot.Past_Last_Target);
+    EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, short_of_tp1), 1e-9);
+}
+
+TEST_F(Distance_Task, AxisAfterTheTargetsScoresAlongTheAxis) {
+    const Lat_Lon tp1 = Offset(Takeoff, 10, 0), axis_end = Offset(Takeoff, 0, 40);
+    const std::vector<synthetic::Row_Spec> rows = {{"TO  ", "SS", "T01   ", Takeoff, 0.4},
+                                                   {"1   ", "  ", "B01   ", tp1, 0.4},
+                                                   {"AXIS", "ES", "B09   ", axis_end, 0.4}};
+    Flight f = Enter_Start(Local(13, 0));
+    f.Fly_To(tp1, 50, 10).Fly(0, 20, 100, 10);
+    const File_Score score = Score("A", rows, f);
+    EXPECT_EQ(state_.Axis_End_Index, 2);
+    // The axis runs east from take-off: the foot of the last fix lies on the
+    // take-off's latitude.
+    const double expected = Get_Distance(Takeoff, {Takeoff.Lat, f.Where().Lon});
+    EXPECT_NEAR(state_.Current_Pilot.Distance, expected, 1e-9);
+    EXPECT_EQ(score.Display.Lines.back(), Format_Pattern(expected, "##0.000") + " kms ");
+}
+
+TEST_F(Distance_Task, ScoringStopsAtTheCutOffTime) {
+    // Cut-off at 18:00: the first fix after it ends the scan and is not scored.
+    Flight f = Take_Off(Local(13, 0));
+    f.Fly(0, 10, 50, 10).Fly(0, 30, 30, 600);
+    const File_Score score = Score("F", {{"TO  ", "SS", "T01   ", Takeoff, 0.4}}, f);
+    EXPECT_EQ(score.End, Scan_End::Cut_Off);
+    EXPECT_TRUE(state_.Current_Pilot.Stopped_At_Cut_Off);
+    Lat_Lon last_in_time;
+    for (const auto& fix : f.Fixes())
+        if (fix.Fix_Time <= Local(18, 0)) last_in_time = {fix.Lat, fix.Lon};
+    EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, last_in_time), 1e-9);
+}
+
+} // namespace
+} // namespace qv
