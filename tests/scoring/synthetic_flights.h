@@ -50,6 +50,20 @@ inline std::string Task_Ini(const std::string& type, int task, const std::string
     return ini;
 }
 
+// A task row built by hand (radius 0.4 km), for tests that fill the task
+// tables themselves.
+inline Task_Point Hand_Row(const std::string& label, const std::string& marker, Lat_Lon at,
+                           double leg, Integer index) {
+    Task_Point r;
+    r.Label = label;
+    r.Marker = marker;
+    r.Position = at;
+    r.Leg_Distance = leg;
+    r.Index = index;
+    r.Radius = 0.4;
+    return r;
+}
+
 struct Row_Spec {
     std::string Label, Marker, Name;
     Lat_Lon At;

@@ -5,6 +5,8 @@
 #include "core/numbers.h"
 #include "core/time_base.h"
 
+#include "synthetic_flights.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,14 +20,7 @@ const Lat_Lon Takeoff{-25.7, 28.2};
 
 Task_Point Row(const std::string& label, const std::string& marker, Lat_Lon at, double leg,
                Integer index) {
-    Task_Point r;
-    r.Label = label;
-    r.Marker = marker;
-    r.Position = at;
-    r.Leg_Distance = leg;
-    r.Index = index;
-    r.Radius = 0.4;
-    return r;
+    return synthetic::Hand_Row(label, marker, at, leg, index);
 }
 
 // A free-distance task along an axis pointing east from the take-off.

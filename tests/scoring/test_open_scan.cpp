@@ -27,6 +27,16 @@ using synthetic::Local;
 using synthetic::Offset;
 
 const Lat_Lon Takeoff{-25.7, 28.2};
+const Lat_Lon Turnpoint_1 = Offset(Takeoff, 10, 0);
+const Lat_Lon Open_Turnpoint = Offset(Turnpoint_1, 0, 10);
+
+// The start at the take-off, turnpoint 1 10 km north, then the open
+// turnpoint or the axis end.
+std::vector<synthetic::Row_Spec> Start_Turnpoint_And(const std::string& label, Lat_Lon last) {
+    return {{"TO  ", "SS", "T01   ", Takeoff, 0.4},
+            {"1   ", "  ", "B01   ", Turnpoint_1, 0.4},
+            {label, "ES", "B02   ", last, 0.4}};
+}
 
 class Distance_Task : public testing::Test {
   protected:
@@ -134,20 +144,20 @@ TEST_F(Distance_Task, FreeDistanceWithoutTakeoffScoresZero) {
 }
 
 TEST_F(Distance_Task, OpenDistanceCountsFromTheLastTargetOn) {
-    const Lat_Lon tp1 = Offset(Takeoff, 10, 0), open = Offset(tp1, 0, 10);
-    const std::vector<synthetic::Row_Spec> rows = {{"TO  ", "SS", "T01   ", Takeoff, 0.4},
-                                                   {"1   ", "  ", "B01   ", tp1, 0.4},
-                                                   {"OPEN", "ES", "B02   ", open, 0.4}};
+    const auto rows = Start_Turnpoint_And("OPEN", Open_Turnpoint);
     // Started at the take-off (inside the start window); a detour 25 km
     // south before the first turnpoint does not count.
     Flight f = Enter_Start(Local(13, 0));
-    f.Fly(-25, 0, 125, 10).Fly_To(tp1, 175, 10).Fly_To(open, 50, 10).Fly(0, 5, 25, 10);
+    f.Fly(-25, 0, 125, 10)
+        .Fly_To(Turnpoint_1, 175, 10)
+        .Fly_To(Open_Turnpoint, 50, 10)
+        .Fly(0, 5, 25, 10);
     const File_Score score = Score("O", rows, f);
     const Pilot_State& p = state_.Current_Pilot;
     EXPECT_TRUE(p.Past_Last_Target);
     EXPECT_EQ(p.SS_State, 1);
     EXPECT_NEAR(p.Distance, Get_Distance(Takeoff, f.Where()), 1e-9);
-    EXPECT_NEAR(p.Furthest_From_Turnpoint, Get_Distance(open, f.Where()), 1e-9);
+    EXPECT_NEAR(p.Furthest_From_Turnpoint, Get_Distance(Open_Turnpoint, f.Where()), 1e-9);
     Expect_Near(p.Furthest_Point, f.Where());
     int ticked = 0;
     for (const auto& b : score.Display.Boxes)
@@ -159,12 +169,9 @@ TEST_F(Distance_Task, OpenDistanceCountsFromTheLastTargetOn) {
 }
 
 TEST_F(Distance_Task, OpenDistanceMissingATurnpointScoresToItsClosestFix) {
-    const Lat_Lon tp1 = Offset(Takeoff, 10, 0), open = Offset(tp1, 0, 10);
-    const std::vector<synthetic::Row_Spec> rows = {{"TO  ", "SS", "T01   ", Takeoff, 0.4},
-                                                   {"1   ", "  ", "B01   ", tp1, 0.4},
-                                                   {"OPEN", "ES", "B02   ", open, 0.4}};
+    const auto rows = Start_Turnpoint_And("OPEN", Open_Turnpoint);
     Flight f = Enter_Start(Local(13, 0));
-    const Lat_Lon short_of_tp1 = Offset(tp1, -2, 0);
+    const Lat_Lon short_of_tp1 = Offset(Turnpoint_1, -2, 0);
     f.Fly_To(short_of_tp1, 50, 10).Fly(0, 20, 100, 10);
     Score("O", rows, f);
     EXPECT_FALSE(state_.Current_Pilot.Past_Last_Target);
@@ -172,12 +179,9 @@ TEST_F(Distance_Task, OpenDistanceMissingATurnpointScoresToItsClosestFix) {
 }
 
 TEST_F(Distance_Task, AxisAfterTheTargetsScoresAlongTheAxis) {
-    const Lat_Lon tp1 = Offset(Takeoff, 10, 0), axis_end = Offset(Takeoff, 0, 40);
-    const std::vector<synthetic::Row_Spec> rows = {{"TO  ", "SS", "T01   ", Takeoff, 0.4},
-                                                   {"1   ", "  ", "B01   ", tp1, 0.4},
-                                                   {"AXIS", "ES", "B09   ", axis_end, 0.4}};
+    const auto rows = Start_Turnpoint_And("AXIS", Offset(Takeoff, 0, 40));
     Flight f = Enter_Start(Local(13, 0));
-    f.Fly_To(tp1, 50, 10).Fly(0, 20, 100, 10);
+    f.Fly_To(Turnpoint_1, 50, 10).Fly(0, 20, 100, 10);
     const File_Score score = Score("A", rows, f);
     EXPECT_EQ(state_.Axis_End_Index, 2);
     // The axis runs east from take-off: the foot of the last fix lies on the

@@ -5,6 +5,8 @@
 #include "core/numbers.h"
 #include "core/time_base.h"
 
+#include "synthetic_flights.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,14 +24,7 @@ Long Local(int h, int m, int s = 0) {
 
 Task_Point Row(const std::string& label, const std::string& marker, Lat_Lon at, double leg,
                Integer index) {
-    Task_Point r;
-    r.Label = label;
-    r.Marker = marker;
-    r.Position = at;
-    r.Leg_Distance = leg;
-    r.Index = index;
-    r.Radius = 0.4;
-    return r;
+    return synthetic::Hand_Row(label, marker, at, leg, index);
 }
 
 // Take-off, start, three turnpoints and goal; legs given by hand so the
