@@ -36,13 +36,13 @@ int main(int argc, char** argv) {
     qv::Services services{&prompter, &lstTask, &clock, &launcher, nullptr, nullptr};
     qv::Qt_Window_Host host(state, services);
     services.host = &host;
-    qv::Core_Window_Data core_data;
-    qv::Register_Core_Windows(host, core_data);
+    // Every window library registers its windows with the host here.
+    qv::Register_Core_Windows(host);
 
     std::unique_ptr<qv::QV_Main> main_window;
     qv::Splash splash([&] {
-        main_window = std::make_unique<qv::QV_Main>(host.Context(), core_data, lstTask,
-                                                    program_directory, current_directory);
+        main_window = std::make_unique<qv::QV_Main>(host.Context(), lstTask, program_directory,
+                                                    current_directory);
         prompter.Set_Parent(main_window.get());
         QObject::connect(main_window.get(), &qv::QV_Main::Program_Ends, &app,
                          &QCoreApplication::quit, Qt::QueuedConnection);

@@ -67,12 +67,11 @@ struct Shell {
     Recording_Launcher launcher;
     Services services{&prompter, &lstTask, &clock, &launcher, nullptr, nullptr};
     Qt_Window_Host host{state, services};
-    Core_Window_Data data;
     std::unique_ptr<QV_Main> main;
 
     Shell() {
         services.host = &host;
-        Register_Core_Windows(host, data);
+        Register_Core_Windows(host);
         std::filesystem::create_directories(dir.Path() / "prog");
         std::filesystem::create_directories(dir.Path() / "cwd");
     }
@@ -101,7 +100,7 @@ struct Shell {
 
     // The splash's button: the main window is made (its load runs) and shown.
     QV_Main& Start() {
-        main = std::make_unique<QV_Main>(host.Context(), data, lstTask, Prog(), Cwd());
+        main = std::make_unique<QV_Main>(host.Context(), lstTask, Prog(), Cwd());
         main->show();
         return *main;
     }

@@ -6,11 +6,10 @@
 
 namespace qv {
 
-void Register_Core_Windows(Qt_Window_Host& host, Core_Window_Data& data) {
+void Register_Core_Windows(Qt_Window_Host& host) {
     host.Register_Window("Select_Task_Dir",
-                         [&data](Window_Context& c, int) { return new Select_Task_Dir(c, data); });
-    host.Register_Window("Task_Info",
-                         [&data](Window_Context& c, int) { return new Task_Info(c, data); });
+                         [](Window_Context& c, int) { return new Select_Task_Dir(c); });
+    host.Register_Window("Task_Info", [](Window_Context& c, int) { return new Task_Info(c); });
     host.Register_Window("About", [](Window_Context& c, int) {
         auto* about = new About(c);
         if (QWidget* main = c.host.Main_Window()) about->Set_Icon(main->windowIcon());
@@ -18,11 +17,10 @@ void Register_Core_Windows(Qt_Window_Host& host, Core_Window_Data& data) {
     });
 }
 
-void Show_Task_Load(Window_Context& context, Core_Window_Data& data,
-                    const Task_Load_Result& result) {
-    data.Task_Info_Caption = result.Info_Caption;
+void Show_Task_Load(Window_Context& context, const Task_Load_Result& result) {
+    context.task_listing.Caption = result.Info_Caption;
     if (result.Loaded) {
-        data.Task_Info_Lines = result.Info_Lines;
+        context.task_listing.Lines = result.Info_Lines;
         context.host.Show_Window("Task_Info");
     }
     if (auto* info = qobject_cast<Task_Info*>(context.host.Window("Task_Info"))) info->Refresh();

@@ -10,19 +10,11 @@
 
 namespace qv {
 
-// What the task information window shows; kept while the window is closed,
-// so Setup/Task/Info shows the loaded task's listing again.
-struct Core_Window_Data {
-    std::string Task_Info_Caption = "TASK Info";
-    std::vector<std::string> Task_Info_Lines;
-};
-
 // Registers Select_Task_Dir, Task_Info and About.
-void Register_Core_Windows(Qt_Window_Host& host, Core_Window_Data& data);
+void Register_Core_Windows(Qt_Window_Host& host);
 
 // After a task load (which has set the main window's caption and menu
 // itself): the Task_Info caption, and on success its listing, shown.
-void Show_Task_Load(Window_Context& context, Core_Window_Data& data,
-                    const Task_Load_Result& result);
+void Show_Task_Load(Window_Context& context, const Task_Load_Result& result);
 
 } // namespace qv

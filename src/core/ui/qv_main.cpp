@@ -15,10 +15,10 @@
 
 namespace qv {
 
-QV_Main::QV_Main(Window_Context& context, Core_Window_Data& data, List_Widget_Message_List& list,
+QV_Main::QV_Main(Window_Context& context, List_Widget_Message_List& list,
                  const std::string& program_directory, const std::string& current_directory,
                  QWidget* parent)
-    : QMainWindow(parent), context_(context), data_(data) {
+    : QMainWindow(parent), context_(context) {
     setObjectName("QV_Main");
     setWindowTitle(QString("Welcome to ") + Program_Title);
     setWindowIcon(Program_Icon());
@@ -207,7 +207,7 @@ void QV_Main::Point_Task_Chooser(const std::string& directory) {
 }
 
 void QV_Main::Show_Task_Load(const Task_Load_Result& result) {
-    qv::Show_Task_Load(context_, data_, result);
+    qv::Show_Task_Load(context_, result);
 }
 
 void QV_Main::Tell(const std::string& text) {

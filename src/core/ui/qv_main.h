@@ -27,7 +27,7 @@ class QV_Main : public QMainWindow, public Main_Window_Link, public Startup_Wind
   public:
     // Builds the window and runs its load (the start-up). The window stays
     // hidden until shown.
-    QV_Main(Window_Context& context, Core_Window_Data& data, List_Widget_Message_List& list,
+    QV_Main(Window_Context& context, List_Widget_Message_List& list,
             const std::string& program_directory, const std::string& current_directory,
             QWidget* parent = nullptr);
     ~QV_Main() override;
@@ -71,7 +71,6 @@ class QV_Main : public QMainWindow, public Main_Window_Link, public Startup_Wind
     void mnuAbout_Click();
 
     Window_Context& context_;
-    Core_Window_Data& data_;
     QListWidget* lstTask_;
     bool closing_ = false;
 };

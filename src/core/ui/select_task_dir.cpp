@@ -16,8 +16,8 @@
 
 namespace qv {
 
-Select_Task_Dir::Select_Task_Dir(Window_Context& context, Core_Window_Data& data, QWidget* parent)
-    : QDialog(parent), context_(context), data_(data) {
+Select_Task_Dir::Select_Task_Dir(Window_Context& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
     setObjectName("Select_Task_Dir");
     setWindowTitle("TASK_DIRECTORY");
     setModal(false);
@@ -79,7 +79,7 @@ void Select_Task_Dir::LOAD_TASK_Click() {
     if (!Check_Task_Directory(context_.state, context_.services)) return;
     for (const auto& name : Load_Task_Unload_Order())
         context_.host.Unload_Window(name);
-    Show_Task_Load(context_, data_, Setup_Task(context_.state, context_.services));
+    Show_Task_Load(context_, Setup_Task(context_.state, context_.services));
 }
 
 } // namespace qv

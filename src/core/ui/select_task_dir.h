@@ -14,12 +14,10 @@ class QTreeView;
 
 namespace qv {
 
-struct Core_Window_Data;
-
 class Select_Task_Dir : public QDialog {
     Q_OBJECT
   public:
-    Select_Task_Dir(Window_Context& context, Core_Window_Data& data, QWidget* parent = nullptr);
+    explicit Select_Task_Dir(Window_Context& context, QWidget* parent = nullptr);
     // Moves the folder list to a folder, which runs the change handler.
     void Set_Path(const std::string& directory);
     // The folder the list is on.
@@ -33,7 +31,6 @@ class Select_Task_Dir : public QDialog {
     void LOAD_TASK_Click();
 
     Window_Context& context_;
-    Core_Window_Data& data_;
     QFileSystemModel* model_;
     QTreeView* TaskDir_;
     QPushButton* LOAD_TASK_;

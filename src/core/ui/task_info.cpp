@@ -9,8 +9,8 @@
 
 namespace qv {
 
-Task_Info::Task_Info(Window_Context& context, Core_Window_Data& data, QWidget* parent)
-    : QWidget(parent), context_(context), data_(data) {
+Task_Info::Task_Info(Window_Context& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
     setObjectName("Task_Info");
     auto* layout = new QVBoxLayout(this);
     lst_ = new QListWidget(this);
@@ -27,9 +27,9 @@ Task_Info::Task_Info(Window_Context& context, Core_Window_Data& data, QWidget* p
 }
 
 void Task_Info::Refresh() {
-    setWindowTitle(To_Q(data_.Task_Info_Caption));
+    setWindowTitle(To_Q(context_.task_listing.Caption));
     lst_->clear();
-    for (const auto& line : data_.Task_Info_Lines)
+    for (const auto& line : context_.task_listing.Lines)
         lst_->addItem(To_Q(line));
 }
 

@@ -11,13 +11,11 @@ class QPushButton;
 
 namespace qv {
 
-struct Core_Window_Data;
-
 class Task_Info : public QWidget {
     Q_OBJECT
   public:
-    Task_Info(Window_Context& context, Core_Window_Data& data, QWidget* parent = nullptr);
-    // Shows the caption and lines of the data again.
+    explicit Task_Info(Window_Context& context, QWidget* parent = nullptr);
+    // Shows the listing's caption and lines again.
     void Refresh();
 
   protected:
@@ -27,7 +25,6 @@ class Task_Info : public QWidget {
     void DrawTask_Click();
 
     Window_Context& context_;
-    Core_Window_Data& data_;
     QListWidget* lst_;
     QPushButton* DrawTask_;
 };

@@ -8,7 +8,7 @@
 namespace qv {
 
 Qt_Window_Host::Qt_Window_Host(Program_State& state, Services& services)
-    : context_{state, services, *this} {
+    : context_{state, services, *this, task_listing_} {
     // Every Garmin menu entry opens a window of its own.
     entries_["GARMIN"] = Entry{nullptr, Instances::New_Per_Argument};
 }

@@ -2,7 +2,9 @@
 // menu operation without a window of its own) registers a factory under
 // its name; a name nobody has registered yet opens a plain placeholder
 // window that names it, so every menu entry works before its subsystem is
-// built.
+// built. A subsystem's window library offers one function that registers
+// all its windows (Register_Core_Windows for the core), and main() calls
+// each of them once.
 //
 // Windows follow one rule: one shared instance each, created when first
 // shown and kept while hidden; showing it again brings it to the front; a
@@ -28,11 +30,20 @@ namespace qv {
 
 class Qt_Window_Host;
 
+// What the task information window Task_Info shows. The host keeps it, so
+// the loaded task's listing outlives the window and every task load (the
+// chooser's, the start-up's, the web-page builder's) can show it.
+struct Task_Listing {
+    std::string Caption = "TASK Info";
+    std::vector<std::string> Lines;
+};
+
 // What a window needs when it is made.
 struct Window_Context {
     Program_State& state;
     Services& services;
     Qt_Window_Host& host;
+    Task_Listing& task_listing;
 };
 
 enum class Instances { Shared, New_Per_Argument };
@@ -83,6 +94,7 @@ class Qt_Window_Host : public Window_Host {
     void Present(QWidget* w);
     void Close_Instance(QWidget* w);
 
+    Task_Listing task_listing_;
     Window_Context context_;
     std::map<std::string, Entry> entries_;
     std::map<std::string, QPointer<QWidget>> shared_;
