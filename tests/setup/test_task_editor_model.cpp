@@ -151,6 +151,10 @@ const Grid_Case Grid_Cases[] = {
      {}},
 };
 
+void PrintTo(const Grid_Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Task_Grid_Steps : public testing::TestWithParam<Grid_Case> {};
 
 TEST_P(Task_Grid_Steps, GiveTheseRows) {
@@ -273,6 +277,10 @@ const Time_Case Time_Cases[] = {
     {"StartCloseAlone", Picker::stc, H(14), {{Picker::STDefault, H(11)}, {Picker::stc, H(14)}}},
 };
 
+void PrintTo(const Time_Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Picker_Rules : public testing::TestWithParam<Time_Case> {};
 
 TEST_P(Picker_Rules, SetTheirVariablesAndTheChainedPickers) {
@@ -354,6 +362,10 @@ const Box_Case Box_Cases[] = {
     {"EmptyTimeZoneShowsZeros", true, "", "00", 0},
     {"TimeZoneThatIsNoNumber", true, "-", "-", 0},
 };
+
+void PrintTo(const Box_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Number_Boxes : public testing::TestWithParam<Box_Case> {};
 
@@ -562,6 +574,10 @@ const Row_Rule_Case Row_Rule_Cases[] = {
     {"GoalTaskWithoutRows", Task_Type_Option::optgoal, {}, 0, ""},
     {"OpenTaskKeepsAllRows", Task_Type_Option::optopen, {0, 1, 2, 3}, 4, ""},
 };
+
+void PrintTo(const Row_Rule_Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Row_Rules : public testing::TestWithParam<Row_Rule_Case> {};
 

@@ -1,0 +1,429 @@
+// The task editor and the add-a-turnpoint window, offscreen, driven through
+// their named controls: a task is typed in, saved, and loaded back.
+#include "setup/ui/adda_tp.h"
+#include "setup/ui/task_create.h"
+
+#include "core/date_time.h"
+#include "core/files.h"
+#include "core/task_loader.h"
+#include "core/time_base.h"
+#include "support/qt_app.h"
+#include "task_editor_fixture.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimeEdit>
+
+#include <clocale>
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+using test::Editor_Fixture;
+using test::Test_Data;
+
+template <class W> W* Control(QWidget* window, const char* name) {
+    W* w = window->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+void Mouse_Click(QWidget* target, QPoint at) {
+    const QPointF local(at), global(target->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    QApplication::processEvents();
+}
+
+void Click_Cell(QTableWidget* grid, int row, int column) {
+    QTableWidgetItem* item = grid->item(row, column);
+    ASSERT_NE(item, nullptr) << grid->objectName().toStdString() << " " << row << "," << column;
+    grid->scrollToItem(item);
+    Mouse_Click(grid->viewport(), grid->visualItemRect(item).center());
+}
+
+// What the operator types replaces the box's text.
+void Type_Into(QLineEdit* box, const std::string& text) {
+    box->setFocus();
+    box->selectAll();
+    box->insert(QString::fromLatin1(text.c_str()));
+    QApplication::processEvents();
+}
+
+void Set_Time(QWidget* window, const char* picker, int hour, int minute) {
+    Control<QTimeEdit>(window, picker)->setTime(QTime(hour, minute));
+}
+
+std::string Cell(QTableWidget* grid, int row, int column) {
+    QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text().toStdString() : "<none>";
+}
+
+// ---------------------------------------------------------------- round trip
+
+struct Fixture_Point {
+    const char* name;
+    Lat_Lon position;
+};
+// The waypoint grid's rows of the fixture's turnpoint file.
+const Fixture_Point Waypoints[] = {{"A01   ", {-25.75, 28.19}},
+                                   {"B02   ", {-25.5, 28.25}},
+                                   {"D04   ", {-25.9, 28.4}},
+                                   {"E05   ", {-26.0, 28.5}}};
+
+struct Trip_Case {
+    const char* name;
+    const char* comp_option;
+    const char* type_option;
+    const char* goal_option; // null: the goal frame is not used
+    std::vector<int> waypoints;
+    std::vector<std::string> labels; // of the task loaded back
+    int radius_row;                  // the row whose radius becomes 1.5
+    const char* task_type;
+    const char* comp_type;
+    const char* use_cyl_es;
+};
+
+const Trip_Case Trip_Cases[] = {
+    {"GoalCylinder",
+     "useCyl",
+     "optgoal",
+     "useCylgoal",
+     {0, 1, 3},
+     {"TO  ", "1   ", "GOAL"},
+     1,
+     "G",
+     "N",
+     "Y"},
+    {"GoalLine",
+     "useCyl",
+     "optgoal",
+     "usegoalline",
+     {0, 1, 3},
+     {"TO  ", "1   ", "GOAL"},
+     1,
+     "G",
+     "N",
+     "N"},
+    {"Open", "useCyl", "optopen", nullptr, {0, 2, 3}, {"TO  ", "1   ", "OPEN"}, 2, "O", "N", "Y"},
+    {"AlongAnAxis",
+     "useCyl",
+     "TaskAxis",
+     nullptr,
+     {0, 1, 3},
+     {"TO  ", "1   ", "AXIS"},
+     1,
+     "A",
+     "N",
+     "Y"},
+    {"Heading", "useCyl", "optheading", nullptr, {0, 3}, {"TO  ", "AXIS"}, 1, "H", "N", "Y"},
+    {"Free", "useCyl", "optfree", nullptr, {1}, {"TO  "}, 0, "F", "N", "N"},
+    {"HandTow", "optht", "optgoal", nullptr, {0, 3}, {"TO  ", "GOAL"}, 0, "G", "H", "Y"},
+};
+
+struct Trip_Param {
+    Trip_Case trip;
+    bool german;
+};
+
+void PrintTo(const Trip_Param& p, std::ostream* os) {
+    *os << p.trip.name << (p.german ? " German" : "");
+}
+
+// The machine's locale as German for the life of the object.
+class German_Locale {
+  public:
+    explicit German_Locale(bool on) : on_(on) {
+        if (!on_) return;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+        // The C library's locale too, where the machine has it.
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) std::setlocale(LC_ALL, "de_DE");
+    }
+    ~German_Locale() {
+        if (!on_) return;
+        QLocale::setDefault(QLocale::c());
+        ::setenv("LC_ALL", "C", 1);
+        std::setlocale(LC_ALL, "C");
+    }
+
+  private:
+    bool on_;
+};
+
+class Round_Trip : public testing::TestWithParam<Trip_Param> {};
+
+TEST_P(Round_Trip, TypedTaskIsSavedAndLoadsBackAsTyped) {
+    const Trip_Case& c = GetParam().trip;
+    const German_Locale locale(GetParam().german);
+    Editor_Fixture f;
+    auto* w = new Task_Create(f.state, f.ts.services, f.hooks);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+
+    Type_Into(Control<QLineEdit>(w, "tday"), "07");
+    Control<QDateEdit>(w, "DTP1")->setDate(QDate(2005, 11, 5));
+    // Fixed display forms, whatever the machine's locale.
+    EXPECT_EQ(Control<QDateEdit>(w, "DTP1")->text(), "05-Nov-2005");
+    if (GetParam().german) {
+        EXPECT_EQ(QLocale().toString(1.5), "1,5");
+    }
+    Type_Into(Control<QLineEdit>(w, "tz"), "-3");
+    Control<QRadioButton>(w, "ssinside")->click();
+    Control<QRadioButton>(w, "elt")->click();
+    Set_Time(w, "too", 10, 0);
+    Set_Time(w, "toc", 13, 30);
+    Set_Time(w, "sto", 12, 0); // the default crossing follows
+    Set_Time(w, "stc", 14, 0);
+    Set_Time(w, "STDefault", 12, 30);
+    Set_Time(w, "eos", 17, 0); // goal closing follows
+    Set_Time(w, "gc", 17, 30);
+    Set_Time(w, "coff", 18, 0); // stop flying an hour later
+    Control<QRadioButton>(w, c.comp_option)->click();
+    Control<QRadioButton>(w, c.type_option)->click();
+    if (c.goal_option) Control<QRadioButton>(w, c.goal_option)->click();
+    EXPECT_EQ(Control<QTimeEdit>(w, "sf")->text(), "19:00:00");
+
+    auto* wpts = Control<QTableWidget>(w, "wptsgrid");
+    auto* task = Control<QTableWidget>(w, "tskgrid");
+    for (int row : c.waypoints)
+        Click_Cell(wpts, row, Wpt_Col_Name);
+    ASSERT_EQ(task->rowCount(), static_cast<int>(c.waypoints.size()));
+    Click_Cell(task, c.radius_row, Task_Col_Radius);
+    auto* txtEdit = Control<QLineEdit>(w, "txtEdit");
+    ASSERT_TRUE(txtEdit->isVisible());
+    EXPECT_EQ(txtEdit->text(), "0.4");
+    Type_Into(txtEdit, "1.5");
+    Control<QLineEdit>(w, "tday")->setFocus(); // the box loses the focus
+    QApplication::processEvents();
+    EXPECT_FALSE(txtEdit->isVisible());
+    EXPECT_EQ(Cell(task, c.radius_row, Task_Col_Radius), "1.5");
+
+    Control<QPushButton>(w, "savetask")->click();
+    Control<QPushButton>(w, "tsktimes")->click();
+    EXPECT_TRUE(f.ts.prompter.Script_Empty());
+    EXPECT_EQ(f.ts.host.Windows.back().Name, "TaskSetup");
+    // The editor loaded the task it saved.
+    EXPECT_EQ(f.state.Task_Loaded, True_Flag);
+    EXPECT_EQ(f.state.Task_Row_Count, static_cast<int>(c.labels.size()));
+    w->close();
+    QApplication::processEvents();
+
+    const std::string golden = "setup/task_editor/" + std::string(c.name) + "/";
+    const std::string task_dir = f.Comp_File("TASK07");
+    for (const char* file : {"task.csv", "task_xmlid.csv", "TASK.ini"})
+        EXPECT_EQ(Read_File(Find_Existing(task_dir, file).value_or("")).value_or("<missing>"),
+                  Read_File(Test_Data(golden + file)).value_or("<no golden>"))
+            << file;
+    EXPECT_EQ(Read_File(f.Comp_File("ABCD  _XMLID.csv")).value_or("<missing>"),
+              *Read_File(Test_Data("setup/task_editor/turnpoint_ids.csv")));
+    EXPECT_EQ(Read_File(Join(task_dir, "RACE.xml")).value_or("<missing>"),
+              "<RACETaskResult><Task ID=\"0\"><Pilots>\r\n");
+
+    // A fresh start of the program loads exactly what was typed.
+    test::Test_Services fresh_services;
+    Program_State s;
+    Init_QV(s, f.dir.File("program"), f.comp, f.ts.clock.Current);
+    s.Task_Directory = task_dir;
+    ASSERT_TRUE(Setup_Task(s, fresh_services.services));
+    EXPECT_EQ(s.Task_Number, 7);
+    EXPECT_EQ(s.Time_Zone, -3);
+    EXPECT_EQ(s.Task_Date, Make_Date(2005, 11, 5));
+    EXPECT_EQ(s.Task_Type, c.task_type);
+    EXPECT_EQ(s.Comp_Type, c.comp_type);
+    EXPECT_EQ(s.Use_Cyl_ES, c.use_cyl_es);
+    EXPECT_EQ(s.SS_From_Inside_Or_Outside, "I");
+    EXPECT_EQ(s.SS_R2G_Or_ET, "E");
+    ASSERT_EQ(s.Task_Row_Count, static_cast<int>(c.labels.size()));
+    for (int i = 0; i < s.Task_Row_Count; ++i) {
+        const Task_Point& row = s.Task_Row_Table[i];
+        const Fixture_Point& wp = Waypoints[c.waypoints[i]];
+        EXPECT_EQ(row.Label, c.labels[i]);
+        EXPECT_EQ(row.Waypoint_Name, wp.name);
+        EXPECT_EQ(row.Position, wp.position);
+        EXPECT_EQ(row.Radius, i == c.radius_row ? 1.5 : 0.4);
+    }
+    const auto at = [](int hour, int minute) {
+        return *Local_Date_To_Seconds(Make_Date(2005, 11, 5, hour, minute, 0), -3);
+    };
+    EXPECT_EQ(s.Takeoff_Window_Opens_Seconds, at(10, 0));
+    EXPECT_EQ(s.Takeoff_Window_Closes_Seconds, at(13, 30));
+    EXPECT_EQ(s.SS_Time_Open_Seconds, at(12, 0));
+    EXPECT_EQ(s.SS_Time_Close_Seconds, at(14, 0));
+    EXPECT_EQ(s.SS_Default_Crossing_Time_Seconds, at(12, 30));
+    EXPECT_EQ(s.ES_Time_Seconds, at(17, 0));
+    EXPECT_EQ(s.Goal_Closes_Seconds, at(17, 30));
+    EXPECT_EQ(s.Cut_Off_Time_Seconds, at(18, 0));
+    EXPECT_EQ(s.Stop_Flying_Seconds, at(19, 0));
+}
+
+std::vector<Trip_Param> Trip_Params() {
+    std::vector<Trip_Param> params;
+    for (bool german : {false, true})
+        for (const auto& trip : Trip_Cases)
+            params.push_back({trip, german});
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(Task_Editor, Round_Trip, testing::ValuesIn(Trip_Params()),
+                         [](const auto& info) {
+                             return std::string(info.param.trip.name) +
+                                    (info.param.german ? "_German" : "");
+                         });
+
+// ---------------------------------------------------------------- the editor
+
+TEST(Task_Create_Window, ShowsAHandTowTaskAndANegativeZoneAsTheyAre) {
+    Editor_Fixture f;
+    f.dir.Write("comp/TASK02/TASK.ini",
+                "[COMP]\r\nCOMP_TYPE=H\r\n[TASK]\r\nTASK_TYPE=G\r\n[TIME]\r\nTASK=2\r\n"
+                "TIMEZONE=-7\r\nTASKDATE=22/Oct/2005\r\n");
+    f.dir.Write("comp/TASK02/task.csv", "");
+    f.dir.Write("comp/TASK02/task_xmlid.csv", "");
+    f.state.Task_Directory = f.Comp_File("TASK02");
+    f.state.Task_Loaded = True_Flag;
+    auto* w = new Task_Create(f.state, f.ts.services, f.hooks);
+    EXPECT_TRUE(Control<QRadioButton>(w, "optht")->isChecked());
+    EXPECT_TRUE(Control<QWidget>(w, "Frame2")->isHidden());
+    EXPECT_EQ(Control<QLineEdit>(w, "tz")->text(), "-07");
+    EXPECT_EQ(Control<QLineEdit>(w, "tday")->text(), "02");
+    EXPECT_EQ(f.state.Comp_Type, "H");
+    EXPECT_EQ(f.state.Time_Zone, -7);
+    EXPECT_EQ(Control<QDateEdit>(w, "DTP1")->text(), "22-Oct-2005");
+    delete w;
+}
+
+TEST(Task_Create_Window, ToolbarAndMarkerColumnWorkOnTheTaskGrid) {
+    Editor_Fixture f;
+    auto* w = new Task_Create(f.state, f.ts.services, f.hooks);
+    w->show();
+    QApplication::processEvents();
+    auto* wpts = Control<QTableWidget>(w, "wptsgrid");
+    auto* task = Control<QTableWidget>(w, "tskgrid");
+    for (int row : {0, 1, 3})
+        Click_Cell(wpts, row, Wpt_Col_Name);
+    Click_Cell(task, 1, Task_Col_Latitude);
+    w->findChild<QAction*>("InsertRow")->trigger();
+    ASSERT_EQ(task->rowCount(), 4);
+    EXPECT_EQ(task->item(1, Task_Col_Label)->background().color(), QColor(255, 0, 0));
+    EXPECT_EQ(task->item(0, Task_Col_Label)->background().color(), QColor(0, 255, 255));
+    Click_Cell(wpts, 2, Wpt_Col_Name);
+    EXPECT_EQ(Cell(task, 1, Task_Col_Name), "D04   ");
+    EXPECT_EQ(Cell(task, 2, Task_Col_Label), "2");
+    Click_Cell(task, 2, Task_Col_Marker);
+    EXPECT_EQ(Cell(task, 2, Task_Col_Marker), "SS");
+    EXPECT_EQ(Cell(task, 0, Task_Col_Marker), "");
+    w->findChild<QAction*>("DelRow")->trigger();
+    EXPECT_EQ(task->rowCount(), 3);
+    EXPECT_EQ(Cell(task, 0, Task_Col_Marker), "SS");
+    delete w;
+}
+
+// ---------------------------------------------------------------- AddaTP
+
+QWidget* Open_AddaTP(Task_Create* editor) {
+    Control<QPushButton>(editor, "cmdatp")->click();
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "AddaTP" && top->isVisible()) return top;
+    ADD_FAILURE() << "AddaTP not shown";
+    return nullptr;
+}
+
+TEST(AddaTP_Window, TurnpointInDegreesAndMinutesIsAppendedAndShown) {
+    for (bool last_line_ended : {true, false}) {
+        Editor_Fixture f;
+        std::string tp = *Read_File(f.state.Turnpoint_File);
+        if (!last_line_ended) tp.resize(tp.size() - 2);
+        f.dir.Write("comp/ABCD  .csv", tp);
+        auto* editor = new Task_Create(f.state, f.ts.services, f.hooks);
+        QWidget* add = Open_AddaTP(editor);
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(Control<QPushButton>(add, "Addit")->text().toStdString(),
+                  " Add this waypoint to " + f.state.Turnpoint_File);
+        Type_Into(Control<QLineEdit>(add, "txtid"), "F0612345");
+        Type_Into(Control<QLineEdit>(add, "txtdesc"), "Farm");
+        Type_Into(Control<QLineEdit>(add, "txtns1"), "S");
+        Type_Into(Control<QLineEdit>(add, "txtns2"), "25");
+        Type_Into(Control<QLineEdit>(add, "txtns3"), "45.5");
+        Type_Into(Control<QLineEdit>(add, "txtew2"), "28");
+        Type_Into(Control<QLineEdit>(add, "txtew3"), "3.5");
+        Type_Into(Control<QLineEdit>(add, "txtalt"), "1250");
+        f.ts.prompter.Log.clear();
+        Control<QPushButton>(add, "Addit")->click();
+
+        const std::string expected = (last_line_ended ? tp : tp + "\r\n") +
+                                     "\"F06123\",-25.7583333333333,28.0583333333333,1250,"
+                                     "\"Farm\"\r\n";
+        EXPECT_EQ(*Read_File(f.state.Turnpoint_File), expected) << last_line_ended;
+        auto* wpts = Control<QTableWidget>(editor, "wptsgrid");
+        ASSERT_EQ(wpts->rowCount(), 5);
+        EXPECT_EQ(Cell(wpts, 4, Wpt_Col_Name), "F06123");
+        EXPECT_EQ(Cell(wpts, 4, Wpt_Col_DM_Latitude), "S 25 45.500");
+        EXPECT_EQ(Cell(wpts, 4, Wpt_Col_DM_Longitude), "E 028 03.500");
+        EXPECT_EQ(Cell(wpts, 4, Wpt_Col_Record), "6");
+        ASSERT_EQ(f.ts.prompter.Texts().size(), 1u);
+        EXPECT_EQ(f.ts.prompter.Texts()[0].substr(0, 24), " Waypoint F06123 added\r\n");
+        // Picked for the task, it carries its record number.
+        Click_Cell(wpts, 4, Wpt_Col_Name);
+        EXPECT_EQ(Cell(Control<QTableWidget>(editor, "tskgrid"), 0, Task_Col_Waypoint_Id), "6");
+        add->close();
+        delete editor;
+    }
+}
+
+TEST(AddaTP_Window, RefusesWhatWouldSpoilTheFile) {
+    Editor_Fixture f;
+    auto* editor = new Task_Create(f.state, f.ts.services, f.hooks);
+    QWidget* add = Open_AddaTP(editor);
+    ASSERT_NE(add, nullptr);
+    const std::string before = *Read_File(f.state.Turnpoint_File);
+
+    f.ts.prompter.Log.clear();
+    Type_Into(Control<QLineEdit>(add, "txtns1"), "s");
+    EXPECT_EQ(Control<QLineEdit>(add, "txtns1")->text(), "N");
+    Type_Into(Control<QLineEdit>(add, "txtew1"), "O");
+    EXPECT_EQ(Control<QLineEdit>(add, "txtew1")->text(), "E");
+    EXPECT_EQ(f.ts.prompter.Texts(),
+              (std::vector<std::string>{" Latitude must be either N or S",
+                                        " Longitude must be either E or W"}));
+
+    const std::pair<const char*, const char*> bad_entries[] = {
+        {"txtdesc", "Say \"hi\""}, {"txtid", "A\"1"}, {"txtns3", "12,5"}, {"txtalt", ""}};
+    for (auto [box, text] : bad_entries) {
+        auto* edit = Control<QLineEdit>(add, box);
+        const QString kept = edit->text();
+        Type_Into(edit, text);
+        f.ts.prompter.Log.clear();
+        Control<QPushButton>(add, "Addit")->click();
+        ASSERT_EQ(f.ts.prompter.Texts().size(), 1u) << box;
+        EXPECT_NE(f.ts.prompter.Texts()[0].find("Nothing was added"), std::string::npos) << box;
+        EXPECT_EQ(*Read_File(f.state.Turnpoint_File), before) << box;
+        edit->setText(kept);
+    }
+    // The placeholders as they stand are a turnpoint.
+    Control<QPushButton>(add, "Addit")->click();
+    EXPECT_EQ(Read_File(f.state.Turnpoint_File)->substr(before.size()),
+              "\"123456\",12.20575,123.205761166667,1234,\"Description\"\r\n");
+    add->close();
+    delete editor;
+}
+
+} // namespace
+} // namespace qv
+
+int main(int argc, char** argv) {
+    return qv::test::Run_Qt_Tests(argc, argv);
+}
