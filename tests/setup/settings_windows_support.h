@@ -30,6 +30,7 @@ struct Settings_Windows_Harness {
 
     Settings_Windows_Harness() {
         Init_QV(state, dir.File("qv"), dir.File("current"), Date_Time{});
+        state.IGC_Directory = dir.File("olc"); // not the user's home: files stay byte-exact
         std::filesystem::create_directories(dir.File("qv"));
     }
 

@@ -1,0 +1,226 @@
+// The setup wizard page by page against a temporary program folder: the
+// server path, the client path and the Garmin page.
+#include "settings_windows_support.h"
+
+#include "core/files.h"
+#include "core/platform_paths.h"
+#include "setup/settings_saves.h"
+#include "setup/ui/wizard_pages.h"
+#include "support/qt_app.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace qv::test {
+namespace {
+
+struct Wizard_Test : Settings_Windows_Test {
+    Wizard wizard{state, ts.services};
+
+    QWidget* Page(const char* name) {
+        QWidget* page = wizard.Page(name);
+        EXPECT_NE(page, nullptr) << name << " is not loaded";
+        return page;
+    }
+    // The one page on screen.
+    std::string Visible() {
+        std::string shown;
+        for (const char* name :
+             {"WizardMain", "WizardServer", "WizardServerCompDir", "WizardServerRace",
+              "WizardCompSetup", "WizardClient", "WizardClientCompDir", "WizardClientRace",
+              "WizardClientCompSetup", "WizardGarminSetup"})
+            if (QWidget* p = wizard.Page(name); p && p->isVisible())
+                shown += (shown.empty() ? "" : ",") + std::string(name);
+        return shown;
+    }
+    void Qv_Ini(const std::string& text) { Write("qv/qv.ini", text); }
+    // Closed pages go once the event loop would have deleted them.
+    static void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+const std::string Qv_Ini_Before =
+    "[QVGPS]\r\nSCORE_A_COMP=Y\r\nTIMEZONE=3\r\n[COMP]\r\nCOMP_ID=OLDID\r\nUSE_RACE=N\r\n";
+
+TEST_F(Wizard_Test, ServerPathCreatesTheCompetitionAndSavesItsSettings) {
+    Qv_Ini(Qv_Ini_Before);
+    wizard.Show("WizardMain");
+    Click(Page("WizardMain"), "Server");
+    EXPECT_EQ(Visible(), "WizardServer");
+    QWidget* first = Page("WizardServer");
+    EXPECT_EQ(Box_Text(first, "bdir"), Default_Server_Base_Directory());
+    EXPECT_EQ(Box_Text(first, "cmpname"), "OLDID");
+    EXPECT_EQ(Box_Text(first, "tz"), "03");
+    Type(first, "bdir", Path("comps"));
+    Type(first, "cmpname", "abcd");
+    Type(first, "tz", "-2");
+    EXPECT_EQ(state.Comp_ID, "ABCD  ");
+    EXPECT_EQ(state.Time_Zone, -2);
+    std::filesystem::create_directories(Path("comps"));
+
+    Click(first, "next");
+    QWidget* dirs = Page("WizardServerCompDir");
+    EXPECT_EQ(Box_Text(dirs, "compdir"), Path("comps/ABCD  ") + "/");
+    EXPECT_EQ(Box_Text(dirs, "workdir"), Default_Wizard_Work_Directory() + "/");
+    Type(dirs, "workdir", Path("work"));
+    EXPECT_EQ(state.Work_Directory, Path("work") + "/");
+
+    Click(dirs, "Command1");
+    QWidget* race = Page("WizardServerRace");
+    EXPECT_EQ(state.Race_DB_Name, "ABCD  .mdb");
+    EXPECT_EQ(state.Race_Path, Path("comps/ABCD  ") + "/");
+    EXPECT_FALSE(Ticked(race, "UseRace"));
+    EXPECT_FALSE(Control<QWidget>(race, "RACEpath")->isVisible());
+    Click(race, "UseRace");
+    EXPECT_EQ(Box_Text(race, "RACEDBName"), "ABCD  .mdb");
+    EXPECT_TRUE(ts.main_window.Menu.at("mnuRACE"));
+    Click(race, "USERACEDB");
+    EXPECT_EQ(state.Use_Race_XML_Or_DB, "D");
+
+    Click(race, "Next1");
+    QWidget* save = Page("WizardCompSetup");
+    EXPECT_EQ(Visible(), "WizardCompSetup");
+    EXPECT_EQ(Box_Text(save, "tz"), "-02");
+    EXPECT_EQ(Box_Text(save, "cmpname"), "ABCD");
+    EXPECT_EQ(Box_Text(save, "workdir"), Path("work") + "/");
+    EXPECT_TRUE(Ticked(save, "USERACEDB")); // the mode chosen stays chosen
+    EXPECT_EQ(Control<QPushButton>(save, "savesettings")->text().toStdString(),
+              " Saving to " + Path("qv/qv.ini") + " and " + Path("qv/inifiles/ABCD  .ini"));
+
+    Click(save, "savesettings");
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{" Can not find " + Path("comps/ABCD  /ABCD  .mdb"),
+                                        Wizard_Server_Saved_Message}));
+    EXPECT_TRUE(Is_Directory(Path("qv/inifiles")));
+    EXPECT_TRUE(Is_Directory(Path("comps/ABCD  ")));
+    EXPECT_TRUE(Is_Directory(Path("work")));
+    Expect_Golden("qv/qv.ini", "qv_after_wizard_server.ini");
+    Expect_Golden("qv/inifiles/ABCD  .ini", "copy_after_wizard_server.ini");
+    EXPECT_EQ(state.Turnpoint_File, Path("comps/ABCD  /ABCD  .csv"));
+    EXPECT_EQ(state.Turnpoint_XMLID_File, Path("comps/ABCD  /ABCD  _XMLID.csv"));
+    EXPECT_EQ(ts.main_window.Captions, std::vector<std::string>{" Using ABCD  "});
+    EXPECT_EQ(Visible(), "WizardMain");
+    Settle();
+    EXPECT_EQ(wizard.Page("WizardCompSetup"), nullptr); // its opening runs afresh next time
+}
+
+TEST_F(Wizard_Test, APageShownTwiceKeepsItsState) {
+    Qv_Ini(Qv_Ini_Before);
+    wizard.Show("WizardServer");
+    Type(Page("WizardServer"), "bdir", Path("comps"));
+    Click(Page("WizardServer"), "next");
+    Type(Page("WizardServerCompDir"), "compdir", Path("mine"));
+    Click(Page("WizardServerCompDir"), "Command1");
+    Click(Page("WizardServerRace"), "UseRace");
+    Type(Page("WizardServerRace"), "RACEpath", Path("race"));
+    // Back to the first page; a new id there re-derives nothing.
+    Click(Page("WizardServerRace"), "Back1");
+    Click(Page("WizardServerCompDir"), "Back");
+    EXPECT_EQ(Visible(), "WizardServer");
+    Type(Page("WizardServer"), "cmpname", "other");
+    Click(Page("WizardServer"), "next");
+    EXPECT_EQ(Box_Text(Page("WizardServerCompDir"), "compdir"), Path("mine"));
+    EXPECT_EQ(state.Comp_Directory, Path("mine") + "/");
+    Click(Page("WizardServerCompDir"), "Command1");
+    EXPECT_EQ(state.Race_Path, Path("race")); // the RACE page kept its path
+    EXPECT_EQ(Visible(), "WizardServerRace");
+}
+
+TEST_F(Wizard_Test, ClientPathSavesWithoutMakingTheSharedFolder) {
+    Qv_Ini(Qv_Ini_Before);
+    wizard.Show("WizardMain");
+    Click(Page("WizardMain"), "Client");
+    QWidget* first = Page("WizardClient");
+    EXPECT_EQ(Box_Text(first, "bdir"), Default_Client_Base_Directory());
+    EXPECT_EQ(first->findChild<QWidget*>("tz"), nullptr);
+    Type(first, "bdir", Path("server"));
+    Type(first, "cmpname", "Cup07");
+    Click(first, "next");
+    QWidget* dirs = Page("WizardClientCompDir");
+    EXPECT_EQ(Box_Text(dirs, "compdir"), Path("server/CUP07 ") + "/");
+    Type(dirs, "workdir", Path("local"));
+    Click(dirs, "Command1");
+    Click(Page("WizardClientRace"), "Next1");
+    QWidget* save = Page("WizardClientCompSetup");
+    EXPECT_FALSE(Ticked(save, "UseRace"));
+    Click(save, "savesettings");
+
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_TRUE(Is_Directory(Path("qv/inifiles")));
+    EXPECT_TRUE(Is_Directory(Path("local")));
+    EXPECT_FALSE(std::filesystem::exists(Path("server")));
+    Expect_Golden("qv/qv.ini", "qv_after_wizard_client.ini");
+    Expect_Golden("qv/inifiles/CUP07 .ini", "copy_after_wizard_client.ini");
+    EXPECT_EQ(ts.main_window.Captions, std::vector<std::string>{" Using remote CUP07 "});
+    EXPECT_EQ(Visible(), "");
+    Settle();
+    EXPECT_EQ(wizard.Page("WizardClientCompSetup"), nullptr);
+    EXPECT_NE(wizard.Page("WizardClientRace"), nullptr); // passed pages stay loaded
+}
+
+TEST_F(Wizard_Test, SaveRefusesAnEmptyCompetitionFolder) {
+    Qv_Ini(Qv_Ini_Before);
+    const std::string before = dir.Read("qv/qv.ini");
+    QWidget* save = wizard.Show("WizardCompSetup");
+    Type(save, "compdir", "");
+    Click(save, "savesettings");
+    EXPECT_EQ(Messages(), std::vector<std::string>{Empty_Comp_Directory_Message});
+    EXPECT_EQ(dir.Read("qv/qv.ini"), before);
+    EXPECT_TRUE(save->isVisible());
+}
+
+TEST_F(Wizard_Test, GarminPageConfiguresThePortAndOpensTheGarminWindow) {
+    const std::string garmin =
+        "[GARMIN]\r\nGARMIN_PORTS_USED=3\r\nGARMIN_COMPORT1=2\r\nGARMIN_COMPORT2=5\r\n"
+        "GARMIN_COMPORT3=7\r\nSWITCH_OFF_GPS_AFTER_DOWNLOAD=Y\r\n";
+    Qv_Ini(garmin);
+    std::filesystem::create_directories(Path("qv/inifiles"));
+    state.Comp_ID = "GC    ";
+    wizard.Show("WizardMain");
+    Click(Page("WizardMain"), "Command1");
+    QWidget* page = Page("WizardGarminSetup");
+    EXPECT_EQ(Box_Text(page, "garmincomport"), "0");
+    EXPECT_EQ(state.Garmin_Buffer_Size, 1024);
+    EXPECT_EQ(state.Garmin_Ports_Used, 3);
+    EXPECT_TRUE(ts.main_window.Menu.at("mnuGarmin08(2)"));
+
+    // Saving without typing writes the three ports as read.
+    Click(page, "saveGarminIOSettings");
+    EXPECT_EQ(dir.Read("qv/qv.ini"), garmin + "GARMIN_BUFFER_SIZE=1024\r\n");
+    EXPECT_EQ(dir.Read("qv/inifiles/GC    .ini"),
+              "[GARMIN]\r\nGARMIN_PORTS_USED=3\r\nGARMIN_COMPORT1=2\r\nGARMIN_COMPORT2=5\r\nGARMIN_"
+              "COMPORT3=7\r\n"
+              "SWITCH_OFF_GPS_AFTER_DOWNLOAD=Y\r\nGARMIN_BUFFER_SIZE=1024\r\n");
+    // Typing a port makes it the one port.
+    Type(page, "garmincomport", "4");
+    EXPECT_EQ(state.Garmin_Ports_Used, 1);
+    EXPECT_EQ(state.Garmin_Comports[0], 4);
+    Click(page, "saveGarminIOSettings");
+    EXPECT_EQ(dir.Read("qv/qv.ini"),
+              "[GARMIN]\r\nGARMIN_PORTS_USED=1\r\nGARMIN_COMPORT1=4\r\nGARMIN_COMPORT2=5\r\n"
+              "GARMIN_COMPORT3=7\r\nSWITCH_OFF_GPS_AFTER_DOWNLOAD=Y\r\n"
+              "GARMIN_BUFFER_SIZE=1024\r\n");
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+
+    Click(page, "Next");
+    EXPECT_EQ(Visible(), "");
+    ASSERT_EQ(ts.host.Windows.size(), 1u);
+    EXPECT_EQ(ts.host.Windows[0].Name, "GARMIN");
+    EXPECT_EQ(ts.host.Windows[0].Argument, -1); // the shared window, on the first port
+
+    // Shown again it keeps its box; after a double click it opens afresh.
+    wizard.Show("WizardGarminSetup");
+    EXPECT_EQ(Box_Text(Page("WizardGarminSetup"), "garmincomport"), "4");
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Page("WizardGarminSetup"), &twice);
+    Settle();
+    EXPECT_EQ(wizard.Page("WizardGarminSetup"), nullptr);
+    EXPECT_EQ(Box_Text(wizard.Show("WizardGarminSetup"), "garmincomport"), "0");
+}
+
+} // namespace
+} // namespace qv::test
+
+int main(int argc, char** argv) {
+    return qv::test::Run_Qt_Tests(argc, argv);
+}
