@@ -204,5 +204,37 @@ TEST_F(Distance_Task, ScoringStopsAtTheCutOffTime) {
     EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, last_in_time), 1e-9);
 }
 
+TEST_F(Distance_Task, TrackEndingAtTakeoffScoresZeroAlongTheAxis) {
+    // Nothing after the take-off fix: the furthest point is the take-off
+    // itself, never a point left from elsewhere.
+    Score("H", Axis_Rows(Offset(Takeoff, 0, 40)), Take_Off(Local(11, 30)));
+    EXPECT_TRUE(state_.Current_Pilot.Takeoff_Ok);
+    EXPECT_EQ(state_.Current_Pilot.Furthest_Point, Takeoff);
+    EXPECT_EQ(state_.Current_Pilot.Distance, 0.0);
+}
+
+TEST_F(Distance_Task, RefusedFirstSegmentStartsTheChaseAgain) {
+    // Segment 1 makes every target; the operator refuses it. Segment 2 makes
+    // them again and goes 3 km further east than segment 1 went.
+    const auto rows = Start_Turnpoint_And("OPEN", Open_Turnpoint);
+    Flight f = Enter_Start(Local(12, 40));
+    f.Fly_To(Turnpoint_1, 50, 10).Fly_To(Open_Turnpoint, 50, 10).Fly(0, 1, 5, 10);
+    f.New_Segment(Offset(Takeoff, 0, -1), Local(13, 30)).Fly_To(Takeoff, 5, 20);
+    f.Fly_To(Turnpoint_1, 50, 10).Fly_To(Open_Turnpoint, 50, 10).Fly(0, 4, 20, 10);
+    synthetic::Write_Task(comp_.Str(), 1, synthetic::Task_Ini("O", 1), synthetic::Task_Csv(rows));
+    synthetic::Write_Track(Join(comp_.Str(), "TASK01"), 1, f);
+    std::string error;
+    ASSERT_TRUE(tools::Load_Task(state_, comp_.Str(), 1, scratch_.Str(), error)) << error;
+    state_.Multi_Track = "N";
+    test::Test_Services seams;
+    seams.prompter.Answer_Message(Answer::No).Answer_Message(Answer::Yes);
+    No_Drawing map;
+    Scan_Context ctx{state_, seams.list, seams.services, map};
+    Score_Track_File(ctx, state_.Pilotdata_Directory, "00001TRK.csv", nullptr);
+    EXPECT_TRUE(seams.prompter.Script_Empty());
+    EXPECT_TRUE(state_.Current_Pilot.Past_Last_Target);
+    EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, f.Where()), 1e-9);
+}
+
 } // namespace
 } // namespace qv
