@@ -230,8 +230,15 @@ TEST_F(Distance_Task, RefusedFirstSegmentStartsTheChaseAgain) {
     seams.prompter.Answer_Message(Answer::No).Answer_Message(Answer::Yes);
     No_Drawing map;
     Scan_Context ctx{state_, seams.list, seams.services, map};
-    Score_Track_File(ctx, state_.Pilotdata_Directory, "00001TRK.csv", nullptr);
+    const File_Score score =
+        Score_Track_File(ctx, state_.Pilotdata_Directory, "00001TRK.csv", nullptr);
     EXPECT_TRUE(seams.prompter.Script_Empty());
+    // The second segment took the start and both targets again.
+    EXPECT_EQ(state_.Current_Pilot.SS_State, 1);
+    int ticked = 0;
+    for (const auto& b : score.Display.Boxes)
+        ticked += b.Kind == Verdict_Kind::Turnpoint && b.Ticked;
+    EXPECT_EQ(ticked, 2);
     EXPECT_TRUE(state_.Current_Pilot.Past_Last_Target);
     EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, f.Where()), 1e-9);
 }
