@@ -842,6 +842,7 @@ void Task_Editor_Model::Get_Task_From_Race() {
     marked_row_ = -1;
     clicked_column_ = -1;
     task_rows_.clear();
+    edit_.Visible = false;
     services_.host->Show_Window("ReadXML");
 }
 

@@ -50,6 +50,7 @@ void Click_Cell(QTableWidget* grid, int row, int column) {
     QTableWidgetItem* item = grid->item(row, column);
     ASSERT_NE(item, nullptr) << grid->objectName().toStdString() << " " << row << "," << column;
     grid->scrollToItem(item);
+    grid->setFocus(); // as the press itself does
     Mouse_Click(grid->viewport(), grid->visualItemRect(item).center());
 }
 
@@ -328,6 +329,26 @@ TEST(Task_Create_Window, ToolbarAndMarkerColumnWorkOnTheTaskGrid) {
     w->findChild<QAction*>("DelRow")->trigger();
     EXPECT_EQ(task->rowCount(), 3);
     EXPECT_EQ(Cell(task, 0, Task_Col_Marker), "SS");
+    delete w;
+}
+
+TEST(Task_Create_Window, RadiusBoxGoesBackIntoItsCellWhenAnotherCellIsClicked) {
+    Editor_Fixture f;
+    auto* w = new Task_Create(f.state, f.ts.services, f.hooks);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    auto* task = Control<QTableWidget>(w, "tskgrid");
+    for (int row : {0, 1, 3})
+        Click_Cell(Control<QTableWidget>(w, "wptsgrid"), row, Wpt_Col_Name);
+    Click_Cell(task, 1, Task_Col_Radius);
+    auto* txtEdit = Control<QLineEdit>(w, "txtEdit");
+    Type_Into(txtEdit, "2.5");
+    Click_Cell(task, 2, Task_Col_Radius);
+    EXPECT_EQ(Cell(task, 1, Task_Col_Radius), "2.5");
+    EXPECT_EQ(Cell(task, 2, Task_Col_Radius), "0.4");
+    EXPECT_TRUE(txtEdit->isVisible());
+    EXPECT_EQ(txtEdit->text(), "0.4");
     delete w;
 }
 

@@ -463,7 +463,8 @@ void Task_Create::Show_Edit_Box() {
         txtEdit_->hide();
         return;
     }
-    if (txtEdit_->isVisible()) return;
+    if (txtEdit_->isVisible() && shown_edit_ == std::pair{edit.Row, edit.Column}) return;
+    shown_edit_ = {edit.Row, edit.Column};
     if (QTableWidgetItem* item = tskgrid_->item(edit.Row, edit.Column)) {
         tskgrid_->scrollToItem(item);
         const QRect cell = tskgrid_->visualItemRect(item);
@@ -533,10 +534,7 @@ void Task_Create::Show_Model() {
 bool Task_Create::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtEdit_ && event->type() == QEvent::FocusOut && txtEdit_->isVisible()) {
         const std::string text = From_Q(txtEdit_->text());
-        // Hidden only through the model, after the text is in its cell.
-        QMetaObject::invokeMethod(
-            this, [this, text] { Run([&] { model_.Edit_Lost_Focus(text); }); },
-            Qt::QueuedConnection);
+        Run([&] { model_.Edit_Lost_Focus(text); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
 
 class QAbstractButton;
 class QCheckBox;
@@ -53,8 +54,9 @@ class Task_Create : public QWidget {
     Program_State& state_;
     Services& services_;
     Task_Editor_Model model_;
-    bool showing_ = false; // Show_Model is writing the controls
-    bool toggled_ = false; // an option's rule ran on its toggle already
+    bool showing_ = false;                   // Show_Model is writing the controls
+    bool toggled_ = false;                   // an option's rule ran on its toggle already
+    std::pair<int, int> shown_edit_{-1, -1}; // the cell the in-place box covers
 
     QToolBar* tbrMain_ = nullptr;
     QLabel* lbl1_ = nullptr;
