@@ -188,12 +188,6 @@ Stationary_Outcome Check_Stationary(Program_State& state, Message_List& analist,
     }
     const Track_Fix& fix = state.Current_Fix;
     Pilot_State& p = state.Current_Pilot;
-    if (Get_Distance(Position_Of(fix), state.Takeoff_Point.Position) < state.Takeoff_Point.Radius &&
-        Points_Reached_After_Takeoff(p) == 0) {
-        counter = 0;
-        Reset_Pilot_Score(state);
-        return Stationary_Outcome::Started_Afresh;
-    }
     const Single climb = static_cast<Single>(fix.Altitude) - state.Previous_Fix.Altitude;
     const bool stationary = static_cast<Single>(state.Min_Height_Diff) > std::fabs(climb) &&
                             fix.Speed < state.Min_Speed;
@@ -209,6 +203,16 @@ Stationary_Outcome Check_Stationary(Program_State& state, Message_List& analist,
     constexpr int32_t hi = std::numeric_limits<Integer>::max();
     counter = static_cast<Integer>(sum < lo ? lo : (sum > hi ? hi : sum));
     if (counter <= state.Max_Non_Move) return Stationary_Outcome::Flying;
+
+    // Still on the ground at the take-off before any point after it: what
+    // looked like a take-off was ground movement (or the pilot landed back
+    // at launch). The flight starts afresh instead of ending here.
+    if (Get_Distance(Position_Of(fix), state.Takeoff_Point.Position) < state.Takeoff_Point.Radius &&
+        Points_Reached_After_Takeoff(p) == 0) {
+        counter = 0;
+        Reset_Pilot_Score(state);
+        return Stationary_Outcome::Started_Afresh;
+    }
 
     p.Landing_Point = Position_Of(fix);
     state.Segment_Colour = Colour_Red;

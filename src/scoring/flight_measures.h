@@ -44,14 +44,19 @@ void Check_Fix_Speed(Program_State& state, Message_List& analist);
 enum class Stationary_Outcome {
     Flying,         // nothing decided at this fix
     Landed,         // the pilot has landed here: the scan stops
-    Started_Afresh, // back in the take-off area before any point after the
-                    // take-off row: the score was reset; the caller rewinds
-                    // its chase to the take-off row
+    Started_Afresh, // still for longer than MAX_NON_MOVE inside the take-off
+                    // area before any point after the take-off row: no
+                    // landing, the score was reset; the caller rewinds its
+                    // chase to the take-off row
 };
 
-// The landing detection. counter holds the stationary seconds (16-bit; it
-// stops at 32767 rather than wrapping). MAX_NON_MOVE below 1 switches the
-// detection off (counter := -1).
+// The landing detection: a fix is stationary when it climbed less than
+// MIN_HEIGHT_DIFF and moved slower than MIN_SPEED; a run of stationary fixes
+// lasting longer than MAX_NON_MOVE seconds is a landing, except inside the
+// take-off area (TAKEOFFAREA) before any point after the take-off row is
+// reached, where the pilot is taken to be still on launch. counter holds
+// the stationary seconds (16-bit; it stops at 32767 rather than wrapping).
+// MAX_NON_MOVE below 1 switches the detection off (counter := -1).
 Stationary_Outcome Check_Stationary(Program_State& state, Message_List& analist, Integer& counter);
 
 } // namespace qv
