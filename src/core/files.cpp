@@ -96,6 +96,19 @@ bool Append_Text(const std::string& path, std::string_view text) {
     return ok;
 }
 
+bool Create_Lock_File(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    // Who holds it, for whoever finds a lock left behind.
+    Write_All(fd, Computer_Name() + " " + std::to_string(::getpid()) + "\r\n");
+    ::close(fd);
+    return true;
+}
+
+bool Remove_File(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
+
 bool Is_File(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);

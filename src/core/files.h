@@ -23,6 +23,13 @@ bool Write_File_Atomic(const std::string& path, std::string_view content);
 // missing). False on failure.
 bool Append_Text(const std::string& path, std::string_view text);
 
+// Makes path as a lock file: fails when the file exists already (exclusive
+// create, which holds on network shares that lack flock too). The file
+// names this computer and process. False when it exists or cannot be made.
+bool Create_Lock_File(const std::string& path);
+// Removes a file; false when it could not be removed.
+bool Remove_File(const std::string& path);
+
 bool Is_File(const std::string& path);
 bool Is_Directory(const std::string& path);
 

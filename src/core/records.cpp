@@ -68,6 +68,15 @@ Record_Writer& Record_Writer::Date(Date_Time d) {
     return *this;
 }
 
+Record_Writer& Record_Writer::Date_Or_Day(Date_Time d) {
+    if (Seconds_Of_Day(d) != 0) return Date(d);
+    Separate();
+    line_ += '#';
+    line_ += Format_Date_Time(d, "yyyy-mm-dd");
+    line_ += '#';
+    return *this;
+}
+
 Record_Writer& Record_Writer::Raw(std::string_view field) {
     Separate();
     line_ += field;

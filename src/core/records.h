@@ -22,6 +22,9 @@ class Record_Writer {
     Record_Writer& Whole(int64_t v);            // Format_Long
     Record_Writer& Truth(bool v);               // #TRUE# / #FALSE#
     Record_Writer& Date(Date_Time d);           // #yyyy-mm-dd hh:mm:ss#
+    // #yyyy-mm-dd hh:mm:ss#, or #yyyy-mm-dd# when the time is midnight, as
+    // the result files and the problem log write their dates.
+    Record_Writer& Date_Or_Day(Date_Time d);
     Record_Writer& Raw(std::string_view field); // as given, unquoted
     // The record with its CR LF.
     std::string Line() const;
