@@ -794,7 +794,8 @@ bool Task_Editor_Model::Save_Task_Times() {
     const std::string race = Resolve(dir, "RACE.xml");
     bool renew_race = true;
     std::string backup;
-    if (auto old = Read_File(race); old && !Holds_No_Results(*old)) {
+    // One that cannot be read counts as holding results.
+    if (auto old = Read_File(race); Is_File(race) && (!old || !Holds_No_Results(*old))) {
         backup = Unused_Backup_Name(dir, services_.clock->Now());
         renew_race = services_.prompter->Message_Box(
                          race +
