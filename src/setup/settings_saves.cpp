@@ -102,6 +102,19 @@ Save_Result Ended(const Save_Log& log, bool warned = false) {
     return log.Failed() || warned ? Save_Result::Saved_Stay_Open : Save_Result::Saved;
 }
 
+// The start of the saves that define a competition: an empty competition
+// folder box refuses the save; a missing RACE database only warns; then the
+// folders (the shared competition folder only where this PC keeps it).
+bool Begin_Comp_Save(Program_State& state, Services& services,
+                     const std::string& comp_directory_box, Save_Log& log, bool make_comp_folder) {
+    if (Refuse_Empty_Comp_Directory(services, comp_directory_box)) return false;
+    Check_Race_Database(state, services);
+    log.Create_Folder(Inifiles_Folder(state));
+    if (make_comp_folder) log.Create_Folder(state.Comp_Directory);
+    log.Create_Folder(state.Work_Directory);
+    return true;
+}
+
 std::string Two_Digits(Integer n) {
     return Format_Pattern(n, "00");
 }
@@ -198,12 +211,9 @@ Save_Result Save_Task_Setup(Program_State& state, Services& services) {
 
 Save_Result Save_Comp_Setup(Program_State& state, Services& services, const Setup_Links& links,
                             const std::string& comp_directory_box) {
-    if (Refuse_Empty_Comp_Directory(services, comp_directory_box)) return Save_Result::Not_Saved;
-    Check_Race_Database(state, services);
     Save_Log log(services);
-    log.Create_Folder(Inifiles_Folder(state));
-    log.Create_Folder(state.Comp_Directory);
-    log.Create_Folder(state.Work_Directory);
+    if (!Begin_Comp_Save(state, services, comp_directory_box, log, true))
+        return Save_Result::Not_Saved;
     // The RACE turnpoint table comes from the turnpoint id file of the id
     // being saved, so the paths are set first.
     Set_Turnpoint_Files(state);
@@ -279,12 +289,9 @@ void Open_Wizard_Garmin(Program_State& state, Services& services) {
 
 Save_Result Save_Wizard_Server(Program_State& state, Services& services,
                                const std::string& comp_directory_box) {
-    if (Refuse_Empty_Comp_Directory(services, comp_directory_box)) return Save_Result::Not_Saved;
-    Check_Race_Database(state, services);
     Save_Log log(services);
-    log.Create_Folder(Inifiles_Folder(state));
-    log.Create_Folder(state.Comp_Directory);
-    log.Create_Folder(state.Work_Directory);
+    if (!Begin_Comp_Save(state, services, comp_directory_box, log, true))
+        return Save_Result::Not_Saved;
     const std::string& ini = state.Program_Ini_File;
     log.Wrote(Write_Program_Settings(state, services, ini), ini);
     log.Wrote(Write_Comp_Settings(state, services, ini), ini);
@@ -299,12 +306,10 @@ Save_Result Save_Wizard_Server(Program_State& state, Services& services,
 
 Save_Result Save_Wizard_Client(Program_State& state, Services& services,
                                const std::string& comp_directory_box) {
-    if (Refuse_Empty_Comp_Directory(services, comp_directory_box)) return Save_Result::Not_Saved;
-    Check_Race_Database(state, services);
     Save_Log log(services);
     // The shared competition folder is the server's: not created here.
-    log.Create_Folder(Inifiles_Folder(state));
-    log.Create_Folder(state.Work_Directory);
+    if (!Begin_Comp_Save(state, services, comp_directory_box, log, false))
+        return Save_Result::Not_Saved;
     Write_Comp_Then_Program(state, services, log);
     Set_Turnpoint_Files(state);
     Set_Main_Caption(services, " Using remote " + state.Comp_ID);

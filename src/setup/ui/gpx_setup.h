@@ -12,7 +12,7 @@ class GPXSetup : public Settings_Window {
     GPXSetup(Program_State& state, Services& services, QWidget* parent = nullptr);
 
   private:
-    void Form_Load();
+    void Form_Load(const Export_Switches& switches);
 };
 
 } // namespace qv

@@ -12,7 +12,7 @@ class KMLSetup : public Settings_Window {
     KMLSetup(Program_State& state, Services& services, QWidget* parent = nullptr);
 
   private:
-    void Form_Load();
+    void Form_Load(const Export_Switches& switches);
 };
 
 } // namespace qv

@@ -20,7 +20,7 @@ class QV_Options : public Settings_Window {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void Form_Load();
+    void Form_Load(const Export_Switches& gpx, const Export_Switches& kml);
     void Show_Page(int index);
 
     QTabBar* tabs_ = nullptr;

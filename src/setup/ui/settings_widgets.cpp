@@ -1,5 +1,6 @@
 #include "settings_widgets.h"
 
+#include "core/numbers.h"
 #include "core/text.h"
 #include "core/ui/qt_seams.h"
 
@@ -128,6 +129,153 @@ void Settings_Window::Bind_Time_Zone_Box(QLineEdit* box) {
 
 std::string Settings_Window::Comp_ID_Text() const {
     return Trim_Right(state_.Comp_ID);
+}
+
+Comp_Boxes Settings_Window::Make_Comp_Boxes(QPushButton* save_button) {
+    Comp_Boxes b{};
+    b.Id_Frame =
+        Frame("Competition ID", nullptr,
+              "Used inside the GPS to identify the Pilot, also used for the turnpoint file name");
+    auto* cmpname =
+        Box("cmpname", "",
+            "Maximum of 6 characters to identify the competition in the GPS. To make sure Pilot "
+            "numbers from the GPS are unique for each competition");
+    (new QVBoxLayout(b.Id_Frame))->addWidget(cmpname);
+    b.Comp_Directory =
+        Box("compdir", "",
+            "this Directory Path points to the main competition directory. It can be a shared "
+            "drive on a server. All tasks and track logs will be stored there.");
+    b.Work_Directory =
+        Box("workdir", "",
+            "this directory path keeps temporary files, initial GPS downloads before they get "
+            "renamed and put into the competition directory");
+    b.IGC_Directory = Box(
+        "igcdir", "", "Initial Directory for IGC data, in case the code is not used for scoring");
+    b.Time_Zone_Frame = Frame("Time Zone");
+    auto* tz = Box("tz", "02", "South Africa is +2, required to adjust the GPS time to local time");
+    (new QVBoxLayout(b.Time_Zone_Frame))->addWidget(tz);
+    b.GPS_Error_Frame =
+        Frame("GPS Error", nullptr,
+              "In the early days GPS used to have 40 meter errors. Nowadays use 0 error tolerance");
+    auto* gpserror =
+        Box("GPSerror", "",
+            "Caters for GPS related errors, tolerance value, in km, make it 0.004 for 4m");
+    (new QVBoxLayout(b.GPS_Error_Frame))->addWidget(gpserror);
+    b.Use_Date = Tick("UseDate", "Use Date",
+                      "When enabled, GPS time stamps are checked for the correct date and time");
+    b.Auto_Frame = Frame("Auto Processing", nullptr, "Batch mode type processing");
+    auto* ascore = Tick(
+        "ascore", "Auto Score",
+        "No confirmation to accept the score. The code will take the caluclated score. Use that "
+        "only when you are sure all scores work out fine.");
+    auto* ar = Tick(
+        "ar", "Auto Redo",
+        "Process all tracks in a pilotdata directory, one after the other. This is used when the "
+        "task was defined wrong. And everyone has to be re-scored.");
+    auto* am = Tick(
+        "am", "Auto Mode",
+        "Enable or disable self service mode. Speeds up the scoring. Activate it once you got the "
+        "code and comp going and everything runs smooth.");
+    auto* auto_column = new QVBoxLayout(b.Auto_Frame);
+    auto_column->addWidget(ascore);
+    auto_column->addWidget(ar);
+    auto_column->addWidget(am);
+
+    Bind_Comp_ID_Box(cmpname, save_button);
+    Bind_Comp_Directory_Box(b.Comp_Directory);
+    Bind_Directory_Box(b.Work_Directory, state_.Work_Directory);
+    Bind_Directory_Box(b.IGC_Directory, state_.IGC_Directory);
+    Bind_Time_Zone_Box(tz);
+    Bind_Real(gpserror, state_.GPS_Error);
+    Bind_Flag(b.Use_Date, state_.Use_Date);
+    Bind_Flag(ascore, state_.Auto_Score);
+    Bind_Flag(ar, state_.Auto_Redo);
+    Bind_Flag(am, state_.Auto_Mode);
+    return b;
+}
+
+void Settings_Window::Fill_Comp_Boxes() {
+    const auto& s = state_;
+    Fill(findChild<QLineEdit*>("tz"), Time_Zone_Text(s.Time_Zone));
+    Fill(findChild<QLineEdit*>("cmpname"), Comp_ID_Text());
+    Fill(findChild<QLineEdit*>("compdir"), s.Comp_Directory);
+    Fill(findChild<QLineEdit*>("workdir"), s.Work_Directory);
+    Fill(findChild<QLineEdit*>("igcdir"), s.IGC_Directory);
+    Fill(findChild<QLineEdit*>("GPSerror"), Format_Double(s.GPS_Error));
+    Fill(findChild<QCheckBox*>("UseDate"), Ticked_When_Y(s.Use_Date));
+    Fill(findChild<QCheckBox*>("am"), Ticked_When_Y(s.Auto_Mode));
+    Fill(findChild<QCheckBox*>("ascore"), Ticked_When_Y(s.Auto_Score));
+    Fill(findChild<QCheckBox*>("ar"), Ticked_When_Y(s.Auto_Redo));
+}
+
+namespace {
+
+// Clearing the export switch clears the start switch and closes the path.
+void Bind_Switches(Settings_Window* window, const Export_Switches& s,
+                   std::function<void(bool)> create, std::function<void(bool)> start) {
+    QObject::connect(s.Create, &QCheckBox::clicked, window, [s, create](bool on) {
+        create(on);
+        if (on) return;
+        s.Start->setChecked(false);
+        s.Exe->setEnabled(false);
+    });
+    QObject::connect(s.Start, &QCheckBox::clicked, window, [s, start](bool on) {
+        start(on);
+        s.Exe->setEnabled(on);
+    });
+}
+
+} // namespace
+
+Export_Switches Settings_Window::Make_KML_Switches(bool path_typed) {
+    Export_Switches s{};
+    s.Create = Tick("creaKML", "Create KML/KMZ files",
+                    "When enabled every GPS trackdownload creates a KML and a KMZ file");
+    s.Start = Tick(
+        "startEG", "Start Earth Google",
+        " Earth Google get started whena KML/KMZ file gets created. Requires Internet connection");
+    s.Exe = Box("EGexe", "C:\\Program Files\\Google\\Google Earth Plus\\GoogleEarth.exe");
+    Bind_Switches(
+        this, s, [this](bool on) { Create_KML_Clicked(state_, on); },
+        [this](bool on) { state_.Use_Earth_Google = Flag_From_Tick(on); });
+    if (path_typed) On_Typed(s.Exe, [this](const std::string& t) { state_.Earth_Google_Exe = t; });
+    return s;
+}
+
+Export_Switches Settings_Window::Make_GPX_Switches(const std::string& start_caption) {
+    Export_Switches s{};
+    s.Create = Tick("creaGPX", "Create GPX files",
+                    "When enabled every GPS trackdownload creates GPX file");
+    s.Start = Tick("startWW", start_caption,
+                   "Start NASA WorlWind code, if installed, one a GPX track got created");
+    s.Exe = Box("WWexe", "C:\\Program Files\\NASA\\World Wind 1.3\\WorldWind.exe");
+    Bind_Switches(
+        this, s, [this](bool on) { Create_GPX_Clicked(state_, on); },
+        [this](bool on) { state_.Start_WorldWind = Flag_From_Tick(on); });
+    On_Typed(s.Exe, [this](const std::string& t) { state_.WorldWind_Exe = t; });
+    return s;
+}
+
+void Settings_Window::Lay_Out_Export_Window(
+    const Export_Switches& s, std::function<Save_Result(const std::string& exe)> save) {
+    auto* button =
+        Button("SaveSettings", Save_Caption(state_), "Save these settings into the qv.ini file");
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(s.Create);
+    column->addWidget(s.Start);
+    column->addWidget(s.Exe);
+    column->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, exe = s.Exe, save] {
+        if (save(Text(exe)) == Save_Result::Saved) close();
+    });
+}
+
+void Settings_Window::Fill_Export_Switches(const Export_Switches& s, bool create, bool start,
+                                           const std::string& exe) {
+    Fill(s.Create, create);
+    Fill(s.Start, start);
+    Fill(s.Exe, exe);
+    s.Exe->setEnabled(start);
 }
 
 void Settings_Window::Fill(QLineEdit* box, const std::string& text) {

@@ -6,6 +6,7 @@
 #include "core/program_state.h"
 #include "core/seams.h"
 #include "setup/settings_rules.h"
+#include "setup/settings_saves.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -22,6 +23,25 @@ class QRadioButton;
 class QLayout;
 
 namespace qv {
+
+// The boxes that the competition settings and options windows share.
+struct Comp_Boxes {
+    QGroupBox* Id_Frame; // cmpname
+    QLineEdit* Comp_Directory;
+    QLineEdit* Work_Directory;
+    QLineEdit* IGC_Directory;
+    QGroupBox* Time_Zone_Frame; // tz
+    QGroupBox* GPS_Error_Frame; // GPSerror
+    QCheckBox* Use_Date;
+    QGroupBox* Auto_Frame; // ascore, ar, am
+};
+
+// An export switch, the program's start switch and the program path.
+struct Export_Switches {
+    QCheckBox* Create;
+    QCheckBox* Start;
+    QLineEdit* Exe;
+};
 
 class Settings_Window : public QDialog {
     Q_OBJECT
@@ -61,6 +81,23 @@ class Settings_Window : public QDialog {
     void Bind_Time_Zone_Box(QLineEdit* box);
     // The competition id as the box shows it (without the padding).
     std::string Comp_ID_Text() const;
+
+    // The boxes that the competition settings and options windows share,
+    // made with their captions and tooltips and bound to their rules.
+    Comp_Boxes Make_Comp_Boxes(QPushButton* save_button);
+    // What both windows show of them when they open; no variable changes.
+    void Fill_Comp_Boxes();
+
+    // path_typed: the path box sets its variable on every edit (else only
+    // the save reads it).
+    Export_Switches Make_KML_Switches(bool path_typed);
+    Export_Switches Make_GPX_Switches(const std::string& start_caption);
+    // The KML and GPX windows: the switches, the path and a save button
+    // ("SaveSettings") that closes the window once saved.
+    void Lay_Out_Export_Window(const Export_Switches& s,
+                               std::function<Save_Result(const std::string& exe)> save);
+    void Fill_Export_Switches(const Export_Switches& s, bool create, bool start,
+                              const std::string& exe);
 
     // What the program puts into a control: no rule runs.
     static void Fill(QLineEdit* box, const std::string& text);
