@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/platform_paths.h"
 #include "setup/settings_saves.h"
+#include "setup/ui/settings_windows.h"
 #include "setup/ui/wizard_pages.h"
 #include "support/qt_app.h"
 
@@ -216,6 +217,24 @@ TEST_F(Wizard_Test, GarminPageConfiguresThePortAndOpensTheGarminWindow) {
     Settle();
     EXPECT_EQ(wizard.Page("WizardGarminSetup"), nullptr);
     EXPECT_EQ(Box_Text(wizard.Show("WizardGarminSetup"), "garmincomport"), "0");
+}
+
+TEST_F(Wizard_Test, SettingsWindowsOpenFromTheHostByName) {
+    Qv_Ini(Qv_Ini_Before);
+    Qt_Window_Host host(state, ts.services);
+    Register_Settings_Windows(host, Setup_Links{});
+    for (const char* name :
+         {"TaskSetup", "CompSetup", "QV_Options", "KMLSetup", "GPXSetup", "WizardMain"}) {
+        SCOPED_TRACE(name);
+        host.Show_Window(name);
+        QWidget* w = host.Window(name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName().toStdString(), name);
+        EXPECT_TRUE(w->isVisible());
+    }
+    Click(host.Window("WizardMain"), "Client");
+    EXPECT_FALSE(host.Window("WizardMain")->isVisible());
+    host.Unload_All_Windows({});
 }
 
 } // namespace
