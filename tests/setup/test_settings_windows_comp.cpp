@@ -93,6 +93,8 @@ TEST_F(CompSetup_Test, OpeningReadsQvIniAndSavingKeepsTheDirectMode) {
 TEST_F(CompSetup_Test, BoxesActOnTheirVariablesAtOnce) {
     Qv_Ini();
     Open_Comp_Setup();
+    Type(window, "cmpname", "a/b:c"); // the id names files: no separators in it
+    EXPECT_EQ(state.Comp_ID, "ABC   ");
     Type(window, "cmpname", "xy1");
     EXPECT_EQ(state.Comp_ID, "XY1   ");
     EXPECT_EQ(Control<QPushButton>(window, "SaveSettings")->text().toStdString(),
