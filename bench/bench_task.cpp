@@ -36,7 +36,7 @@ int Steps_To(const Lat_Lon& from, const Lat_Lon& to) {
 }
 
 Flight Make_Flight(int variant) {
-    Flight f(To, synthetic::Local(11, 30));
+    Flight f(To, synthetic::Local(12, 20));
     f.Stay(30, 1).Fly(0, -0.2, 60, 1);
     for (const Lat_Lon& p : {B02, B03, B04})
         f.Fly_To(p, Steps_To(f.Where(), p), 1, 50.0f);
@@ -89,6 +89,15 @@ struct Bench_Task {
         std::string error;
         if (!tools::Load_Task(loaded, comp, 1, scratch.Path(), error))
             throw std::runtime_error(error);
+        // The benchmark means something only while the pilots really fly the
+        // course and every fix is read: taken off, started, both turnpoints.
+        Program_State probe = loaded;
+        const File_Score score =
+            Score_Track_File_Fixed(probe, probe.Pilotdata_Directory, "00001TRK.csv");
+        const std::string line = tools::Result_Line(probe, score);
+        if (score.End != Scan_End::Track_End || !probe.Current_Pilot.Takeoff_Ok ||
+            probe.Current_Pilot.SS_State < 0 || probe.Current_Pilot.Turnpoints_Done != 2)
+            throw std::runtime_error("the benchmark's pilot does not fly the course: " + line);
     }
 };
 
