@@ -9,7 +9,6 @@
 #include "setup/settings_saves.h"
 
 #include <QDialog>
-#include <QPointer>
 
 #include <functional>
 #include <string>
@@ -20,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QLayout;
 
 namespace qv {
 
