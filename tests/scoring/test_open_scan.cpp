@@ -243,5 +243,27 @@ TEST_F(Distance_Task, RefusedFirstSegmentStartsTheChaseAgain) {
     EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, f.Where()), 1e-9);
 }
 
+TEST_F(Distance_Task, AFixWithoutPositionEndsTheScanAsCorruptData) {
+    // A logger writes 0,0 while it has no position: the scan stops there and
+    // scores what came before.
+    Flight f = Take_Off(Local(11, 30));
+    f.Fly(0, 10, 50, 10);
+    const Lat_Lon before = f.Where();
+    const std::string good = f.Text();
+    const std::string no_position = "0,0," + std::to_string(f.When() + 10) + ",0,1500\r\n";
+    f.Fly(0, 10, 50, 10);
+    const std::string text = good + no_position + f.Text().substr(good.size());
+    synthetic::Write_Task(comp_.Str(), 1, synthetic::Task_Ini("F", 1),
+                          synthetic::Task_Csv({{"TO  ", "SS", "T01   ", Takeoff, 0.4}}));
+    Write_File_Atomic(Join(comp_.Str(), "TASK01/PILOTDATA/00001TRK.csv"), text);
+    std::string error;
+    ASSERT_TRUE(tools::Load_Task(state_, comp_.Str(), 1, scratch_.Str(), error)) << error;
+    const File_Score score =
+        Score_Track_File_Fixed(state_, state_.Pilotdata_Directory, "00001TRK.csv", &asked_);
+    EXPECT_EQ(score.End, Scan_End::Corrupt_Data);
+    EXPECT_EQ(asked_, std::vector<std::string>{" Track data file corrupted ? "});
+    EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, before), 1e-9);
+}
+
 } // namespace
 } // namespace qv
