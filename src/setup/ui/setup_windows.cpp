@@ -1,0 +1,36 @@
+#include "setup_windows.h"
+
+#include "core/ui/core_windows.h"
+#include "settings_windows.h"
+#include "task_create.h"
+
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+// Until the file-export and RACE subsystems stand, the task editor's save
+// exports nothing; a task it loads is shown in Task_Info like any other.
+class Program_Setup_Hooks : public Pending_Setup_Hooks {
+  public:
+    explicit Program_Setup_Hooks(Window_Context& context) : context_(context) {}
+    void Show_Task_Load(const Task_Load_Result& result) override {
+        qv::Show_Task_Load(context_, result);
+    }
+
+  private:
+    Window_Context& context_;
+};
+
+} // namespace
+
+void Register_Setup_Windows(Qt_Window_Host& host, Setup_Links links) {
+    auto hooks = std::make_shared<Program_Setup_Hooks>(host.Context());
+    host.Register_Window("Task_Create", [hooks](Window_Context& c, int) {
+        return new Task_Create(c.state, c.services, *hooks);
+    });
+    Register_Settings_Windows(host, links);
+}
+
+} // namespace qv
