@@ -2,6 +2,7 @@
 
 #include "core/geodesy.h"
 #include "core/numbers.h"
+#include "core/task_loader.h"
 #include "crossing_tests.h"
 #include "flight_measures.h"
 #include "open_results.h"
@@ -222,12 +223,7 @@ Furthest_Tracker Make_Furthest_Tracker(const Program_State& state) {
 }
 
 void Update_Track_Box(Program_State& state) {
-    const Track_Fix& f = state.Current_Fix;
-    Map_Box& b = state.Map_Bounds;
-    if (f.Lat > b.Max.Lat) b.Max.Lat = f.Lat;
-    if (f.Lat < b.Min.Lat) b.Min.Lat = f.Lat;
-    if (f.Lon > b.Max.Lon) b.Max.Lon = f.Lon;
-    if (f.Lon < b.Min.Lon) b.Min.Lon = f.Lon;
+    Update_Task_Box(state, Position_Of(state.Current_Fix));
 }
 
 void Update_Furthest_From_Turnpoint(Program_State& state, Furthest_Tracker& tracker) {

@@ -8,6 +8,7 @@
 
 #include "core/program_state.h"
 #include "core/types.h"
+#include "track_colours.h"
 
 #include <optional>
 #include <string>
@@ -25,13 +26,13 @@ class Race_Pilot_Data {
 };
 
 // Colours of the verdicts and marks (0x00BBGGRR).
-constexpr Long Walk_Green = 0x00FF00;
-constexpr Long Walk_Red = 0x0000FF;
-constexpr Long Walk_Yellow = 0x00FFFF;
+constexpr Long Walk_Green = Colour_Green;
+constexpr Long Walk_Red = Colour_Red;
+constexpr Long Walk_Yellow = Colour_Yellow;
 constexpr Long Walk_White = 0xFFFFFF;
-constexpr Long Walk_Magenta = 0xFF00FF;
+constexpr Long Walk_Magenta = Colour_Magenta;
 constexpr Long Walk_Cyan = 0xFFFF00;
-constexpr Long Walk_Black = 0x000000;
+constexpr Long Walk_Black = Colour_Black;
 
 // The verdict boxes of the scoring window.
 enum class Verdict_Kind { Takeoff, Start, Turnpoint, Goal, Goal_Time };
