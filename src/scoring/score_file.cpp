@@ -1,6 +1,7 @@
 #include "score_file.h"
 
 #include "core/numbers.h"
+#include "core/pilot_id.h"
 #include "core/text.h"
 #include "open_results.h"
 #include "open_scan.h"
@@ -30,6 +31,46 @@ File_Score Score_Track_File(Scan_Context& ctx, const std::string& directory,
         score.Display = Show_Cyl3_Score(s, race);
     }
     return score;
+}
+
+bool Settle_Pilot_Number(Program_State& state, Prompter& prompter, const std::string& file_name) {
+    Pilot_State& pilot = state.Current_Pilot;
+    if (pilot.Pilot_Number > 0) return true;
+    pilot.Pilot_Number = Pilot_Number_From_File(file_name);
+    if (pilot.Pilot_Number >= 1) return true;
+    const auto answer = prompter.Input_Box(Fixed(state.Comp_ID, 6) + " Enter Pilot Number",
+                                           " Pilot Number Required", "0");
+    const auto number = To_Integer(Round_Half_Even(Leading_Number(answer.value_or(""))));
+    pilot.Pilot_Number = number ? *number : 0;
+    return pilot.Pilot_Number >= 1;
+}
+
+namespace {
+
+std::optional<File_Score> Score_Free_Kind(Scan_Context& ctx, const std::string& directory,
+                                          const std::string& file_name, Race_Pilot_Data* race,
+                                          bool along_axis) {
+    Program_State& s = ctx.state;
+    if (!Settle_Pilot_Number(s, *ctx.services.prompter, file_name)) return std::nullopt;
+    s.Current_Pilot.Pilot_Name = Fixed(Lookup_Pilot_Name(s, s.Current_Pilot.Pilot_Number), 20);
+    ctx.map.Unload();
+    if (along_axis) s.Axis_End_Index = s.Task_Row_Last;
+    File_Score score;
+    score.End = Scan_Free_Track(ctx, directory, file_name);
+    score.Display = along_axis ? Show_Axis_Score(s, race) : Show_Free_Score(s, race);
+    return score;
+}
+
+} // namespace
+
+std::optional<File_Score> Score_Free_Track(Scan_Context& ctx, const std::string& directory,
+                                           const std::string& file_name, Race_Pilot_Data* race) {
+    return Score_Free_Kind(ctx, directory, file_name, race, false);
+}
+
+std::optional<File_Score> Score_Axis_Track(Scan_Context& ctx, const std::string& directory,
+                                           const std::string& file_name, Race_Pilot_Data* race) {
+    return Score_Free_Kind(ctx, directory, file_name, race, true);
 }
 
 Answer Fixed_Answers::Message_Box(const std::string& text, Buttons buttons,

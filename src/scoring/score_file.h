@@ -35,6 +35,23 @@ struct File_Score {
 File_Score Score_Track_File(Scan_Context& ctx, const std::string& directory,
                             const std::string& file_name, Race_Pilot_Data* race);
 
+// Step 1 of the scoring buttons' drivers: a pilot number already set is
+// kept; otherwise it comes from the track file's name, and when that holds
+// none the operator is asked (prompt: the competition id of 6 characters
+// and " Enter Pilot Number", title " Pilot Number Required", default "0";
+// the answer's number rounded). False, with nothing changed but the number
+// tried, when there is still no number of 1 or more.
+bool Settle_Pilot_Number(Program_State& state, Prompter& prompter, const std::string& file_name);
+
+// The drivers of the free-distance kinds behind the open button: "F" and
+// "H". The pilot is settled (nullopt when there is none: nothing is
+// scanned), the name comes from the pilot ID log, then the free scan and the
+// free ("F") or axis ("H") display.
+std::optional<File_Score> Score_Free_Track(Scan_Context& ctx, const std::string& directory,
+                                           const std::string& file_name, Race_Pilot_Data* race);
+std::optional<File_Score> Score_Axis_Track(Scan_Context& ctx, const std::string& directory,
+                                           const std::string& file_name, Race_Pilot_Data* race);
+
 // The answers of an unattended run (see above); remembers what was asked.
 class Fixed_Answers : public Prompter {
   public:

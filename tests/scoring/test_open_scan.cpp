@@ -265,5 +265,38 @@ TEST_F(Distance_Task, AFixWithoutPositionEndsTheScanAsCorruptData) {
     EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, before), 1e-9);
 }
 
+TEST_F(Distance_Task, FreeDriversAskForAPilotNumberTheFileNameDoesNotGive) {
+    Flight f = Take_Off(Local(11, 30));
+    f.Fly(0, 12, 60, 10);
+    const std::string dir =
+        synthetic::Write_Task(comp_.Str(), 1, synthetic::Task_Ini("H", 1),
+                              synthetic::Task_Csv(Axis_Rows(Offset(Takeoff, 0, 40))));
+    Write_File_Atomic(Join(dir, "PILOTDATA/pilotTRK.csv"), f.Text());
+    std::string error;
+    ASSERT_TRUE(tools::Load_Task(state_, comp_.Str(), 1, scratch_.Str(), error)) << error;
+    test::Test_Services seams;
+    No_Drawing map;
+    Scan_Context ctx{state_, seams.list, seams.services, map};
+
+    // No answer: nothing is scanned.
+    seams.prompter.Answer_Input(std::string(""));
+    state_.Current_Pilot.Distance = 7;
+    EXPECT_FALSE(Score_Axis_Track(ctx, state_.Pilotdata_Directory, "pilotTRK.csv", nullptr));
+    ASSERT_EQ(seams.prompter.Log.size(), 1u);
+    EXPECT_EQ(seams.prompter.Log[0].Text, "PTA006 Enter Pilot Number");
+    EXPECT_EQ(seams.prompter.Log[0].Title, " Pilot Number Required");
+    EXPECT_EQ(state_.Current_Pilot.Distance, 7);
+
+    // A number, rounded: the track is scored along the axis for that pilot.
+    seams.prompter.Answer_Input(std::string("12.6"));
+    const auto score = Score_Axis_Track(ctx, state_.Pilotdata_Directory, "pilotTRK.csv", nullptr);
+    ASSERT_TRUE(score);
+    EXPECT_EQ(state_.Current_Pilot.Pilot_Number, 13);
+    EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, f.Where()), 1e-9);
+    EXPECT_EQ(score->Display.Lines.back(),
+              " Pilot 13 scores " + Format_Pattern(state_.Current_Pilot.Distance, "##0.000") +
+                  " kms ");
+}
+
 } // namespace
 } // namespace qv
