@@ -18,15 +18,20 @@ double Calc_Arc_Sin(double x) {
     return std::isfinite(r) ? r : 0.0;
 }
 
-double Get_Distance(const Lat_Lon& p, const Lat_Lon& q) {
-    const double lat1 = p.Lat * Radians_Per_Degree, lon1 = p.Lon * Radians_Per_Degree;
-    const double lat2 = q.Lat * Radians_Per_Degree, lon2 = q.Lon * Radians_Per_Degree;
-    const double c1 = std::cos(lat1), c2 = std::cos(lat2);
-    const double dx = c1 * std::cos(lon1) - c2 * std::cos(lon2);
-    const double dy = c1 * std::sin(lon1) - c2 * std::sin(lon2);
-    const double dz = std::sin(lat1) - std::sin(lat2);
+Sphere_Point To_Sphere_Point(const Lat_Lon& p) {
+    const double lat = p.Lat * Radians_Per_Degree, lon = p.Lon * Radians_Per_Degree;
+    const double c = std::cos(lat);
+    return Sphere_Point{c * std::cos(lon), c * std::sin(lon), std::sin(lat)};
+}
+
+double Sphere_Distance(const Sphere_Point& p, const Sphere_Point& q) {
+    const double dx = p.X - q.X, dy = p.Y - q.Y, dz = p.Z - q.Z;
     const double chord = std::sqrt(dx * dx + dy * dy + dz * dz);
     return Earth_Diameter_Km * Calc_Arc_Sin(0.5 * chord);
+}
+
+double Get_Distance(const Lat_Lon& p, const Lat_Lon& q) {
+    return Sphere_Distance(To_Sphere_Point(p), To_Sphere_Point(q));
 }
 
 Lat_Lon Project_To_Local_Km(const Program_State& state, const Lat_Lon& point) {
@@ -54,8 +59,8 @@ Lat_Lon Scale_Point_Longitude(const Program_State& state, const Lat_Lon& centre,
     return Lat_Lon{point.Lat, lon};
 }
 
-void Get_Map_Square(const Program_State& state, const Lat_Lon& a, const Lat_Lon& b,
-                    Single& min_lon, Single& max_lon, Single& min_lat, Single& max_lat) {
+void Get_Map_Square(const Program_State& state, const Lat_Lon& a, const Lat_Lon& b, Single& min_lon,
+                    Single& max_lon, Single& min_lat, Single& max_lat) {
     const double mid_lat = (a.Lat + b.Lat) / 2.0, mid_lon = (a.Lon + b.Lon) / 2.0;
     const double ns = Get_Distance(Lat_Lon{b.Lat, mid_lon}, Lat_Lon{a.Lat, mid_lon});
     const double ew = Get_Distance(Lat_Lon{mid_lat, a.Lon}, Lat_Lon{mid_lat, b.Lon});
@@ -81,7 +86,9 @@ Lat_Lon Get_Unit_Vector(const Lat_Lon& q, const Lat_Lon& r) {
     return v;
 }
 
-double Calc_Dot_Product(const Lat_Lon& a, const Lat_Lon& b) { return a.Lat * b.Lat + a.Lon * b.Lon; }
+double Calc_Dot_Product(const Lat_Lon& a, const Lat_Lon& b) {
+    return a.Lat * b.Lat + a.Lon * b.Lon;
+}
 
 double Get_Distance_Past_Line(const Program_State& state, const Task_Point& point) {
     const Lat_Lon fix{state.Current_Fix.Lat, state.Current_Fix.Lon};
@@ -94,7 +101,8 @@ Flag Check_Line_Crossing(const Program_State& state, const Task_Point& point) {
     if (Calc_Dot_Product(state.Crossing_Axis, Get_Unit_Vector(prev, point.Position)) < 0.0)
         return False_Flag;
     const Lat_Lon cur{state.Current_Fix.Lat, state.Current_Fix.Lon};
-    return To_Flag(Calc_Dot_Product(state.Crossing_Axis, Get_Unit_Vector(cur, point.Position)) <= 0.0);
+    return To_Flag(Calc_Dot_Product(state.Crossing_Axis, Get_Unit_Vector(cur, point.Position)) <=
+                   0.0);
 }
 
 void Set_Sector_Vectors(Program_State& state, Integer index, const Task_Point& previous,

@@ -9,14 +9,24 @@ namespace qv {
 
 // Chord formula on a sphere of diameter 12742 km. Allocates nothing.
 double Get_Distance(const Lat_Lon& p, const Lat_Lon& q);
+
+// A position as a point on the unit sphere. A scan that measures many
+// distances from the same fixes and task points computes each point once:
+// Sphere_Distance(To_Sphere_Point(p), To_Sphere_Point(q)) is exactly
+// Get_Distance(p, q).
+struct Sphere_Point {
+    double X = 0.0, Y = 0.0, Z = 0.0;
+};
+Sphere_Point To_Sphere_Point(const Lat_Lon& p);
+double Sphere_Distance(const Sphere_Point& p, const Sphere_Point& q);
 double Calc_Arc_Sin(double x);
 
 Lat_Lon Project_To_Local_Km(const Program_State& state, const Lat_Lon& point);
 Single Set_Projection_Centre(Program_State& state, const Lat_Lon& a, const Lat_Lon& b);
 Lat_Lon Scale_Point_Longitude(const Program_State& state, const Lat_Lon& centre,
                               const Lat_Lon& point);
-void Get_Map_Square(const Program_State& state, const Lat_Lon& a, const Lat_Lon& b,
-                    Single& min_lon, Single& max_lon, Single& min_lat, Single& max_lat);
+void Get_Map_Square(const Program_State& state, const Lat_Lon& a, const Lat_Lon& b, Single& min_lon,
+                    Single& max_lon, Single& min_lat, Single& max_lat);
 
 void Normalize_Vector(Lat_Lon& v);
 Lat_Lon Get_Unit_Vector(const Lat_Lon& q, const Lat_Lon& r);

@@ -18,8 +18,8 @@ namespace {
 // how close the pilot is.
 constexpr double Close_Band_Km = 0.2;
 
-double Distance_From(const Track_Fix& fix, const Task_Point& row) {
-    return Get_Distance(Position_Of(fix), row.Position);
+double Distance_From(Scan_Context& ctx, const Track_Fix& fix, const Task_Point& row) {
+    return ctx.vars.Memo.Distance(Position_Of(fix), row.Position);
 }
 
 std::string Num(double v) {
@@ -47,7 +47,7 @@ std::optional<double> Start_Test_Distance(Scan_Context& ctx, const Task_Point& r
     const Program_State& s = ctx.state;
     if (ctx.vars.Fix_Count <= 0) return std::nullopt;
     if (Is_Set(s.First_SS_Only, 'Y') && s.Current_Pilot.SS_State >= 0) return std::nullopt;
-    const double a = Distance_From(s.Current_Fix, row);
+    const double a = Distance_From(ctx, s.Current_Fix, row);
     Say_Close_To(ctx, "SS", a, row.Radius);
     return a;
 }
@@ -125,7 +125,7 @@ bool Check_Takeoff(Scan_Context& ctx, const Task_Point& row) {
     const Track_Fix& fix = s.Current_Fix;
     const Long t = fix.Fix_Time;
     if (!Is_Set(s.Check_For_Takeoff, 'N')) {
-        if (Distance_From(fix, row) > row.Radius + s.GPS_Error) return false;
+        if (Distance_From(ctx, fix, row) > row.Radius + s.GPS_Error) return false;
         ctx.analist.Add(" within  takeoff area ");
         if (t < row.Open_Time || t > row.Close_Time) return false;
         if (fix.Speed < s.Min_Speed) return false;
@@ -168,7 +168,7 @@ bool Check_SS_Entry(Scan_Context& ctx, const Task_Point& row) {
     const auto a = Start_Test_Distance(ctx, row);
     if (!a) return false;
     const double R = row.Radius, g = s.GPS_Error;
-    const double out = Distance_From(s.Previous_Fix, row) + g;
+    const double out = Distance_From(ctx, s.Previous_Fix, row) + g;
     if (out < R) return false; // the previous fix was not outside
     const double in = *a - g;
     if (in > R) return false; // the current fix is not inside
@@ -204,7 +204,7 @@ bool Check_SS_Exit(Scan_Context& ctx, const Task_Point& row) {
     const auto a = Start_Test_Distance(ctx, row);
     if (!a) return false;
     const double R = row.Radius, g = s.GPS_Error;
-    const double in = Distance_From(s.Previous_Fix, row) - g;
+    const double in = Distance_From(ctx, s.Previous_Fix, row) - g;
     if (in > R) return false; // the previous fix was not inside
     const double out = *a + g;
     if (out < R) return false; // the current fix is not outside
@@ -220,9 +220,9 @@ bool Check_SS_Exit(Scan_Context& ctx, const Task_Point& row) {
 bool Check_Turnpoint(Scan_Context& ctx, const Task_Point& row) {
     const Program_State& s = ctx.state;
     const double reach = row.Radius + s.GPS_Error;
-    if (Distance_From(s.Current_Fix, row) <= reach) return true;
+    if (Distance_From(ctx, s.Current_Fix, row) <= reach) return true;
     if (ctx.vars.Fix_Count < 4) return false;
-    return Distance_From(Interpolate_Point(s), row) <= reach;
+    return Distance_From(ctx, Interpolate_Point(s), row) <= reach;
 }
 
 bool Check_Goal_Cylinder(Scan_Context& ctx, const Task_Point& row) {
@@ -231,7 +231,7 @@ bool Check_Goal_Cylinder(Scan_Context& ctx, const Task_Point& row) {
     if (p.ES_State >= 0) return true;
     const double R = row.Radius;
     const Long t = s.Current_Fix.Fix_Time;
-    const double d = Distance_From(s.Current_Fix, row);
+    const double d = Distance_From(ctx, s.Current_Fix, row);
     if (d > R + s.GPS_Error) return false;
 
     p.ES_State = 1;
@@ -239,7 +239,7 @@ bool Check_Goal_Cylinder(Scan_Context& ctx, const Task_Point& row) {
     p.Goal_Speed = s.Current_Fix.Speed;
     Colour_Unless_Speed_Shown(s, Colour_Green);
     p.In_Goal = True_Flag;
-    const double f = Distance_From(s.Previous_Fix, row);
+    const double f = Distance_From(ctx, s.Previous_Fix, row);
     ctx.analist.Add(" Distance to goal point is " + Num(d));
     ctx.analist.Add(" Difference from radius " + Num(R) + " trackpoint is " + Num(R - d));
     const Long dt = t - s.Previous_Fix.Fix_Time;
@@ -265,7 +265,7 @@ bool Check_Goal_Area(Scan_Context& ctx, const Task_Point& row) {
     Pilot_State& p = s.Current_Pilot;
     const double R = row.Radius;
     const Long t = s.Current_Fix.Fix_Time;
-    const double a = Distance_From(s.Current_Fix, row);
+    const double a = Distance_From(ctx, s.Current_Fix, row);
     if (a >= 2 * R) {
         if (p.Turnpoints_Done == s.Turnpoint_Count && s.Goal_Area_Entered) {
             Colour_Unless_Speed_Shown(s, Colour_Red);
@@ -341,12 +341,12 @@ bool Check_ES_Entry(Scan_Context& ctx, const Task_Point& row) {
     if (ctx.vars.Fix_Count <= 0 || p.ES_State >= 0) return false;
     const double R = row.Radius, g = s.GPS_Error;
     const Long t = s.Current_Fix.Fix_Time;
-    const double a = Distance_From(s.Current_Fix, row);
+    const double a = Distance_From(ctx, s.Current_Fix, row);
     Say_Close_To(ctx, "ES", a, R);
     // Already past the ES time at the previous fix: the row is passed with
     // no end-of-speed-section time.
     if (row.Close_Time < s.Previous_Fix.Fix_Time) return true;
-    if (Distance_From(s.Previous_Fix, row) + g < R) return false;
+    if (Distance_From(ctx, s.Previous_Fix, row) + g < R) return false;
     const double in = a - g;
     if (in > R) return false;
 
@@ -373,10 +373,10 @@ bool Check_ES_Exit(Scan_Context& ctx, const Task_Point& row) {
     if (p.ES_State >= 0) return true;
     const double R = row.Radius, g = s.GPS_Error;
     const Long t = s.Current_Fix.Fix_Time;
-    const double a = Distance_From(s.Current_Fix, row);
+    const double a = Distance_From(ctx, s.Current_Fix, row);
     Say_Close_To(ctx, "ES", a, R);
     if (row.Close_Time < s.Previous_Fix.Fix_Time) return false;
-    if (Distance_From(s.Previous_Fix, row) + g > R) return false;
+    if (Distance_From(ctx, s.Previous_Fix, row) + g > R) return false;
     p.ES_In_Time = False_Flag;
     if (t > row.Close_Time) return false;
     p.ES_In_Time = True_Flag;

@@ -134,8 +134,9 @@ void Update_Vario(Program_State& state, Long& dt) {
     }
 }
 
-double Calc_Fix_Speed(Program_State& state) {
-    const double d = Get_Distance(Position_Of(state.Current_Fix), Position_Of(state.Previous_Fix));
+double Calc_Fix_Speed(Program_State& state, Distance_Memo* memo) {
+    const Lat_Lon cur = Position_Of(state.Current_Fix), prev = Position_Of(state.Previous_Fix);
+    const double d = memo ? memo->Distance(cur, prev) : Get_Distance(cur, prev);
     Long dt = state.Current_Fix.Fix_Time - state.Previous_Fix.Fix_Time;
     if (dt == 0) dt = 1;
     const double speed = d / dt * 3600.0;

@@ -11,6 +11,7 @@
 
 #include "core/program_state.h"
 #include "core/seams.h"
+#include "scan_context.h"
 
 namespace qv {
 
@@ -25,8 +26,9 @@ void Reset_Pilot_Score(Program_State& state);
 
 // km/h from Previous_Fix to Current_Fix (equal times count as 1 s); also sets
 // Current_Fix.Vario and the altitude and climb extremes. The caller stores
-// the speed in Current_Fix.Speed.
-double Calc_Fix_Speed(Program_State& state);
+// the speed in Current_Fix.Speed. A scan passes its memo to spare the
+// trigonometry.
+double Calc_Fix_Speed(Program_State& state, Distance_Memo* memo = nullptr);
 // Current_Fix.Vario over dt seconds and the climb extremes; first the
 // altitude extremes.
 void Update_Vario(Program_State& state, Long& dt);

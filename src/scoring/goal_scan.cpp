@@ -75,18 +75,8 @@ Scan_End Scan_Goal_Track(Scan_Context& ctx, const std::string& directory,
     v.Segment_Count = 0;
     v.Stationary_Seconds = 0;
     Start_Goal_Chase(ctx);
-    ctx.analist.Clear();
-    if (ctx.services.lstTask) ctx.services.lstTask->Clear();
     Track_Reader reader;
-    const bool readable = reader.Open(directory, file_name);
-    s.Segment_Colour = 0;
-    v.Fix_Count = 0;
-    // Nothing of the last track read stays in the fixes.
-    s.Current_Fix = s.Previous_Fix = s.Second_Previous_Fix = Track_Fix{};
-    Reset_Pilot_Score(s);
-    v.Score_Snapshot = p;
-    if (!readable) return Scan_End::Unreadable;
-    ctx.map.Show();
+    if (!Begin_Track_Scan(ctx, reader, directory, file_name)) return Scan_End::Unreadable;
 
     const bool choose_segments = Is_Set(s.Multi_Track, 'N');
     Scan_End end = Scan_End::Track_End;
@@ -130,7 +120,7 @@ Scan_End Scan_Goal_Track(Scan_Context& ctx, const std::string& directory,
             }
         }
 
-        fix.Speed = Calc_Fix_Speed(s);
+        fix.Speed = Calc_Fix_Speed(s, &v.Memo);
 
         if (Is_Set(s.Use_Date, 'Y')) {
             if (Check_Cut_Off(ctx)) {
@@ -146,7 +136,7 @@ Scan_End Scan_Goal_Track(Scan_Context& ctx, const std::string& directory,
         // While the start is chased the approach is measured to the row after it.
         const Integer target = chase.Current_Row + (chase.Target_Row.Marker == "SS" ? 1 : 0);
         p.Target_Index = target;
-        Update_Closest_Approach(s, chase.Current_Row, target);
+        Update_Closest_Approach(s, chase.Current_Row, target, &v.Memo);
 
         bool past_last_row = false;
         if (chase.Start_Just_Taken) {

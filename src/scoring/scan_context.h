@@ -4,10 +4,12 @@
 // crossing tests and every scan (goal, open, free) take one Scan_Context.
 #pragma once
 
+#include "core/geodesy.h"
 #include "core/program_state.h"
 #include "core/seams.h"
 #include "core/types.h"
 
+#include <array>
 #include <string>
 
 namespace qv {
@@ -50,6 +52,34 @@ struct Row_Chase {
     Lat_Lon Current_Centre;        // centre of the row being chased
 };
 
+// Remembers the sphere points of the last positions measured, so that a scan
+// works out the trigonometry of each fix and each task point once, however
+// many distances it takes from them. The distances are exactly
+// Get_Distance's.
+class Distance_Memo {
+  public:
+    double Distance(const Lat_Lon& a, const Lat_Lon& b);
+
+  private:
+    Sphere_Point Point(const Lat_Lon& p);
+    static constexpr int Point_Slots = 6;
+    std::array<Lat_Lon, Point_Slots> keys_{};
+    std::array<Sphere_Point, Point_Slots> points_{};
+    int filled_ = 0;
+    int next_ = 0;
+    // The last distances taken: a fix's distance to the point chased is
+    // asked for by the closest approach and by the crossing test, and the
+    // previous fix's by the next fix's test.
+    struct Pair {
+        Lat_Lon A, B;
+        double D = 0.0;
+    };
+    static constexpr int Pair_Slots = 4;
+    std::array<Pair, Pair_Slots> pairs_{};
+    int pairs_filled_ = 0;
+    int next_pair_ = 0;
+};
+
 // Variables a scan keeps from fix to fix (and leaves behind when it ends).
 struct Scan_Variables {
     Long Fix_Count = 0;             // fixes already processed; 0 at the first fix
@@ -59,6 +89,7 @@ struct Scan_Variables {
     Integer Stationary_Seconds = 0; // the landing-detection counter (Check_Stationary)
     Pilot_State Score_Snapshot;     // the score at the end of the last accepted segment
     Row_Chase Chase;
+    Distance_Memo Memo;
 };
 
 struct Scan_Context {

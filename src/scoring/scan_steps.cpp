@@ -19,15 +19,31 @@ void Set_Landing(Program_State& state, const Track_Fix& fix) {
 }
 } // namespace
 
-void Update_Closest_Approach(Program_State& state, Integer current_row, Integer target_row) {
+bool Begin_Track_Scan(Scan_Context& ctx, Track_Reader& reader, const std::string& directory,
+                      const std::string& file_name) {
+    Program_State& s = ctx.state;
+    ctx.analist.Clear();
+    if (ctx.services.lstTask) ctx.services.lstTask->Clear();
+    const bool readable = reader.Open(directory, file_name);
+    s.Segment_Colour = Colour_Black;
+    ctx.vars.Fix_Count = 0;
+    s.Current_Fix = s.Previous_Fix = s.Second_Previous_Fix = Track_Fix{};
+    Reset_Pilot_Score(s);
+    ctx.vars.Score_Snapshot = s.Current_Pilot;
+    if (readable) ctx.map.Show();
+    return readable;
+}
+
+void Update_Closest_Approach(Program_State& state, Integer current_row, Integer target_row,
+                             Distance_Memo* memo) {
     const auto i = static_cast<size_t>(current_row), k = static_cast<size_t>(target_row);
     Pilot_State& p = state.Current_Pilot;
     if (i >= p.Closest_Distance.size() || k >= p.Closest_Distance.size()) return;
     const Task_Point& row = state.Task_Row_Table[k];
-    double d = Get_Distance(Position_Of(state.Current_Fix), row.Position);
+    const Lat_Lon at = Position_Of(state.Current_Fix);
+    double d = memo ? memo->Distance(at, row.Position) : Get_Distance(at, row.Position);
     if (d < row.Radius) d = row.Radius;
     if (d < p.Closest_Distance[i]) {
-        const Lat_Lon at = Position_Of(state.Current_Fix);
         p.Closest_Distance[i] = d;
         p.Closest_To_Target = d;
         p.Closest_Fix[i] = at;

@@ -5,15 +5,28 @@
 #pragma once
 
 #include "scan_context.h"
+#include "track_reader.h"
+
+#include <string>
 
 namespace qv {
+
+// The start every scan shares once its task map has its caption: the
+// analysis list and lstTask are cleared, the track file directory/file_name
+// is read, the fixes are made neutral (nothing of the last track read
+// stays), Segment_Colour is black, Fix_Count 0, the score is reset and the
+// snapshot taken, and the map is shown. False, with the score reset and the
+// map not shown, when the file cannot be read.
+bool Begin_Track_Scan(Scan_Context& ctx, Track_Reader& reader, const std::string& directory,
+                      const std::string& file_name);
 
 // The closest approach of the current fix to task row target_row, never
 // nearer than the row's radius; kept (strictly closer only) in entry
 // current_row of Closest_Distance / Closest_Fix and in entry target_row,
 // and in Closest_To_Target. While a start is chased, target_row is the row
-// after it.
-void Update_Closest_Approach(Program_State& state, Integer current_row, Integer target_row);
+// after it. A scan passes its memo to spare the trigonometry.
+void Update_Closest_Approach(Program_State& state, Integer current_row, Integer target_row,
+                             Distance_Memo* memo = nullptr);
 
 enum class Segment_Choice {
     Carry_On,     // go on with this fix

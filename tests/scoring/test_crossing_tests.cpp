@@ -444,5 +444,23 @@ TEST(Check_Target, ChoosesTheTestByLabelAndMarker) {
     }
 }
 
+// The scans take their distances through a memo of sphere points: the
+// distances must be exactly those of Get_Distance, however the positions
+// repeat and however many the memo has had to forget.
+TEST(Distance_Memo, GivesExactlyTheDistancesOfGetDistance) {
+    Distance_Memo memo;
+    std::vector<Lat_Lon> points;
+    for (int i = 0; i < 40; ++i)
+        points.push_back(Lat_Lon{-25.7 + 0.013 * i * (i % 3), 28.2 - 0.007 * i});
+    points.push_back(Lat_Lon{0.0, -0.0});
+    points.push_back(Lat_Lon{-0.0, 0.0});
+    for (size_t k = 0; k < 2000; ++k) {
+        const Lat_Lon& a = points[(k * 7) % points.size()];
+        const Lat_Lon& b = points[(k * k + 3) % points.size()];
+        ASSERT_EQ(memo.Distance(a, b), Get_Distance(a, b)) << k;
+        ASSERT_EQ(memo.Distance(a, b), Get_Distance(a, b)) << k; // remembered
+    }
+}
+
 } // namespace
 } // namespace qv
