@@ -4,6 +4,7 @@
 // task map. Set QV_UPDATE_GOLDEN=1 to write them afresh (then read them).
 #include "scoring/goal_scan.h"
 
+#include "core/task_loader.h"
 #include "scan_fixture.h"
 #include "scoring/track_colours.h"
 
@@ -158,6 +159,38 @@ TEST(Scan_Goal_Track, GoalRaceWithStartAndEndOfSpeedSection) {
     EXPECT_GT(p.Leading.Lead_Sum, 0.0);
     EXPECT_EQ(p.Max_Altitude, 2020.0f);
     EXPECT_EQ(p.Min_Altitude, 1000.0f);
+}
+
+// The same task as a task folder, loaded as the task chooser loads it: the
+// same flight gives the same narrative and the same score. Only the leading
+// bookkeeping differs, as the task load measures the distances still to fly
+// along the legs the task listing defines.
+TEST(Scan_Goal_Track, GoalRaceOfALoadedTaskFolder) {
+    Goal_Race by_hand;
+    Temp_Dir pilotdata;
+    pilotdata.Write(Track_Name, by_hand.Track().Text());
+    ASSERT_EQ(Scan_Goal_Track(by_hand.ctx, pilotdata.Str(), Track_Name), Scan_End::In_Goal);
+
+    Scan_Fixture f;
+    Temp_Dir comp;
+    comp.Copy_Fixture("scoring/tasks/equator_race", "TASK03");
+    Init_QV(f.state, comp.Str(), comp.Str(), Make_Date(2006, 1, 15, 8, 0, 0));
+    f.state.Task_Directory = comp.File("TASK03");
+    ASSERT_TRUE(Setup_Task(f.state, f.seams.services));
+    f.state.Current_Pilot.Pilot_Number = 27;
+    f.state.Current_Pilot.Pilot_Name = "Ann Example         ";
+    f.seams.list.Lines.clear();
+    EXPECT_EQ(Scan_And_Compare(f, by_hand.Track(), "goal_race"), Scan_End::In_Goal);
+
+    Pilot_State loaded = f.state.Current_Pilot;
+    const Pilot_State& hand = by_hand.state.Current_Pilot;
+    EXPECT_EQ(loaded.Leading.Lead_SS_Time, hand.Leading.Lead_SS_Time);
+    EXPECT_EQ(loaded.Leading.Lead_ES_Time, hand.Leading.Lead_ES_Time);
+    EXPECT_EQ(loaded.Leading.ES_Reached, True_Flag);
+    EXPECT_GT(loaded.Leading.Lead_Sum, 0.0);
+    EXPECT_LE(loaded.Leading.Best_Remaining, f.state.Speed_Section_Distance);
+    loaded.Leading = hand.Leading;
+    EXPECT_EQ(loaded, hand);
 }
 
 // ---- goal line ----
