@@ -116,10 +116,10 @@ inline bool Is_Set(const std::string& setting, char letter) {
 std::string Date_Text(const Program_State& state, Long gps_seconds);
 std::string Date_Text(Date_Time date);
 
-// A crossing time step back from the fix: numerator / denominator seconds.
-// Two fixes at the same place or time make the denominator 0; the crossing
-// is then taken at the fix itself (0 seconds back), never a NaN. The
-// result is kept within what a GPS-second count can hold.
+// The share an interpolated crossing takes of the last step:
+// numerator / denominator. Two fixes at the same place, or a fix without
+// speed, make the denominator 0; the ratio is then 0, so the crossing is
+// taken at the fix itself, never at a NaN or infinite time.
 double Safe_Ratio(double numerator, double denominator);
 // A whole number of seconds as a Long, kept within the Long range.
 Long Clamp_To_Long(double seconds);
