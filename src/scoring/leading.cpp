@@ -70,7 +70,9 @@ bool Write_GAP2003_Score(Program_State& state) {
     const std::string path = Resolve(state.Task_Directory, GAP2003_File_Name);
     const bool ok = !state.Task_Directory.empty() && Is_Directory(state.Task_Directory) &&
                     Append_Text(path, GAP2003_Record(state.Current_Pilot));
-    state.Current_Pilot.Leading.Lead_Sum = 0.0;
+    // The sum is cleared only once it is on disk: a failed write keeps it,
+    // so accepting the pilot again sends the whole sum.
+    if (ok) state.Current_Pilot.Leading.Lead_Sum = 0.0;
     return ok;
 }
 

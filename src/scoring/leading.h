@@ -34,8 +34,8 @@ void Accumulate_Leading(Program_State& state);
 // Lead_ES_Time, Lead_Sum, Best_Remaining, Last_Improvement_Time.
 std::string GAP2003_Record(const Pilot_State& pilot);
 // Appends that record to GAP2003_Score.csv in the task directory (one
-// write; created when missing). Lead_Sum is cleared afterwards whether or not
-// the write succeeded; false when it failed (nothing is reported).
+// write; created when missing). Lead_Sum is cleared once the record is
+// written; false when the write failed (the sum is kept; nothing is reported).
 bool Write_GAP2003_Score(Program_State& state);
 
 } // namespace qv

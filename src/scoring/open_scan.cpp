@@ -68,9 +68,9 @@ class Distance_Scan {
             return Step::End;
         }
         Track_Line line;
-        // A fix at latitude or longitude 0 is what a logger writes without
-        // a position: the data cannot be trusted from there on.
-        if (!reader_.Read(line) || line.Lat == 0.0 || line.Lon == 0.0) {
+        // Only a line that is no track line is corrupt: latitude or
+        // longitude 0 is a real place (the equator, the Greenwich meridian).
+        if (!reader_.Read(line)) {
             ctx_.services.prompter->Message_Box(" Track data file corrupted ? ");
             end_ = Scan_End::Corrupt_Data;
             return Step::End;

@@ -104,15 +104,16 @@ TEST(Write_GAP2003_Score, KeepsTheExistingFileSpelling) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "GAP2003_Score.csv"));
 }
 
-TEST(Write_GAP2003_Score, AMissingTaskDirectoryWritesNothingButClearsTheSum) {
+TEST(Write_GAP2003_Score, AFailedWriteKeepsTheSum) {
     Leading_Fixture f;
     Temp_Dir dir;
     f.state.Task_Directory = dir.File("TASK09");
     f.Start_At(f.Local(12, 0));
     f.Fix_With_Remaining(f.Local(12, 10), 45);
-    ASSERT_GT(f.state.Current_Pilot.Leading.Lead_Sum, 0.0);
+    const double sum = f.state.Current_Pilot.Leading.Lead_Sum;
+    ASSERT_GT(sum, 0.0);
     EXPECT_FALSE(Write_GAP2003_Score(f.state));
-    EXPECT_EQ(f.state.Current_Pilot.Leading.Lead_Sum, 0.0);
+    EXPECT_EQ(f.state.Current_Pilot.Leading.Lead_Sum, sum);
     EXPECT_FALSE(std::filesystem::exists(dir.File("TASK09")));
 }
 

@@ -243,14 +243,14 @@ TEST_F(Distance_Task, RefusedFirstSegmentStartsTheChaseAgain) {
     EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, f.Where()), 1e-9);
 }
 
-TEST_F(Distance_Task, AFixWithoutPositionEndsTheScanAsCorruptData) {
-    // A logger writes 0,0 while it has no position: the scan stops there and
-    // scores what came before.
+TEST_F(Distance_Task, AnUnreadableLineEndsTheScanAsCorruptData) {
+    // The scan stops at a line that is no track line and scores what came
+    // before.
     Flight f = Take_Off(Local(11, 30));
     f.Fly(0, 10, 50, 10);
     const Lat_Lon before = f.Where();
     const std::string good = f.Text();
-    const std::string no_position = "0,0," + std::to_string(f.When() + 10) + ",0,1500\r\n";
+    const std::string no_position = "-25.9,garbage," + std::to_string(f.When() + 10) + ",0,1500\r\n";
     f.Fly(0, 10, 50, 10);
     const std::string text = good + no_position + f.Text().substr(good.size());
     synthetic::Write_Task(comp_.Str(), 1, synthetic::Task_Ini("F", 1),
@@ -263,6 +263,27 @@ TEST_F(Distance_Task, AFixWithoutPositionEndsTheScanAsCorruptData) {
     EXPECT_EQ(score.End, Scan_End::Corrupt_Data);
     EXPECT_EQ(asked_, std::vector<std::string>{" Track data file corrupted ? "});
     EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, before), 1e-9);
+}
+
+TEST_F(Distance_Task, FixesOnTheGreenwichMeridianAreRealPositions) {
+    // A free-distance flight from just west of Greenwich eastwards: the fix
+    // at longitude 0 counts like any other, and the flight goes on past it.
+    const Lat_Lon takeoff{51.0, -0.002};
+    Flight f(takeoff, Local(11, 30));
+    f.Stay(2, 20).Fly_To({51.0, 0.0}, 1, 20).Fly(0, 10, 20, 20);
+    const std::string dir = synthetic::Write_Task(
+        comp_.Str(), 1, synthetic::Task_Ini("F", 1),
+        synthetic::Task_Csv({{"TO  ", "  ", "T01   ", takeoff, 0.4}}));
+    synthetic::Write_Track(dir, 1, f);
+    ASSERT_NE(f.Text().find(",0,"), std::string::npos);
+    std::string error;
+    ASSERT_TRUE(tools::Load_Task(state_, comp_.Str(), 1, scratch_.Str(), error)) << error;
+    const File_Score score =
+        Score_Track_File_Fixed(state_, state_.Pilotdata_Directory, "00001TRK.csv", &asked_);
+    EXPECT_NE(score.End, Scan_End::Corrupt_Data);
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(takeoff, f.Where()), 1e-9);
+    EXPECT_GT(state_.Current_Pilot.Distance, 10.0);
 }
 
 TEST_F(Distance_Task, FreeDriversAskForAPilotNumberTheFileNameDoesNotGive) {
