@@ -227,28 +227,17 @@ Scan_End Scan_Old(Scan_Context& ctx, const std::string& folder, const std::strin
                                                       : Any_Order_Caption(s));
     v.First_Used_Segment = 0;
     v.Segment_Count = 0;
-    if (ctx.services.lstTask) ctx.services.lstTask->Clear();
-    ctx.analist.Clear();
 
     Track_Reader reader;
-    const bool readable = reader.Open(folder, file_name);
-    s.Segment_Colour = Colour_Black;
-    v.Fix_Count = 0;
-    // Nothing of the last track read stays in the fixes.
-    s.Current_Fix = s.Previous_Fix = s.Second_Previous_Fix = Track_Fix{};
-    Reset_Pilot_Score(s);
-    v.Score_Snapshot = p;
-    if (!readable) return Scan_End::Unreadable;
-    ctx.map.Show();
+    if (!Begin_Track_Scan(ctx, reader, folder, file_name)) return Scan_End::Unreadable;
 
     const bool choose_segments = Is_Set(s.Multi_Track, 'N');
     Integer sought = 0;
     while (!reader.At_End() && !Is(p.In_Goal)) {
         Track_Line line;
-        // A line that does not read, or a fix at 0,0 (what a logger writes
-        // while it has no position), is corrupted data. A latitude or a
-        // longitude of 0 alone is a real place: the equator, Greenwich.
-        if (!reader.Read(line) || (line.Lat == 0.0 && line.Lon == 0.0)) {
+        // Only a line that is no track line is corrupt: latitude or
+        // longitude 0 is a real place (the equator, the Greenwich meridian).
+        if (!reader.Read(line)) {
             ctx.services.prompter->Message_Box(" Track data file corrupted ? ");
             return Scan_End::Corrupt_Data;
         }

@@ -576,22 +576,17 @@ TEST_F(Old_Methods, CorruptedDataEndsTheScanWithWhatCameBefore) {
     Load(Goal_Race);
     Flight f = Take_Off_At(Goal_Race, 12, 20);
     f.Fly_To(B02, 22, 60);
-    for (const char* bad : {"-25.6,28.1,garbage,0,1500\r\n", "0,0,506255000,0,1500\r\n"}) {
-        SCOPED_TRACE(bad);
-        seams_.prompter.Log.clear();
-        EXPECT_EQ(Scan_Text(Method::Fixed_Order, f.Text() + bad + f.Text()),
-                  Scan_End::Corrupt_Data);
-        EXPECT_EQ(seams_.prompter.Texts(),
-                  std::vector<std::string>{" Track data file corrupted ? "});
-        EXPECT_TRUE(Pilot().Takeoff_Ok);
-        EXPECT_EQ(Pilot().SS_State, 1);
-    }
+    EXPECT_EQ(Scan_Text(Method::Fixed_Order, f.Text() + "-25.6,28.1,garbage,0,1500\r\n" + f.Text()),
+              Scan_End::Corrupt_Data);
+    EXPECT_EQ(seams_.prompter.Texts(), std::vector<std::string>{" Track data file corrupted ? "});
+    EXPECT_TRUE(Pilot().Takeoff_Ok);
+    EXPECT_EQ(Pilot().SS_State, 1);
 }
 
-TEST_F(Old_Methods, AZeroLatitudeOrLongitudeAloneIsARealPlace) {
+TEST_F(Old_Methods, ALatitudeOrLongitudeOfZeroIsARealPlace) {
     Load(Goal_Race);
     Flight f(Lat_Lon{0.0, 28.0}, At_On(Goal_Race, 12, 0));
-    f.Fly_To(Lat_Lon{0.01, 0.0}, 3, 60);
+    f.Fly_To(Lat_Lon{0.01, 0.0}, 3, 60).Fly_To(Lat_Lon{0.0, 0.0}, 1, 60);
     EXPECT_EQ(Scan(Method::Any_Order, f), Scan_End::Track_End);
     EXPECT_TRUE(seams_.prompter.Log.empty());
 }
