@@ -48,6 +48,10 @@ struct Program_State : Settings_Values {
     Task_Point Goal_Point;
     Task_Point Open_Point;
     Map_Box Map_Bounds;
+    // Handed from the task map to the zoom views.
+    Zoom_Point Zoom_Target;
+    Zoom_Area Zoom_Box;
+    Zoom_Area Previous_Zoom_Box;
     double Task_Distance = 0.0;
     double Speed_Section_Distance = 0.0;
 

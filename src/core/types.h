@@ -171,4 +171,22 @@ struct Map_Box {
     friend bool operator==(const Map_Box&, const Map_Box&) = default;
 };
 
+// What the task map hands to the zoom views: a task point to zoom on (its
+// centre, radius in km and name), and a box dragged on the map (its size as
+// latitude and longitude extent, its largest and its smallest corner, all in
+// degrees).
+struct Zoom_Point {
+    Lat_Lon Centre;
+    double Radius = 0.0;
+    std::string Name;
+    friend bool operator==(const Zoom_Point&, const Zoom_Point&) = default;
+};
+
+struct Zoom_Area {
+    Lat_Lon Size;
+    Lat_Lon Max;
+    Lat_Lon Min;
+    friend bool operator==(const Zoom_Area&, const Zoom_Area&) = default;
+};
+
 } // namespace qv
