@@ -7,6 +7,7 @@
 #include "core/ui/qv_main.h"
 #include "core/ui/splash.h"
 #include "core/ui/window_host.h"
+#include "scoring/ui/scoring_windows.h"
 #include "setup/ui/setup_windows.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     services.host = &host;
     // Every window library registers its windows with the host here.
     qv::Register_Core_Windows(host);
+    qv::Register_Scoring_Windows(host);
     qv::Register_Setup_Windows(host, qv::Setup_Links{});
 
     std::unique_ptr<qv::QV_Main> main_window;
