@@ -121,6 +121,20 @@ void Cylinder::Make_Controls() {
     auto* old_layout = new QVBoxLayout(old_methods_area_);
     old_layout->setContentsMargins(0, 0, 0, 0);
     old_layout->setSpacing(1);
+    Cyl_Score_ = Button(old_methods_area_, "Cyl_Score", "Score Track  older code",
+                        "SS must be immediately after TO, SS a turnpoint. Very fixed, inflexible "
+                        "and first way of Cylinder scoring. Replaced by Method 3 scoring.");
+    connect(Cyl_Score_, &QPushButton::clicked, this, [this] { Cyl_Score_Click(); });
+    CylScore2_ = Button(old_methods_area_, "CylScore2", "Score Track old code",
+                        "Does not check on correct sequence. Only checks if any trackpoint matches "
+                        "any turnpoint. Old way of scoring. Allows for overruling the computer "
+                        "score.  Do not use. Replaced by Method 3 scoring.");
+    connect(CylScore2_, &QPushButton::clicked, this, [this] { CylScore2_Click(); });
+    for (QPushButton* b : {Cyl_Score_, CylScore2_}) {
+        b->setEnabled(false);
+        old_layout->addWidget(b);
+        old_method_buttons_.push_back(b);
+    }
 
     Redo_ = Button(this, "Redo", "Redo the Score",
                    "In case the score got changed, recalculate the values");
@@ -530,8 +544,7 @@ bool Cylinder::Score_Selected(Batch_Method method) {
         return Open_Scoring_Method(state_.Task_Type) != Scoring_Method::None && Score_Track();
     case Batch_Method::Fixed_Order:
     case Batch_Method::Any_Order:
-        // Scored by the old scoring methods, which bring their own buttons.
-        return false;
+        return Score_Old_Track(true);
     }
     return false;
 }
@@ -575,6 +588,72 @@ void Cylinder::Redo_Click() {
     if (busy_) return;
     Busy busy(*this);
     if (Scoring_Method_ == Scoring_Method::Goal) Show_Cyl3_Score();
+    if (Scoring_Method_ == Scoring_Method::Any_Order) Show_Old_Score();
+}
+
+void Cylinder::Cyl_Score_Click() {
+    Old_Method_Click(Scoring_Method::Fixed_Order);
+}
+
+void Cylinder::CylScore2_Click() {
+    Old_Method_Click(Scoring_Method::Any_Order);
+}
+
+void Cylinder::Old_Method_Click(Scoring_Method method) {
+    if (busy_) return;
+    Scoring_Method_ = method;
+    if (!Ask_For_File()) return;
+    Busy busy(*this);
+    Enable(Accept_, false);
+    map_.Unload();
+    if (!Is_Set(state_.Auto_Redo, 'N')) {
+        const Batch_Run run{state_, services_, *this,
+                            Accept_Links{links_.race, links_.ozi, this, &map_}, progress_};
+        if (method == Scoring_Method::Fixed_Order)
+            Redo_All_Fixed_Order(run);
+        else
+            Redo_All_Any_Order(run);
+        return;
+    }
+    Score_Old_Track(false);
+}
+
+bool Cylinder::Score_Old_Track(bool batch) {
+    const auto file = Selected_File();
+    if (!file) return false;
+    Pilot_State& p = state_.Current_Pilot;
+    if (batch) {
+        p.Pilot_Number = Pilot_Number_From_File(*file);
+        p.Pilot_Name = Fixed("", 20);
+        if (services_.lstTask) services_.lstTask->Add(Format_Long(p.Pilot_Number));
+    }
+    Scan_Context ctx{state_, analysis_, services_, map_};
+    const Scan_End end = Scoring_Method_ == Scoring_Method::Fixed_Order
+                             ? Scan_Track_Fixed_Order(ctx, folder_, *file)
+                             : Scan_Track_Any_Order(ctx, folder_, *file);
+    // Only a single method-2 score may be redone after the operator's overrides.
+    const bool redo = !batch && Scoring_Method_ == Scoring_Method::Any_Order;
+    Enable(Redo_, redo);
+    Redo_->setVisible(redo);
+    Take_Focus();
+    if (end == Scan_End::Unreadable) {
+        // As for every method: nothing of the previous pilot stays to accept.
+        Reset_Score_Display();
+        unreadable_ = true;
+        Enable(Accept_, false);
+        Report_Unreadable(*file);
+        return false;
+    }
+    unreadable_ = false;
+    Show_Old_Score();
+    return true;
+}
+
+void Cylinder::Show_Old_Score() {
+    const Old_Score_Display display = qv::Show_Old_Score(state_, links_.race_pilot_data);
+    Show_Walk(display);
+    Accept_->setText(To_Q(display.Accept_Caption));
+    Set_Back_Colour(Accept_, display.Accept_Colour);
 }
 
 void Cylinder::Show_Cyl3_Score() {

@@ -19,6 +19,7 @@
 #include "scoring/accept.h"
 #include "scoring/batch.h"
 #include "scoring/cylinder_rules.h"
+#include "scoring/old_methods.h"
 #include "scoring/result_walk.h"
 #include "task_draw.h"
 
@@ -126,6 +127,8 @@ class Cylinder : public QWidget, public Batch_Window {
     QPushButton* Redo_ = nullptr;
     QPushButton* Accept_ = nullptr;
     QPushButton* problem_ = nullptr;
+    QPushButton* Cyl_Score_ = nullptr; // "Score Track  older code" (method 1)
+    QPushButton* CylScore2_ = nullptr; // "Score Track old code" (method 2)
 
     // The old scoring methods' buttons sit in this area of the window; the
     // load step hides and disables them, a file selection disables them and
@@ -154,12 +157,20 @@ class Cylinder : public QWidget, public Batch_Window {
     void Show_Pause_Controls(bool shown);
     bool Ask_For_File();
     bool Score_Track();
+    // The old methods: scans the selected file with the method last chosen
+    // (in a batch run the pilot number comes from the file name) and shows
+    // the old result display.
+    bool Score_Old_Track(bool batch);
+    void Show_Old_Score();
+    void Old_Method_Click(Scoring_Method method);
     void Report_Unreadable(const std::string& file);
 
     // Event handlers
     void filPilot_Click();
     void option3_Click();
     void opnxc_Click();
+    void Cyl_Score_Click();
+    void CylScore2_Click();
     void Redo_Click();
     void Accept_Click();
     void problem_Click();
