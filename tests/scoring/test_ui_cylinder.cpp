@@ -13,6 +13,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 
@@ -285,6 +286,29 @@ TEST(Cylinder, ABatchRunKeepsTheButtonsDisabledWhileItPauses) {
     EXPECT_FALSE(s.Control("Cylinder", "Accept")->isEnabled());
     // No best pilot from a batch run.
     EXPECT_FALSE(std::filesystem::exists(Join(s.Task(), "bestpilot.csv")));
+}
+
+// The pause lets the other windows work; closing the scoring window then
+// (a task load does) waits for the run to end.
+TEST(Cylinder, ClosingTheWindowDuringARunWaitsForItsEnd) {
+    Scoring_Shell s;
+    s.Load();
+    ASSERT_NE(s.Open_Cylinder(), nullptr);
+    s.Control<QCheckBox>("Cylinder", "EnableAutoRedo")->click();
+    s.Control<QCheckBox>("Cylinder", "aredo")->click();
+    s.Control<QCheckBox>("Cylinder", "ascore")->click();
+    s.Select("00001TRK.csv");
+    QPointer<QWidget> window = s.host.Window("Cylinder");
+    s.clock.During_Pause = [&] {
+        if (s.clock.Pauses.size() != 1) return;
+        s.host.Unload_Window("Cylinder");
+        test::Flush_Events();
+        EXPECT_FALSE(window.isNull());
+    };
+    s.Click("Cylinder", "option3");
+    EXPECT_EQ(s.clock.Pauses.size(), 6u);
+    test::Flush_Events();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST(Cylinder, TheBoxesRulesSetTheProgramValues) {

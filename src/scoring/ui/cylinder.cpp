@@ -8,6 +8,7 @@
 #include "scoring/score_file.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,13 @@ QListWidget* List(QWidget* parent, const char* name) {
     return list;
 }
 
+// A button's face colour.
+void Set_Button_Colour(QPushButton* b, Long bgr) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, Colour_Of(bgr));
+    b->setPalette(p);
+}
+
 void Set_Text_Colour(QWidget* w, Long bgr) {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, Colour_Of(bgr));
@@ -80,6 +88,7 @@ class Cylinder::Busy {
         w_.wanted_enabled_.clear();
         for (const auto& [control, enabled] : wanted)
             control->setEnabled(enabled);
+        if (w_.close_when_done_) w_.Close_After_Run();
     }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
@@ -143,7 +152,6 @@ void Cylinder::Make_Controls() {
     Accept_ =
         Button(this, "Accept", "Accept this Score ?", "Press this button to accept this Score");
     Accept_->setGeometry(122, 238, 118, 24);
-    Accept_->setAutoFillBackground(true);
     connect(Accept_, &QPushButton::clicked, this, [this] { Accept_Click(); });
     problem_ = Button(this, "problem", "Problem?",
                       "In case you reckon there is a problem with this track, click here and we "
@@ -171,6 +179,8 @@ void Cylinder::Make_Controls() {
     verdicts.insert(verdicts.end(), tpcheck_.begin(), tpcheck_.end());
     for (QCheckBox* box : verdicts) {
         box->setGeometry(0, Pixels(4680), Box_Width, Box_Height);
+        // The box's back colour shows the verdict.
+        box->setBackgroundRole(QPalette::Window);
         box->setAutoFillBackground(true);
         box->hide();
     }
@@ -587,6 +597,7 @@ void Cylinder::opnxc_Click() {
 void Cylinder::Redo_Click() {
     if (busy_) return;
     Busy busy(*this);
+    // The score state is not reset, so the operator's overrides count.
     if (Scoring_Method_ == Scoring_Method::Goal) Show_Cyl3_Score();
     if (Scoring_Method_ == Scoring_Method::Any_Order) Show_Old_Score();
 }
@@ -653,7 +664,7 @@ void Cylinder::Show_Old_Score() {
     const Old_Score_Display display = qv::Show_Old_Score(state_, links_.race_pilot_data);
     Show_Walk(display);
     Accept_->setText(To_Q(display.Accept_Caption));
-    Set_Back_Colour(Accept_, display.Accept_Colour);
+    Set_Button_Colour(Accept_, display.Accept_Colour);
 }
 
 void Cylinder::Show_Cyl3_Score() {
@@ -701,7 +712,7 @@ void Cylinder::Reset_Score_Display() {
     qv::Reset_Score_Display(shown_);
     Cyl_List1_->clear();
     Accept_->setText(" Accept Score ?");
-    Set_Back_Colour(Accept_, Button_Face_Colour);
+    Set_Button_Colour(Accept_, Button_Face_Colour);
     for (QCheckBox* box : {tocheck_, sscheck_, goalcheck_, goaltimecheck_})
         box->hide();
     for (QCheckBox* box : tpcheck_)
@@ -867,6 +878,33 @@ void Cylinder::zoomval_Change(const QString& text) {
 
 void Cylinder::mouseDoubleClickEvent(QMouseEvent*) {
     if (!busy_) close();
+}
+
+void Cylinder::closeEvent(QCloseEvent* event) {
+    if (busy_ > 0) {
+        close_when_done_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void Cylinder::Close_After_Run() {
+    close();
+    // The deletion asked for during the run was held back, and Qt takes no
+    // second request while one is pending: the window goes once the run's
+    // handler has returned.
+    QMetaObject::invokeMethod(
+        this, [this] { delete this; }, Qt::QueuedConnection);
+}
+
+bool Cylinder::event(QEvent* event) {
+    // The run is still using the window: it goes once the run has ended.
+    if (event->type() == QEvent::DeferredDelete && busy_ > 0) {
+        close_when_done_ = true;
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 } // namespace qv

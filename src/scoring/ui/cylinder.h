@@ -81,6 +81,10 @@ class Cylinder : public QWidget, public Batch_Window {
 
   protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A window closed while a run waits (the task loader closes it) stays
+    // until the run ends, then closes.
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     Window_Context& context_;
@@ -139,6 +143,8 @@ class Cylinder : public QWidget, public Batch_Window {
     // While busy_ is above 0 the controls stay disabled; what the run
     // enables or disables is kept here and takes effect when it ends.
     int busy_ = 0;
+    bool close_when_done_ = false;
+    void Close_After_Run();
     std::map<QWidget*, bool> wanted_enabled_;
     class Busy;
     void Enable(QWidget* control, bool enabled);
