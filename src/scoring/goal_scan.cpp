@@ -90,21 +90,12 @@ Scan_End Scan_Goal_Track(Scan_Context& ctx, const std::string& directory,
             }
             break;
         }
-        Track_Line line;
-        if (!reader.Read(line)) {
-            ctx.services.prompter->Message_Box(" Track data file corrupted ? ");
+        if (!Read_Next_Fix(ctx, reader)) {
             end = Scan_End::Corrupt_Data;
             break;
         }
         any_fix = true;
         Track_Fix& fix = s.Current_Fix;
-        fix.Lat = line.Lat;
-        fix.Lon = line.Lon;
-        fix.Fix_Time = line.Fix_Time;
-        fix.Altitude = line.Altitude;
-        v.Segment_Flag = static_cast<Integer>(line.New_Segment);
-        // The first fix is its own previous fix: its speed and climb are 0.
-        if (v.Fix_Count == 0) s.Previous_Fix = s.Second_Previous_Fix = fix;
 
         if (!choose_segments) {
             Check_Back_At_Takeoff(ctx);

@@ -234,21 +234,8 @@ Scan_End Scan_Old(Scan_Context& ctx, const std::string& folder, const std::strin
     const bool choose_segments = Is_Set(s.Multi_Track, 'N');
     Integer sought = 0;
     while (!reader.At_End() && !Is(p.In_Goal)) {
-        Track_Line line;
-        // Only a line that is no track line is corrupt: latitude or
-        // longitude 0 is a real place (the equator, the Greenwich meridian).
-        if (!reader.Read(line)) {
-            ctx.services.prompter->Message_Box(" Track data file corrupted ? ");
-            return Scan_End::Corrupt_Data;
-        }
+        if (!Read_Next_Fix(ctx, reader)) return Scan_End::Corrupt_Data;
         Track_Fix& fix = s.Current_Fix;
-        fix.Lat = line.Lat;
-        fix.Lon = line.Lon;
-        fix.Fix_Time = line.Fix_Time;
-        fix.Altitude = line.Altitude;
-        v.Segment_Flag = static_cast<Integer>(line.New_Segment);
-        // The first fix is its own previous fix: its speed and climb are 0.
-        if (v.Fix_Count == 0) s.Previous_Fix = s.Second_Previous_Fix = fix;
 
         if (choose_segments && Choose_Track(ctx) == Segment_Choice::Stop)
             return Scan_End::Segment_Refused;
@@ -271,7 +258,12 @@ Scan_End Scan_Old(Scan_Context& ctx, const std::string& folder, const std::strin
         s.Second_Previous_Fix = s.Previous_Fix;
         s.Previous_Fix = fix;
     }
-    return Is(p.In_Goal) ? Scan_End::In_Goal : Scan_End::Track_End;
+    if (Is(p.In_Goal)) return Scan_End::In_Goal;
+    // A pilot who neither reached goal nor answered a segment question is
+    // placed at the last fix, as every scan does, so Accept's landing pins
+    // never show the reset position.
+    if (v.Fix_Count > 0 && !Is(p.Landed)) Land_At_Current_Fix(s);
+    return Scan_End::Track_End;
 }
 
 std::string Caption_Text(const Program_State& s) {

@@ -67,23 +67,12 @@ class Distance_Scan {
             }
             return Step::End;
         }
-        Track_Line line;
-        // Only a line that is no track line is corrupt: latitude or
-        // longitude 0 is a real place (the equator, the Greenwich meridian).
-        if (!reader_.Read(line)) {
-            ctx_.services.prompter->Message_Box(" Track data file corrupted ? ");
+        if (!Read_Next_Fix(ctx_, reader_)) {
             end_ = Scan_End::Corrupt_Data;
             return Step::End;
         }
         any_fix_ = true;
         Track_Fix& fix = s.Current_Fix;
-        fix.Lat = line.Lat;
-        fix.Lon = line.Lon;
-        fix.Fix_Time = line.Fix_Time;
-        fix.Altitude = line.Altitude;
-        v.Segment_Flag = static_cast<Integer>(line.New_Segment);
-        // The first fix is its own previous fix: its speed and climb are 0.
-        if (v.Fix_Count == 0) s.Previous_Fix = s.Second_Previous_Fix = fix;
 
         Step step = Step::Fix;
         if (!choose_segments) {

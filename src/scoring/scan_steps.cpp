@@ -160,4 +160,22 @@ void Land_At_Current_Fix(Program_State& state) {
     Set_Landing(state, state.Current_Fix);
 }
 
+bool Read_Next_Fix(Scan_Context& ctx, Track_Reader& reader) {
+    Track_Line line;
+    if (!reader.Read(line)) {
+        ctx.services.prompter->Message_Box(" Track data file corrupted ? ");
+        return false;
+    }
+    Program_State& s = ctx.state;
+    Track_Fix& fix = s.Current_Fix;
+    fix.Lat = line.Lat;
+    fix.Lon = line.Lon;
+    fix.Fix_Time = line.Fix_Time;
+    fix.Altitude = line.Altitude;
+    ctx.vars.Segment_Flag = static_cast<Integer>(line.New_Segment);
+    // The first fix is its own previous fix: its speed and climb are 0.
+    if (ctx.vars.Fix_Count == 0) s.Previous_Fix = s.Second_Previous_Fix = fix;
+    return true;
+}
+
 } // namespace qv

@@ -62,4 +62,11 @@ void Draw_Track_Segment(Scan_Context& ctx);
 // and local date).
 void Land_At_Current_Fix(Program_State& state);
 
+// Reads the next track line into Current_Fix and the segment flag; the
+// first fix of a scan is its own previous fix. Only a line that is no track
+// line is corrupt: latitude or longitude 0 is a real place (the equator,
+// the Greenwich meridian). For such a line it shows
+// " Track data file corrupted ? " and gives false. Call while !At_End().
+bool Read_Next_Fix(Scan_Context& ctx, Track_Reader& reader);
+
 } // namespace qv

@@ -591,6 +591,20 @@ TEST_F(Old_Methods, ALatitudeOrLongitudeOfZeroIsARealPlace) {
     EXPECT_TRUE(seams_.prompter.Log.empty());
 }
 
+TEST_F(Old_Methods, APilotOutOfGoalIsPlacedAtTheLastFix) {
+    // Accept's landing pins read this: it must be where the track ended,
+    // not the reset position.
+    Load(Goal_Race);
+    for (Method method : {Method::Fixed_Order, Method::Any_Order}) {
+        Flight f = Take_Off_At(Goal_Race, 12, 20);
+        f.Fly_To(B02, 22, 60);
+        EXPECT_EQ(Scan(method, f), Scan_End::Track_End);
+        EXPECT_NEAR(Pilot().Landing_Point.Lat, f.Where().Lat, 1e-12);
+        EXPECT_NEAR(Pilot().Landing_Point.Lon, f.Where().Lon, 1e-12);
+        EXPECT_EQ(Pilot().Landing_Time, f.When());
+    }
+}
+
 TEST_F(Old_Methods, UnreadableTrackFileLeavesTheResetScore) {
     Load(Goal_Race);
     Pilot().Takeoff_Ok = True_Flag;
