@@ -244,6 +244,23 @@ TEST(Cylinder, AnUnreadableTrackFileLeavesNothingToAccept) {
     EXPECT_TRUE(accept->isEnabled());
 }
 
+// Choosing another file without scoring it leaves the previous pilot's
+// score on screen, but it can no longer be accepted under the new number.
+TEST(Cylinder, ChoosingAnotherFileTakesAcceptAwayUntilItIsScored) {
+    Scoring_Shell s;
+    s.Load();
+    s.Score("00001TRK.csv");
+    auto* accept = s.Control<QPushButton>("Cylinder", "Accept");
+    ASSERT_TRUE(accept->isEnabled());
+    s.Select("00002TRK.csv");
+    EXPECT_EQ(s.state.Current_Pilot.Pilot_Number, 2);
+    EXPECT_FALSE(accept->isEnabled());
+    accept->click();
+    EXPECT_FALSE(std::filesystem::exists(Join(s.Task(), Pinfile_CSV_Name)));
+    s.Click("Cylinder", "option3");
+    EXPECT_TRUE(accept->isEnabled());
+}
+
 // A batch run with Auto Score: during each pause the window's buttons and
 // boxes are disabled while the pause slider stays usable; afterwards they
 // are as the run left them.

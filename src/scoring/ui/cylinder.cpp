@@ -458,6 +458,10 @@ void Cylinder::filPilot_Click() {
     p.Pilot_Name = Fixed(Lookup_Pilot_Name(state_, p.Pilot_Number), 20);
     for (QPushButton* b : old_method_buttons_)
         Enable(b, false);
+    // What is on screen belongs to the previous file: it must not be
+    // accepted under this pilot's number before this file is scored.
+    no_score_ = true;
+    Update_Accept();
     if (p.Pilot_Number != 0) setWindowTitle(To_Q(Pilot_Caption()));
 }
 
@@ -496,7 +500,7 @@ void Cylinder::Take_Focus() {
 }
 
 void Cylinder::Update_Accept() {
-    Enable(Accept_, !unreadable_ && !ascore_->isChecked());
+    Enable(Accept_, !no_score_ && !ascore_->isChecked());
 }
 
 void Cylinder::Report_Unreadable(const std::string& file) {
@@ -518,7 +522,11 @@ bool Cylinder::Score_Track() {
             p.Pilot_Number =
                 Ask_Pilot_Number(*services_.prompter, Fixed(s.Comp_ID, 6) + " Enter Pilot Number",
                                  " Pilot Number Required");
-        if (p.Pilot_Number < 1) return false;
+        if (p.Pilot_Number < 1) {
+            no_score_ = true;
+            Update_Accept();
+            return false;
+        }
     }
     p.Pilot_Name = Fixed(Lookup_Pilot_Name(s, p.Pilot_Number), 20);
     Reset_Score_Display();
@@ -535,12 +543,12 @@ bool Cylinder::Score_Track() {
     if (score.End == Scan_End::Unreadable) {
         // The display stays cleared: nothing of the previous pilot may be
         // accepted under this pilot's number.
-        unreadable_ = true;
+        no_score_ = true;
         Update_Accept();
         Report_Unreadable(*file);
         return false;
     }
-    unreadable_ = false;
+    no_score_ = false;
     Show_Walk(score.Display);
     Update_Accept();
     return true;
@@ -650,12 +658,12 @@ bool Cylinder::Score_Old_Track(bool batch) {
     if (end == Scan_End::Unreadable) {
         // As for every method: nothing of the previous pilot stays to accept.
         Reset_Score_Display();
-        unreadable_ = true;
+        no_score_ = true;
         Enable(Accept_, false);
         Report_Unreadable(*file);
         return false;
     }
-    unreadable_ = false;
+    no_score_ = false;
     Show_Old_Score();
     return true;
 }

@@ -99,7 +99,9 @@ class Cylinder : public QWidget, public Batch_Window {
     Scoring_Method Scoring_Method_ = Scoring_Method::None;
     bool loaded_ = true;
     // The last scan could not read its track file: nothing to accept.
-    bool unreadable_ = false;
+    // No score of the selected file is on screen (another file was chosen,
+    // or its track could not be read): Accept stays disabled.
+    bool no_score_ = false;
     // A slider move made by the window itself (not the operator's).
     bool setting_slider_ = false;
 
