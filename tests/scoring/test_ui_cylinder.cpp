@@ -457,6 +457,14 @@ TEST(Cylinder, AutoModeScoresTheCurrentPilotOnOpening) {
         << ::testing::PrintToString(lines);
     EXPECT_EQ(From_Q(s.host.Window("Cylinder")->windowTitle()),
               "  file count 1 Pilot 3 " + std::string(20, ' '));
+    // The operator accepts the score by hand: the load step's click on the
+    // one file listed is that same file, which keeps the score acceptable.
+    auto* accept = s.Control<QPushButton>("Cylinder", "Accept");
+    EXPECT_TRUE(accept->isEnabled());
+    accept->click();
+    const auto pins = Read_File(Join(s.Task(), Pinfile_CSV_Name));
+    ASSERT_TRUE(pins);
+    EXPECT_EQ(pins->substr(0, 2), "3,");
 }
 
 // For review, not compared: the scoring window and the task map after a

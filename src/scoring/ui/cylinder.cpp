@@ -458,10 +458,12 @@ void Cylinder::filPilot_Click() {
     p.Pilot_Name = Fixed(Lookup_Pilot_Name(state_, p.Pilot_Number), 20);
     for (QPushButton* b : old_method_buttons_)
         Enable(b, false);
-    // What is on screen belongs to the previous file: it must not be
-    // accepted under this pilot's number before this file is scored.
-    no_score_ = true;
-    Update_Accept();
+    // What is on screen belongs to another file: it must not be accepted
+    // under this pilot's number before this file is scored.
+    if (*file != scored_file_ || p.Pilot_Number != scored_pilot_) {
+        Not_Scored();
+        Update_Accept();
+    }
     if (p.Pilot_Number != 0) setWindowTitle(To_Q(Pilot_Caption()));
 }
 
@@ -499,6 +501,18 @@ void Cylinder::Take_Focus() {
     activateWindow();
 }
 
+void Cylinder::Scored(const std::string& file) {
+    no_score_ = false;
+    scored_file_ = file;
+    scored_pilot_ = state_.Current_Pilot.Pilot_Number;
+}
+
+void Cylinder::Not_Scored() {
+    no_score_ = true;
+    scored_file_.clear();
+    scored_pilot_ = 0;
+}
+
 void Cylinder::Update_Accept() {
     Enable(Accept_, !no_score_ && !ascore_->isChecked());
 }
@@ -523,7 +537,7 @@ bool Cylinder::Score_Track() {
                 Ask_Pilot_Number(*services_.prompter, Fixed(s.Comp_ID, 6) + " Enter Pilot Number",
                                  " Pilot Number Required");
         if (p.Pilot_Number < 1) {
-            no_score_ = true;
+            Not_Scored();
             Update_Accept();
             return false;
         }
@@ -543,12 +557,12 @@ bool Cylinder::Score_Track() {
     if (score.End == Scan_End::Unreadable) {
         // The display stays cleared: nothing of the previous pilot may be
         // accepted under this pilot's number.
-        no_score_ = true;
+        Not_Scored();
         Update_Accept();
         Report_Unreadable(*file);
         return false;
     }
-    no_score_ = false;
+    Scored(*file);
     Show_Walk(score.Display);
     Update_Accept();
     return true;
@@ -658,12 +672,12 @@ bool Cylinder::Score_Old_Track(bool batch) {
     if (end == Scan_End::Unreadable) {
         // As for every method: nothing of the previous pilot stays to accept.
         Reset_Score_Display();
-        no_score_ = true;
+        Not_Scored();
         Enable(Accept_, false);
         Report_Unreadable(*file);
         return false;
     }
-    no_score_ = false;
+    Scored(*file);
     Show_Old_Score();
     return true;
 }

@@ -98,10 +98,15 @@ class Cylinder : public QWidget, public Batch_Window {
     Walk_Display shown_;
     Scoring_Method Scoring_Method_ = Scoring_Method::None;
     bool loaded_ = true;
-    // The last scan could not read its track file: nothing to accept.
     // No score of the selected file is on screen (another file was chosen,
     // or its track could not be read): Accept stays disabled.
     bool no_score_ = false;
+    // The file and pilot whose score is on screen; choosing that file again
+    // (the load step's click on the one file listed) keeps it acceptable.
+    std::string scored_file_;
+    Integer scored_pilot_ = 0;
+    void Scored(const std::string& file);
+    void Not_Scored();
     // A slider move made by the window itself (not the operator's).
     bool setting_slider_ = false;
 
