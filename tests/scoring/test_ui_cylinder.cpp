@@ -261,6 +261,27 @@ TEST(Cylinder, ChoosingAnotherFileTakesAcceptAwayUntilItIsScored) {
     EXPECT_TRUE(accept->isEnabled());
 }
 
+// The zoom view draws the closest line again over the pilot's score as it
+// stands: a pilot in goal by then gets no line and no circle.
+TEST(Cylinder, TheClosestLineIsDrawnOnlyForAPilotOutOfGoal) {
+    Scoring_Shell s;
+    s.Load();
+    s.Score("00003TRK.csv");
+    ASSERT_FALSE(s.state.Current_Pilot.In_Goal);
+    auto* w = qobject_cast<Cylinder*>(s.host.Window("Cylinder"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(s.Map(), nullptr);
+    const auto drawn = [&] { return s.Map()->Picture().Primitives().size(); };
+    const size_t before = drawn();
+    w->Draw_Closest_Line_to_next_TP();
+    ASSERT_EQ(drawn(), before + 2); // the circle and the exclusive-or line
+    EXPECT_TRUE(s.Map()->Picture().Primitives().back().Xor);
+
+    s.state.Current_Pilot.In_Goal = True_Flag;
+    w->Draw_Closest_Line_to_next_TP();
+    EXPECT_EQ(drawn(), before + 2);
+}
+
 // A batch run with Auto Score: during each pause the window's buttons and
 // boxes are disabled while the pause slider stays usable; afterwards they
 // are as the run left them.

@@ -781,6 +781,9 @@ void Cylinder::Show_Walk(const Walk_Display& display) {
 }
 
 void Cylinder::Draw_Closest_Line_to_next_TP() {
+    // The score as it stands now decides: a pilot put in goal since the
+    // result was shown has no line to his next point.
+    if (state_.Current_Pilot.In_Goal) return;
     std::vector<Map_Mark> marks;
     for (const Map_Mark& mark : shown_.Marks)
         if (mark.Kind == Map_Mark::Shape::Xor_Line ||
