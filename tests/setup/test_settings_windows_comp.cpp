@@ -67,6 +67,9 @@ TEST_F(CompSetup_Test, OpeningReadsQvIniAndSavingKeepsTheDirectMode) {
     EXPECT_TRUE(Ticked(window, "USERACEDB"));
     EXPECT_FALSE(Ticked(window, "USERACEXML"));
     EXPECT_TRUE(Ticked(window, "ar"));
+    // RACE in use offers its menu from the opening on.
+    ASSERT_EQ(ts.main_window.Menu.count("mnuRACE"), 1u);
+    EXPECT_TRUE(ts.main_window.Menu.at("mnuRACE"));
     EXPECT_EQ(Control<QPushButton>(window, "SaveSettings")->text().toStdString(),
               " Saving to " + Path("qv/qv.ini") + " and " + Path("qv/inifiles/ABC   .ini"));
     // Filling the boxes changed nothing: the directory keeps its spelling.

@@ -124,6 +124,14 @@ TEST_F(Wizard_Test, APageShownTwiceKeepsItsState) {
     Click(Page("WizardServerCompDir"), "Command1");
     EXPECT_EQ(state.Race_Path, Path("race")); // the RACE page kept its path
     EXPECT_EQ(Visible(), "WizardServerRace");
+
+    // A double click leaves a page of a path where it is.
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Page("WizardServerRace"), &twice);
+    Settle();
+    EXPECT_EQ(Visible(), "WizardServerRace");
+    EXPECT_TRUE(Ticked(Page("WizardServerRace"), "UseRace"));
 }
 
 TEST_F(Wizard_Test, ClientPathSavesWithoutMakingTheSharedFolder) {

@@ -374,6 +374,9 @@ void Race_Block::Fill_From_State() {
     use_race_->setChecked(on);
     Show_Frame(on);
     if (!on) return;
+    // A competition that uses RACE offers the RACE menu, whatever the
+    // settings read before said.
+    if (services_.main_window) services_.main_window->Enable_Menu("mnuRACE", true);
     path_->setText(To_Q(state_.Race_Path));
     name_->setText(To_Q(state_.Race_DB_Name));
     // The stored mode is shown as it is: opening does not choose for the

@@ -125,7 +125,7 @@ class Race_Block : public QWidget {
                QWidget* parent = nullptr);
 
     // Shows the held values: the tick, the frame, and the stored mode's
-    // option; changes no variable.
+    // option; changes no variable. A tick also enables the RACE menu.
     void Fill_From_State();
     // The rule of "Use RACE" for a tick of this or another box.
     void Apply_Use_Race(bool ticked);

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,6 +61,14 @@ QPushButton* Wizard_Page::Go_Button(const char* name, const std::string& caption
     auto* b = Button(name, caption);
     connect(b, &QPushButton::clicked, this, [this, target] { wizard_.Show(target, this); });
     return b;
+}
+
+void Wizard_Page::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (closes_on_double_click_) {
+        Settings_Window::mouseDoubleClickEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 // ---- pages
@@ -234,6 +243,7 @@ void Wizard_Save_Page::SaveSettings_Click() {
 
 WizardGarminSetup::WizardGarminSetup(Wizard& wizard, Program_State& state, Services& services)
     : Wizard_Page(wizard, state, services, "WizardGarminSetup", "GARMIN Setup") {
+    closes_on_double_click_ = true;
     auto* column = new QVBoxLayout(this);
     column->addWidget(Label("On which COM Port is your GARMIN cable connected?"));
     auto* port_frame = Frame("Garmin Comport used");
