@@ -654,12 +654,6 @@ void Cylinder::Old_Method_Click(Scoring_Method method) {
 bool Cylinder::Score_Old_Track(bool batch) {
     const auto file = Selected_File();
     if (!file) return false;
-    Pilot_State& p = state_.Current_Pilot;
-    if (batch) {
-        p.Pilot_Number = Pilot_Number_From_File(*file);
-        p.Pilot_Name = Fixed("", 20);
-        if (services_.lstTask) services_.lstTask->Add(Format_Long(p.Pilot_Number));
-    }
     Scan_Context ctx{state_, analysis_, services_, map_};
     const Scan_End end = Scoring_Method_ == Scoring_Method::Fixed_Order
                              ? Scan_Track_Fixed_Order(ctx, folder_, *file)

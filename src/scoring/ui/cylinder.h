@@ -171,8 +171,8 @@ class Cylinder : public QWidget, public Batch_Window {
     bool Ask_For_File();
     bool Score_Track();
     // The old methods: scans the selected file with the method last chosen
-    // (in a batch run the pilot number comes from the file name) and shows
-    // the old result display.
+    // and shows the old result display (a batch run has already taken the
+    // pilot number from the file name).
     bool Score_Old_Track(bool batch);
     void Show_Old_Score();
     void Old_Method_Click(Scoring_Method method);
