@@ -268,6 +268,12 @@ TEST_F(QV_Options_Test, SaveWritesTheSettingsAndStaysOpen) {
     const std::string once = dir.Read("qv/qv.ini");
     Click(window, "SaveSettings");
     EXPECT_EQ(dir.Read("qv/qv.ini"), once);
+
+    // A double click on the window does not close it.
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &twice);
+    EXPECT_TRUE(window->isVisible());
 }
 
 } // namespace

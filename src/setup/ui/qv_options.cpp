@@ -35,6 +35,7 @@ QGroupBox* Page_Frame(QWidget* page, const char* caption, const char* tooltip = 
 
 QV_Options::QV_Options(Program_State& state, Services& services, QWidget* parent)
     : Settings_Window(state, services, "QV_Options", "Options", parent) {
+    closes_on_double_click_ = false; // closed by its frame only
     tabs_ = new QTabBar(this);
     tabs_->setObjectName("tbsOptions");
     const char* const tabs[5][3] = {{"General", "General", "General Common defaults"},

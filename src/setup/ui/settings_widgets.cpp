@@ -27,7 +27,7 @@ Settings_Window::Settings_Window(Program_State& state, Services& services, const
 
 void Settings_Window::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
-    close();
+    if (closes_on_double_click_) close();
 }
 
 QLineEdit* Settings_Window::Box(const char* name, const std::string& initial_text,

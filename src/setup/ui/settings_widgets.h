@@ -48,8 +48,10 @@ class Settings_Window : public QDialog {
                     const std::string& caption, QWidget* parent = nullptr);
 
   protected:
-    // A double click on the window's background closes it without saving.
+    // A double click on the window's background closes it without saving,
+    // in the windows that have that way out.
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool closes_on_double_click_ = true;
 
     QLineEdit* Box(const char* name, const std::string& initial_text,
                    const std::string& tooltip = "");

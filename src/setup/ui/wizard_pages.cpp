@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,21 +53,17 @@ QWidget* Wizard::Make(const std::string& name) {
 
 Wizard_Page::Wizard_Page(Wizard& wizard, Program_State& state, Services& services, const char* name,
                          const std::string& caption)
-    : Settings_Window(state, services, name, caption), wizard_(wizard) {}
+    : Settings_Window(state, services, name, caption), wizard_(wizard) {
+    // Pages are left only by their buttons; the Garmin page alone closes on
+    // a double click.
+    closes_on_double_click_ = false;
+}
 
 QPushButton* Wizard_Page::Go_Button(const char* name, const std::string& caption,
                                     const std::string& target) {
     auto* b = Button(name, caption);
     connect(b, &QPushButton::clicked, this, [this, target] { wizard_.Show(target, this); });
     return b;
-}
-
-void Wizard_Page::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (closes_on_double_click_) {
-        Settings_Window::mouseDoubleClickEvent(event);
-        return;
-    }
-    event->accept();
 }
 
 // ---- pages

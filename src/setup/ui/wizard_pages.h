@@ -51,12 +51,7 @@ class Wizard_Page : public Settings_Window {
   protected:
     // A button that hides this page and shows another.
     QPushButton* Go_Button(const char* name, const std::string& caption, const std::string& target);
-    // Pages are left only by their buttons; the Garmin page alone closes on
-    // a double click.
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
     Wizard& wizard_;
-    bool closes_on_double_click_ = false;
 };
 
 class WizardMain : public Wizard_Page {
