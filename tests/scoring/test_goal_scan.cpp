@@ -193,6 +193,31 @@ TEST(Scan_Goal_Track, GoalRaceOfALoadedTaskFolder) {
     EXPECT_EQ(loaded, hand);
 }
 
+// A pilot who enters the start, leaves it and enters again before reaching
+// the next row: with FIRST_SS_ONLY "N" the later crossing is the start (and
+// restarts the leading), with "Y" the first one stays.
+TEST(Scan_Goal_Track, ALaterStartReplacesTheFirstUnlessOnlyTheFirstCounts) {
+    for (const char* first_only : {"N", "Y"}) {
+        SCOPED_TRACE(first_only);
+        Goal_Race f;
+        f.state.First_SS_Only = first_only;
+        Track_Builder t = Launch(f, 12, 27);
+        t.Fly_To(5.3, 0, 5, 60, 500); // in between 12:31 and 12:32
+        t.Fly_To(4.3, 0, 2, 60);      // out again at 12:34
+        t.Fly_To(6.3, 0, 2, 60);      // in again between 12:34 and 12:35
+        t.Fly_To(19.3, 0, 14, 60, 500);
+        Temp_Dir dir;
+        dir.Write(Track_Name, t.Text());
+        Scan_Goal_Track(f.ctx, dir.Str(), Track_Name);
+        const Pilot_State& p = f.state.Current_Pilot;
+        const Long start = *first_only == 'N' ? f.Local(12, 34, 42) : f.Local(12, 31, 42);
+        EXPECT_EQ(p.SS_State, 1);
+        EXPECT_EQ(p.SS_Crossing_Time, start);
+        EXPECT_EQ(p.Leading.Lead_SS_Time, start);
+        EXPECT_EQ(p.Turnpoint_Reach_Time[2], f.Local(12, 50));
+    }
+}
+
 // ---- goal line ----
 
 struct Goal_Line_Task : Scan_Fixture {
