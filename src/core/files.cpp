@@ -15,6 +15,10 @@ std::optional<std::string> Read_File(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
     std::string out;
+    // Track files run to megabytes: one allocation of the file's size, then
+    // a read straight into it (a file that grows meanwhile is still read whole).
+    struct stat st{};
+    if (::fstat(fileno(f), &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
