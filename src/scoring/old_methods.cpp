@@ -233,15 +233,27 @@ Scan_End Scan_Old(Scan_Context& ctx, const std::string& folder, const std::strin
 
     const bool choose_segments = Is_Set(s.Multi_Track, 'N');
     Integer sought = 0;
+    Scan_End end = Scan_End::Track_End;
+    bool any_fix = false;
     while (!reader.At_End() && !Is(p.In_Goal)) {
-        if (!Read_Next_Fix(ctx, reader)) return Scan_End::Corrupt_Data;
+        if (!Read_Next_Fix(ctx, reader)) {
+            end = Scan_End::Corrupt_Data;
+            break;
+        }
+        any_fix = true;
         Track_Fix& fix = s.Current_Fix;
 
         if (choose_segments && Choose_Track(ctx) == Segment_Choice::Stop)
             return Scan_End::Segment_Refused;
         fix.Speed = Calc_Fix_Speed(s);
-        if (Check_Cut_Off_Old(ctx)) return Scan_End::Cut_Off;
-        if (Check_Stop_Flying_Old(ctx)) return Scan_End::Stop_Flying;
+        if (Check_Cut_Off_Old(ctx)) {
+            end = Scan_End::Cut_Off;
+            break;
+        }
+        if (Check_Stop_Flying_Old(ctx)) {
+            end = Scan_End::Stop_Flying;
+            break;
+        }
 
         if (method == Method::Fixed_Order)
             Test_Fixed_Order(ctx, sought);
@@ -259,11 +271,12 @@ Scan_End Scan_Old(Scan_Context& ctx, const std::string& folder, const std::strin
         s.Previous_Fix = fix;
     }
     if (Is(p.In_Goal)) return Scan_End::In_Goal;
-    // A pilot who neither reached goal nor answered a segment question is
-    // placed at the last fix, as every scan does, so Accept's landing pins
-    // never show the reset position.
-    if (v.Fix_Count > 0 && !Is(p.Landed)) Land_At_Current_Fix(s);
-    return Scan_End::Track_End;
+    // A pilot out of goal is placed at the last fix read, as every scan
+    // does, whether the track ended or the cut-off, the stop-flying time or
+    // a corrupted line stopped the scan, so Accept's landing pins never show
+    // the reset position.
+    if (any_fix && !Is(p.Landed)) Land_At_Current_Fix(s);
+    return end;
 }
 
 std::string Caption_Text(const Program_State& s) {

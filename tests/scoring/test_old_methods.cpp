@@ -592,16 +592,28 @@ TEST_F(Old_Methods, ALatitudeOrLongitudeOfZeroIsARealPlace) {
 }
 
 TEST_F(Old_Methods, APilotOutOfGoalIsPlacedAtTheLastFix) {
-    // Accept's landing pins read this: it must be where the track ended,
-    // not the reset position.
+    // Accept's landing pins read this: it must be where the scan stopped,
+    // not the reset position, whether the track ended or a time limit
+    // stopped the scan.
     Load(Goal_Race);
+    state_.Auto_Score = "Y";
     for (Method method : {Method::Fixed_Order, Method::Any_Order}) {
+        SCOPED_TRACE(method == Method::Fixed_Order ? "fixed order" : "any order");
         Flight f = Take_Off_At(Goal_Race, 12, 20);
         f.Fly_To(B02, 22, 60);
+        state_.Cut_Off_Time_Seconds = f.When() + 3600;
         EXPECT_EQ(Scan(method, f), Scan_End::Track_End);
         EXPECT_NEAR(Pilot().Landing_Point.Lat, f.Where().Lat, 1e-12);
         EXPECT_NEAR(Pilot().Landing_Point.Lon, f.Where().Lon, 1e-12);
         EXPECT_EQ(Pilot().Landing_Time, f.When());
+
+        // The first fix after the cut-off time stops the scan there.
+        const Track_Line stop = f.Fixes()[5];
+        state_.Cut_Off_Time_Seconds = stop.Fix_Time - 1;
+        EXPECT_EQ(Scan(method, f), Scan_End::Cut_Off);
+        EXPECT_NEAR(Pilot().Landing_Point.Lat, stop.Lat, 1e-12);
+        EXPECT_NEAR(Pilot().Landing_Point.Lon, stop.Lon, 1e-12);
+        EXPECT_EQ(Pilot().Landing_Time, stop.Fix_Time);
     }
 }
 
