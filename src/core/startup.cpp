@@ -50,6 +50,18 @@ class Main_Garmin_Menu : public Garmin_Menu {
     Services& services_;
 };
 
+// The competition folder as the current directory reads once it has moved
+// there: a full path without a trailing separator.
+std::string As_Current_Directory(const std::string& directory) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(directory, ec);
+    if (ec) p = directory;
+    std::string text = p.lexically_normal().string();
+    while (text.size() > 1 && Ends_With_Separator(text))
+        text.pop_back();
+    return text;
+}
+
 void Make_Folder(const std::string& path) {
     if (path.empty()) return;
     std::error_code ec;
@@ -121,7 +133,7 @@ bool Load_Settings_And_Competition(Program_State& state, Services& services,
                  state.Comp_Directory);
         return false;
     }
-    Add_Line(services, " Current Directory is " + state.Comp_Directory);
+    Add_Line(services, " Current Directory is " + As_Current_Directory(state.Comp_Directory));
     Choose_Task_Directory(state, state.Comp_Directory);
     window.Point_Task_Chooser(state.Comp_Directory);
 

@@ -160,6 +160,8 @@ TEST_P(Startup, LoadsWhatTheFoldersHold) {
     }
     if (sc.comp_loaded) {
         EXPECT_EQ(s.state.Turnpoint_File, Join(s.Comp(), "SHELL3.csv"));
+        // The folder as the current directory reads: no trailing separator.
+        EXPECT_TRUE(Has_Line(lines, " Current Directory is " + s.Comp()));
     }
 }
 
