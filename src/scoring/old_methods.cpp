@@ -168,7 +168,9 @@ void Test_Fixed_Order(Scan_Context& ctx, Integer& n) {
         return;
     }
     if (Is_Set(s.First_SS_Only, 'Y')) {
-        if (p.SS_State < 0) {
+        // Only a task with a start waits for it: without a start row no
+        // start can ever be taken, and no turnpoint would be sought.
+        if (p.SS_State < 0 && Is(s.SS_Used)) {
             Check_Start_Old(ctx);
             return;
         }

@@ -56,6 +56,7 @@ const Task_Folder Goal_Race{"core/tasks/goal_race", 2006, 1, 15};
 const Task_Folder Goal_Line{"core/tasks/goal_line", 2006, 1, 16};
 const Task_Folder Goal_Race_2024{"scoring/old_methods/goal_race_2024", 2024, 1, 15};
 const Task_Folder Start_Around_TP1{"scoring/old_methods/start_around_tp1", 2006, 1, 15};
+const Task_Folder No_Start{"scoring/old_methods/no_start", 2006, 1, 15};
 
 // The turnpoints of the competition (README.md of the task folders).
 const Lat_Lon T01{-25.705, 28.189};
@@ -614,6 +615,27 @@ TEST_F(Old_Methods, APilotOutOfGoalIsPlacedAtTheLastFix) {
         EXPECT_NEAR(Pilot().Landing_Point.Lat, stop.Lat, 1e-12);
         EXPECT_NEAR(Pilot().Landing_Point.Lon, stop.Lon, 1e-12);
         EXPECT_EQ(Pilot().Landing_Time, stop.Fix_Time);
+    }
+}
+
+TEST_F(Old_Methods, WithoutAStartRowBothMethodsSeekTheTurnpointsAtOnce) {
+    // With FIRST_SS_ONLY "Y" method 1 waits for the start before it seeks a
+    // turnpoint; a task without a start has none to wait for.
+    Load(No_Start);
+    ASSERT_FALSE(state_.SS_Used);
+    ASSERT_EQ(state_.Turnpoint_Count, 3);
+    state_.First_SS_Only = "Y";
+    for (Method method : {Method::Fixed_Order, Method::Any_Order}) {
+        SCOPED_TRACE(method == Method::Fixed_Order ? "fixed order" : "any order");
+        Flight f = Take_Off_At(No_Start, 12, 20);
+        f.Fly_To(B02, 22, 60).Fly_To(B03, 18, 60).Fly_To(B04, 37, 60).Fly_To(G10, 24, 60);
+        EXPECT_EQ(Scan(method, f), Scan_End::In_Goal);
+        const Old_Score_Display d = Show_Old_Score(state_, nullptr);
+        EXPECT_EQ(Pilot().Turnpoints_Done, 3);
+        EXPECT_NEAR(Pilot().Distance,
+                    Leg_Of(state_, 1) + Leg_Of(state_, 2) + Leg_Of(state_, 3) + Leg_Of(state_, 4),
+                    1e-9)
+            << Quoted(d.Lines);
     }
 }
 
