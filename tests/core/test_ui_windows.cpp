@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 namespace qv::test {
 namespace {
@@ -91,6 +92,9 @@ TEST(About, ClosesOnEnterEscAndADoubleClick) {
         ASSERT_NE(about, nullptr) << c.name;
         EXPECT_TRUE(about->isVisible()) << c.name;
         EXPECT_TRUE(about->isModal()) << c.name;
+        // It belongs to the main window, so it has no task-bar entry.
+        ASSERT_NE(about->windowHandle(), nullptr);
+        EXPECT_EQ(about->windowHandle()->transientParent(), s.main->windowHandle());
         EXPECT_EQ(From_Q(about->windowTitle()), "About QV");
         EXPECT_EQ(From_Q(about->findChild<QLabel*>("lblVersion")->text()), "Version 0.1.0");
         c.act(about);

@@ -11,8 +11,11 @@ void Register_Core_Windows(Qt_Window_Host& host) {
                          [](Window_Context& c, int) { return new Select_Task_Dir(c); });
     host.Register_Window("Task_Info", [](Window_Context& c, int) { return new Task_Info(c); });
     host.Register_Window("About", [](Window_Context& c, int) {
-        auto* about = new About(c);
-        if (QWidget* main = c.host.Main_Window()) about->Set_Icon(main->windowIcon());
+        // Owned by the main window: the box stays above it and has no
+        // task-bar entry of its own.
+        QWidget* main = c.host.Main_Window();
+        auto* about = new About(c, main);
+        if (main) about->Set_Icon(main->windowIcon());
         return about;
     });
 }
