@@ -3,7 +3,9 @@
 // the main window on the demo competition for review.
 #include "ui_shell_fixture.h"
 
+#include "core/files.h"
 #include "core/paths.h"
+#include "core/track_file.h"
 #include "core/ui/about.h"
 #include "core/ui/splash.h"
 #include "support/qt_app.h"
@@ -203,6 +205,23 @@ TEST(Exit, UnloadsTheWindowsInOrderAndEndsTheProgram) {
                                                 "WizardMain"}));
     EXPECT_FALSE(s.main->isVisible());
     EXPECT_EQ(ends, 1);
+}
+
+// The demo competition's turnpoint file is in the waypoint file layout the
+// program writes itself: texts at their full length, CR LF.
+TEST(Demo, TurnpointFileIsInTheWaypointLayout) {
+    const auto path = std::filesystem::path(QV_TEST_DATA) / ".." / ".." / "demo" / "DEMOQV.csv";
+    const auto content = Read_File(path.string());
+    ASSERT_TRUE(content);
+    const auto lines = Split_Lines(*content);
+    ASSERT_FALSE(lines.empty());
+    std::string again;
+    for (const auto& line : lines) {
+        const auto wp = Parse_Waypoint_Line(line);
+        ASSERT_TRUE(wp) << line;
+        again += Format_Waypoint_Line(*wp);
+    }
+    EXPECT_EQ(again, *content);
 }
 
 // Not a check: the main window on the demo competition, saved as a PNG in
