@@ -154,7 +154,13 @@ void Store_Pilot_Files(Program_State& state, const Services& services, const std
 
 void Show_Scoring_Window(const Program_State& state, const Services& services) {
     services.lstTask->Clear();
-    services.host->Show_Window(state.Comp_Type == "H" ? "HandTowScore" : "Cylinder");
+    if (state.Comp_Type == "H") {
+        services.host->Show_Window("HandTowScore");
+        return;
+    }
+    // The scoring window takes the colour of the instrument it scores for.
+    services.host->Set_Back_Colour("Cylinder", state.Instrument_Colour);
+    services.host->Show_Window("Cylinder");
 }
 
 void Write_Activity_Log(const Program_State& state, const Services& services, std::string_view tag,

@@ -78,6 +78,10 @@ class Window_Host {
   public:
     virtual ~Window_Host() = default;
     virtual void Show_Window(const std::string& name, int argument = -1) = 0;
+    // Gives the window its back colour (0x00BBGGRR), loading it first when
+    // it is not open, as the scoring window is before the pilot-file store
+    // shows it.
+    virtual void Set_Back_Colour(const std::string& name, Long colour) = 0;
 };
 
 // What other windows change on the main window: its caption, and whether a

@@ -295,6 +295,17 @@ TEST(Store_Pilot_Files, AHandTowCompetitionOpensTheHandTowScoring) {
     Store_Pilot_Files(s.state, s.t.services, Source, s.Download_Track(), 3, "");
     ASSERT_EQ(s.t.host.Windows.size(), 1u);
     EXPECT_EQ(s.t.host.Windows[0].Name, "HandTowScore");
+    EXPECT_TRUE(s.t.host.Colours.empty());
+}
+
+TEST(Store_Pilot_Files, TheScoringWindowTakesTheInstrumentColour) {
+    Store_Setup s;
+    s.state.Instrument_Colour = 0xFFC0FF;
+    Store_Pilot_Files(s.state, s.t.services, Source, s.Download_Track(), 3, "");
+    ASSERT_EQ(s.t.host.Windows.size(), 1u);
+    EXPECT_EQ(s.t.host.Windows[0].Name, "Cylinder");
+    ASSERT_EQ(s.t.host.Colours.size(), 1u);
+    EXPECT_EQ(s.t.host.Colours[0], (std::pair<std::string, Long>{"Cylinder", 0xFFC0FF}));
 }
 
 TEST(Store_Pilot_Files, AnOperatorWhoKeepsAnsweringZeroIsLetGo) {

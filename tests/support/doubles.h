@@ -85,6 +85,11 @@ class Recording_Window_Host : public Window_Host {
     void Show_Window(const std::string& name, int argument) override {
         Windows.push_back({name, argument});
     }
+    // Each back colour given, with the window's name.
+    std::vector<std::pair<std::string, Long>> Colours;
+    void Set_Back_Colour(const std::string& name, Long colour) override {
+        Colours.emplace_back(name, colour);
+    }
 };
 
 // Records what was done to the main window; Menu holds each entry's last state.

@@ -49,6 +49,10 @@ void Qt_Window_Host::Show_Window(const std::string& name, int argument) {
     Open_Window(name, argument);
 }
 
+void Qt_Window_Host::Set_Back_Colour(const std::string& name, Long colour) {
+    if (QWidget* w = Load_Window(name)) qv::Set_Back_Colour(w, colour);
+}
+
 QWidget* Qt_Window_Host::Open_Window(const std::string& name, int argument) {
     auto it = entries_.find(name);
     const bool per_argument = it != entries_.end() &&

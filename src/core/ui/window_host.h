@@ -64,6 +64,7 @@ class Qt_Window_Host : public Window_Host {
     bool Is_Registered(const std::string& name) const;
 
     void Show_Window(const std::string& name, int argument = -1) override;
+    void Set_Back_Colour(const std::string& name, Long colour) override;
     // The same, giving back the window shown (nullptr for an operation).
     QWidget* Open_Window(const std::string& name, int argument = -1);
     // Makes the shared instance without showing it (a window loaded hidden).
