@@ -388,6 +388,10 @@ void Task_Editor_Model::Task_Grid_Click(int row, int column) {
         Edit_Task_Cell();
 }
 
+void Task_Editor_Model::Set_Current_Row(int row) {
+    if (row >= 0 && row < static_cast<int>(task_rows_.size())) current_row_ = row;
+}
+
 void Task_Editor_Model::Edit_Task_Cell() {
     const int n = static_cast<int>(task_rows_.size());
     if (current_row_ < 0 || current_row_ >= n) return;

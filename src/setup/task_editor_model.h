@@ -142,6 +142,9 @@ class Task_Editor_Model {
     const Cell_Edit& Edit() const { return edit_; }
 
     void Task_Grid_Click(int row, int column);
+    // The task grid's current row moved without a click (the keyboard);
+    // Insert Row and Remove Row work on it.
+    void Set_Current_Row(int row);
     // The in-place box lost the focus with this text.
     void Edit_Lost_Focus(const std::string& text);
     void Waypoint_Grid_Click(int row);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 
 #include <clocale>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace qv {
 namespace {
@@ -69,6 +71,18 @@ void Set_Time(QWidget* window, const char* picker, int hour, int minute) {
 std::string Cell(QTableWidget* grid, int row, int column) {
     QTableWidgetItem* item = grid->item(row, column);
     return item ? item->text().toStdString() : "<none>";
+}
+
+// The editor shown and active, with a task row taken from each of these
+// waypoint rows.
+Task_Create* Editor_With_Rows(Editor_Fixture& f, std::initializer_list<int> waypoints) {
+    auto* w = new Task_Create(f.state, f.ts.services, f.hooks);
+    w->show();
+    w->activateWindow();
+    QApplication::processEvents();
+    for (int row : waypoints)
+        Click_Cell(Control<QTableWidget>(w, "wptsgrid"), row, Wpt_Col_Name);
+    return w;
 }
 
 // ---------------------------------------------------------------- round trip
@@ -308,13 +322,9 @@ TEST(Task_Create_Window, ShowsAHandTowTaskAndANegativeZoneAsTheyAre) {
 
 TEST(Task_Create_Window, ToolbarAndMarkerColumnWorkOnTheTaskGrid) {
     Editor_Fixture f;
-    auto* w = new Task_Create(f.state, f.ts.services, f.hooks);
-    w->show();
-    QApplication::processEvents();
+    auto* w = Editor_With_Rows(f, {0, 1, 3});
     auto* wpts = Control<QTableWidget>(w, "wptsgrid");
     auto* task = Control<QTableWidget>(w, "tskgrid");
-    for (int row : {0, 1, 3})
-        Click_Cell(wpts, row, Wpt_Col_Name);
     Click_Cell(task, 1, Task_Col_Latitude);
     w->findChild<QAction*>("InsertRow")->trigger();
     ASSERT_EQ(task->rowCount(), 4);
@@ -332,15 +342,27 @@ TEST(Task_Create_Window, ToolbarAndMarkerColumnWorkOnTheTaskGrid) {
     delete w;
 }
 
+TEST(Task_Create_Window, RemoveRowTakesTheRowTheKeyboardMovedTo) {
+    Editor_Fixture f;
+    auto* w = Editor_With_Rows(f, {0, 1, 3});
+    auto* task = Control<QTableWidget>(w, "tskgrid");
+    const std::string take_off = Cell(task, 0, Task_Col_Name);
+    const std::string goal = Cell(task, 2, Task_Col_Name);
+    Click_Cell(task, 0, Task_Col_Latitude);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(task, &down);
+    ASSERT_EQ(task->currentRow(), 1);
+    w->findChild<QAction*>("DelRow")->trigger();
+    ASSERT_EQ(task->rowCount(), 2);
+    EXPECT_EQ(Cell(task, 0, Task_Col_Name), take_off);
+    EXPECT_EQ(Cell(task, 1, Task_Col_Name), goal);
+    delete w;
+}
+
 TEST(Task_Create_Window, RadiusBoxGoesBackIntoItsCellWhenAnotherCellIsClicked) {
     Editor_Fixture f;
-    auto* w = new Task_Create(f.state, f.ts.services, f.hooks);
-    w->show();
-    w->activateWindow();
-    QApplication::processEvents();
+    auto* w = Editor_With_Rows(f, {0, 1, 3});
     auto* task = Control<QTableWidget>(w, "tskgrid");
-    for (int row : {0, 1, 3})
-        Click_Cell(Control<QTableWidget>(w, "wptsgrid"), row, Wpt_Col_Name);
     Click_Cell(task, 1, Task_Col_Radius);
     auto* txtEdit = Control<QLineEdit>(w, "txtEdit");
     Type_Into(txtEdit, "2.5");
@@ -350,6 +372,35 @@ TEST(Task_Create_Window, RadiusBoxGoesBackIntoItsCellWhenAnotherCellIsClicked) {
     EXPECT_TRUE(txtEdit->isVisible());
     EXPECT_EQ(txtEdit->text(), "0.4");
     delete w;
+}
+
+TEST(Task_Create_Window, RadiusBeingTypedStaysWithItsRowWhenTheToolbarMovesRows) {
+    for (const char* key : {"InsertRow", "DelRow"}) {
+        SCOPED_TRACE(key);
+        Editor_Fixture f;
+        auto* w = Editor_With_Rows(f, {0, 1, 2, 3});
+        auto* task = Control<QTableWidget>(w, "tskgrid");
+        const std::string edited = Cell(task, 2, Task_Col_Name);
+        Click_Cell(task, 2, Task_Col_Radius);
+        Type_Into(Control<QLineEdit>(w, "txtEdit"), "3");
+        // A toolbar button takes no focus: the box is still open.
+        w->findChild<QAction*>(key)->trigger();
+        Click_Cell(task, 0, Task_Col_Latitude);
+        int found = -1;
+        for (int r = 0; r < task->rowCount(); ++r)
+            if (Cell(task, r, Task_Col_Name) == edited) found = r;
+        if (std::string(key) == "InsertRow") {
+            ASSERT_EQ(found, 3);
+            EXPECT_EQ(Cell(task, 3, Task_Col_Radius), "3");
+            EXPECT_EQ(Cell(task, 2, Task_Col_Radius), "");
+        } else {
+            // The edited row itself is removed with what was typed into it.
+            EXPECT_EQ(found, -1);
+            ASSERT_EQ(task->rowCount(), 3);
+            EXPECT_EQ(Cell(task, 2, Task_Col_Radius), "0.4");
+        }
+        delete w;
+    }
 }
 
 // ---------------------------------------------------------------- AddaTP

@@ -155,7 +155,12 @@ void Task_Create::Build() {
         action->setToolTip(action->text());
     }
     connect(tbrMain_, &QToolBar::actionTriggered, this, [this](QAction* action) {
-        Run([&] { model_.Toolbar_Button(From_Q(action->objectName())); });
+        Run([&] {
+            // A toolbar button takes no focus: the radius being typed goes
+            // into its own cell before the rows move under the box.
+            if (txtEdit_->isVisible()) model_.Edit_Lost_Focus(From_Q(txtEdit_->text()));
+            model_.Toolbar_Button(From_Q(action->objectName()));
+        });
     });
     outer->addWidget(tbrMain_);
 
@@ -199,6 +204,10 @@ void Task_Create::Build() {
     left->addWidget(tskgrid_, 2);
     connect(tskgrid_, &QTableWidget::cellClicked, this,
             [this](int row, int column) { Run([&] { model_.Task_Grid_Click(row, column); }); });
+    // The keyboard moves the current row too; the toolbar works on it.
+    connect(tskgrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (!showing_) model_.Set_Current_Row(row);
+    });
     txtEdit_ = Named(new QLineEdit(this), "txtEdit");
     txtEdit_->hide();
     txtEdit_->installEventFilter(this);
