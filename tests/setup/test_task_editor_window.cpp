@@ -456,6 +456,29 @@ TEST(AddaTP_Window, TurnpointInDegreesAndMinutesIsAppendedAndShown) {
     }
 }
 
+TEST(AddaTP_Window, IsOneWindowAndRefillsTheEditorOpenNow) {
+    Editor_Fixture f;
+    auto* first = new Task_Create(f.state, f.ts.services, f.hooks);
+    first->show();
+    QWidget* add = Open_AddaTP(first);
+    ASSERT_NE(add, nullptr);
+    delete first; // closed while the turnpoint window stays open
+    auto* editor = new Task_Create(f.state, f.ts.services, f.hooks);
+    editor->show();
+    EXPECT_EQ(Open_AddaTP(editor), add);
+    int shown = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        shown += top->objectName() == "AddaTP" && top->isVisible();
+    EXPECT_EQ(shown, 1);
+
+    Control<QPushButton>(add, "Addit")->click();
+    auto* wpts = Control<QTableWidget>(editor, "wptsgrid");
+    ASSERT_EQ(wpts->rowCount(), 5);
+    EXPECT_EQ(Cell(wpts, 4, Wpt_Col_Name), "123456");
+    add->close();
+    delete editor;
+}
+
 TEST(AddaTP_Window, RefusesWhatWouldSpoilTheFile) {
     Editor_Fixture f;
     auto* editor = new Task_Create(f.state, f.ts.services, f.hooks);

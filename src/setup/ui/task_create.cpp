@@ -5,6 +5,7 @@
 #include "core/ui/qt_seams.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -89,6 +90,14 @@ void Show_Option(QRadioButton* button, bool on) {
     } else {
         button->setChecked(on);
     }
+}
+
+// The open window of this kind and name; null when none is open.
+template <class W> W* Open_Top_Level(const char* name) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->objectName() == QLatin1String(name))
+            if (auto* w = qobject_cast<W*>(top)) return w;
+    return nullptr;
 }
 
 } // namespace
@@ -557,11 +566,17 @@ void Task_Create::Refill_Waypoint_Grid() {
 }
 
 void Task_Create::Show_AddaTP() {
+    // The add-a-turnpoint window exists once, also when it was opened from
+    // an editor that has been closed since.
+    if (!addatp_) addatp_ = Open_Top_Level<AddaTP>("AddaTP");
     if (!addatp_) {
-        QPointer<Task_Create> editor(this);
+        QPointer<Task_Create> opener(this);
         Window_Host* host = services_.host;
-        addatp_ = new AddaTP(state_, services_, [editor, host] {
-            // A closed editor is opened again; its opening reads the file.
+        addatp_ = new AddaTP(state_, services_, [opener, host] {
+            // This editor, or the one open now when it was closed; with no
+            // editor open one is opened, and its opening reads the file.
+            Task_Create* editor =
+                opener ? opener.data() : Open_Top_Level<Task_Create>("Task_Create");
             if (editor)
                 editor->Refill_Waypoint_Grid();
             else if (host)
