@@ -387,8 +387,11 @@ TEST(Cylinder, TheBoxesRulesSetTheProgramValues) {
     EXPECT_EQ(s.state.Check_For_Takeoff, "N");
 
     // Auto Score ties the tracks together and takes Accept away; unticking
-    // Check2 gives both back.
+    // Check2 gives both back (Accept with a score on screen).
     auto* accept = s.Control("Cylinder", "Accept");
+    EXPECT_FALSE(accept->isEnabled()); // nothing scored yet
+    s.Score("00001TRK.csv");
+    ASSERT_TRUE(accept->isEnabled());
     auto* multitrack = s.Control<QCheckBox>("Cylinder", "multitrack");
     EXPECT_FALSE(s.Control("Cylinder", "aredo")->isEnabled());
     s.Control<QCheckBox>("Cylinder", "EnableAutoRedo")->click();

@@ -349,7 +349,9 @@ void Cylinder::Form_Load() {
         Enable(ascore_, false);
         Enable(aredo_, false);
     }
-    Enable(Accept_, true);
+    // Accept is offered once a score is on screen: a window just opened
+    // holds none, and the score state may still be an earlier pilot's.
+    Update_Accept();
 
     // 7.
     if (Is_Set(s.Multi_Track, 'Y')) multitrack_->setChecked(true);

@@ -98,9 +98,10 @@ class Cylinder : public QWidget, public Batch_Window {
     Walk_Display shown_;
     Scoring_Method Scoring_Method_ = Scoring_Method::None;
     bool loaded_ = true;
-    // No score of the selected file is on screen (another file was chosen,
-    // or its track could not be read): Accept stays disabled.
-    bool no_score_ = false;
+    // No score of the selected file is on screen (nothing scored yet since
+    // the window opened, another file was chosen, or its track could not be
+    // read): Accept stays disabled.
+    bool no_score_ = true;
     // The file and pilot whose score is on screen; choosing that file again
     // (the load step's click on the one file listed) keeps it acceptable.
     std::string scored_file_;
