@@ -38,18 +38,7 @@ class Distance_Scan {
 
     // Opens the file and resets the score; false when it cannot be read.
     bool Open(const std::string& directory, const std::string& file_name) {
-        Program_State& s = ctx_.state;
-        ctx_.analist.Clear();
-        if (ctx_.services.lstTask) ctx_.services.lstTask->Clear();
-        const bool readable = reader_.Open(directory, file_name);
-        s.Segment_Colour = 0;
-        ctx_.vars.Fix_Count = 0;
-        // Nothing of the last track read stays in the fixes.
-        s.Current_Fix = s.Previous_Fix = s.Second_Previous_Fix = Track_Fix{};
-        Reset_Pilot_Score(s);
-        ctx_.vars.Score_Snapshot = s.Current_Pilot;
-        if (readable) ctx_.map.Show();
-        return readable;
+        return Begin_Track_Scan(ctx_, reader_, directory, file_name);
     }
 
     enum class Step { Fix, End, Start_Afresh };
