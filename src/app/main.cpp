@@ -10,12 +10,48 @@
 #include "scoring/ui/scoring_windows.h"
 #include "setup/ui/setup_windows.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+
+namespace {
+
+// For tests of the whole program only, never set by a user: with
+// QV_QUIT_AFTER_START in the environment the program presses the splash's
+// button itself, writes what the main window then shows to standard output
+// and ends. The report comes from a timer set before the press, so a
+// message box that the start-up leaves open is reported too, not waited on.
+void Report_Start() {
+    auto say = [](const char* head, const QString& text) {
+        std::printf("%s: %s\n", head, text.toLocal8Bit().constData());
+    };
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* main_window = qobject_cast<qv::QV_Main*>(w);
+        if (!main_window) continue;
+        say("caption", main_window->windowTitle());
+        if (QAction* entry = main_window->Menu_Entry("mnuPilotData"))
+            say("mnuPilotData", entry->isEnabled() ? "enabled" : "disabled");
+        if (auto* list = main_window->findChild<QListWidget*>("lstTask"))
+            for (int i = 0; i < list->count(); ++i)
+                say("lstTask", list->item(i)->text());
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        say("message box", box->text());
+    std::fflush(stdout);
+    QCoreApplication::exit(0);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -55,6 +91,12 @@ int main(int argc, char** argv) {
     QObject::connect(&splash, &qv::Splash::Program_Ends, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     splash.show();
+    if (std::getenv("QV_QUIT_AFTER_START")) {
+        QTimer::singleShot(0, &splash, [&splash] {
+            QTimer::singleShot(0, &Report_Start);
+            if (auto* here = splash.findChild<QPushButton*>("Here")) here->click();
+        });
+    }
     const int result = app.exec();
     host.Unload_All_Windows({});
     return result;

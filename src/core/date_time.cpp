@@ -8,8 +8,8 @@ namespace qv {
 
 namespace {
 
-// 1899-12-30 counted from 1970-01-01.
-const int64_t Zero_Day = Days_From_Civil(1899, 12, 30);
+// The zero date is 25569 days before 1970-01-01.
+static_assert(Zero_Day == -25569);
 
 constexpr std::array<const char*, 12> Month_Names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -24,17 +24,6 @@ int Days_In_Month(int y, int m) {
 
 } // namespace
 
-int64_t Days_From_Civil(int year, int month, int day) {
-    // Howard Hinnant's algorithm.
-    const int64_t y = static_cast<int64_t>(year) - (month <= 2);
-    const int64_t era = Floor_Div(y, 400);
-    const int64_t yoe = y - era * 400;
-    const int64_t mp = (month + 9) % 12;
-    const int64_t doy = (153 * mp + 2) / 5 + day - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 Date_Parts Civil_From_Days(int64_t z) {
     z += 719468;
     const int64_t era = Floor_Div(z, 146097);
@@ -47,11 +36,6 @@ Date_Parts Civil_From_Days(int64_t z) {
     p.Month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     p.Year = static_cast<int>(yoe + era * 400 + (p.Month <= 2));
     return p;
-}
-
-Date_Time Make_Date(int year, int month, int day, int hour, int minute, int second) {
-    const int64_t days = Days_From_Civil(year, month, day) - Zero_Day;
-    return Date_Time{days * 86400 + hour * 3600LL + minute * 60LL + second};
 }
 
 Date_Parts Split_Date(Date_Time d) {

@@ -16,11 +16,29 @@ struct Date_Parts {
     friend bool operator==(const Date_Parts&, const Date_Parts&) = default;
 };
 
-// Days from 1970-01-01 of a proleptic Gregorian date, and back.
-int64_t Days_From_Civil(int year, int month, int day);
+// Days from 1970-01-01 of a proleptic Gregorian date, and back. The first
+// and Make_Date are constexpr so that fixed dates (the zero date, the GPS
+// epoch) are constants, not values built while the program starts.
+constexpr int64_t Days_From_Civil(int year, int month, int day) {
+    // Howard Hinnant's algorithm.
+    const int64_t y = static_cast<int64_t>(year) - (month <= 2);
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t mp = (month + 9) % 12;
+    const int64_t doy = (153 * mp + 2) / 5 + day - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
 Date_Parts Civil_From_Days(int64_t days);
 
-Date_Time Make_Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+// 1899-12-30, the zero date, counted from 1970-01-01.
+inline constexpr int64_t Zero_Day = Days_From_Civil(1899, 12, 30);
+
+constexpr Date_Time Make_Date(int year, int month, int day, int hour = 0, int minute = 0,
+                              int second = 0) {
+    const int64_t days = Days_From_Civil(year, month, day) - Zero_Day;
+    return Date_Time{days * 86400 + hour * 3600LL + minute * 60LL + second};
+}
 Date_Parts Split_Date(Date_Time d);
 inline Date_Time Add_Seconds(Date_Time d, int64_t s) { return Date_Time{d.Seconds + s}; }
 // The date at midnight / the time of day alone (on the zero date).

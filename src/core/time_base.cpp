@@ -11,7 +11,7 @@ namespace qv {
 
 namespace {
 
-const Date_Time Gps_Epoch = Make_Date(1989, 12, 31);
+constexpr Date_Time Gps_Epoch = Make_Date(1989, 12, 31);
 
 // Whole degrees and minutes rounded to three decimals, with a minute value
 // that rounds to 60.000 carried into the degrees.

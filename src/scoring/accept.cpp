@@ -8,7 +8,7 @@ namespace qv {
 
 namespace {
 
-const std::string CRLF = "\r\n";
+constexpr const char* CRLF = "\r\n";
 
 bool Is_Distance_Task(const std::string& task_type) {
     return Is_Set(task_type, 'O') || Is_Set(task_type, 'A') || Is_Set(task_type, 'F') ||
@@ -105,7 +105,7 @@ std::string Accepted_Caption(const Pilot_State& pilot) {
 }
 
 std::string Problem_Pilot_Message(const Program_State& state) {
-    return "No Auto Redo Score for Problem Pilot " + CRLF +
+    return std::string("No Auto Redo Score for Problem Pilot ") + CRLF +
            Format_Long(state.Current_Pilot.Pilot_Number) + CRLF + state.Current_Pilot.Problem_Text +
            CRLF + " Score this pilot by hand. See  " + CRLF +
            Task_Result_File(state, Problem_Log_Name) + CRLF + " for details ";

@@ -25,7 +25,7 @@ namespace qv {
 
 namespace {
 
-const std::string CRLF = "\r\n";
+constexpr const char* CRLF = "\r\n";
 
 // Twips (1/1440 inch) as pixels at 96 dots per inch.
 int Pixels(double twips) {
@@ -316,7 +316,7 @@ void Cylinder::Form_Load() {
     if (s.Pilotdata_Directory.empty() ||
         !std::filesystem::is_directory(s.Pilotdata_Directory, ec)) {
         services_.prompter->Message_Box(
-            "No PILOTDATA Directory found" + CRLF +
+            std::string("No PILOTDATA Directory found") + CRLF +
                 " Use Menu SETUP/TASK/LOAD and ensure that the Taskxx is selected " + CRLF +
                 " Do NOT select the pilotdata directory ",
             Buttons::OK, "No Pilotdata");
@@ -392,9 +392,10 @@ void Cylinder::Form_Load() {
         Enable(option3_, false);
         for (QPushButton* b : old_method_buttons_)
             Enable(b, false);
-        services_.prompter->Message_Box("No Task has been loaded to analyze a pilot track" + CRLF +
-                                            " Use Menu SETUP/TASK/LOAD",
-                                        Buttons::OK, "No Task");
+        services_.prompter->Message_Box(
+            std::string("No Task has been loaded to analyze a pilot track") + CRLF +
+                " Use Menu SETUP/TASK/LOAD",
+            Buttons::OK, "No Task");
     }
 
     // 12.
@@ -522,7 +523,8 @@ void Cylinder::Update_Accept() {
 void Cylinder::Report_Unreadable(const std::string& file) {
     const std::string path = Join(folder_, file);
     analysis_.Add(" Can not read the track file " + path);
-    services_.prompter->Message_Box(" Can not read the track file " + CRLF + path + CRLF +
+    services_.prompter->Message_Box(std::string(" Can not read the track file ") + CRLF + path +
+                                        CRLF +
                                         " Nothing was scored and there is nothing to accept ",
                                     Buttons::OK, " Track file");
 }
