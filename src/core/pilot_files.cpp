@@ -27,6 +27,9 @@ bool Write_Pilot_File(const std::string& target, const std::vector<std::string>&
         auto old = Read_File(target);
         if (!old) return false;
         content = std::move(*old);
+        // A last line without its line end (a copy that failed part way)
+        // must not take the first new fix into it.
+        if (!content.empty() && !Ends_In_Line_End(content)) content += "\r\n";
     }
     for (const auto& line : lines) {
         content += line;

@@ -288,6 +288,15 @@ TEST(Store_Pilot_Files, Scenarios) {
     }
 }
 
+TEST(Store_Pilot_Files, AppendingAfterALastLineWithoutItsEndStartsANewLine) {
+    Store_Setup s;
+    s.dir.Write("TASK03/PILOTDATA/00017TRK.csv", "46.1,8.1,500000000,1,2000");
+    s.t.prompter.Answer_Message(Answer::No); // append
+    Store_Pilot_Files(s.state, s.t.services, Source, s.Download_Track(), 3, "");
+    EXPECT_EQ(s.Pilot_Files().at("00017TRK.csv"),
+              "46.1,8.1,500000000,1,2000\r\n" + Fixture("stored_track.csv"));
+}
+
 TEST(Store_Pilot_Files, TheNumberIsListedBeforeTheFilesAreChecked) {
     Store_Setup s;
     s.state.Task_Loaded = False_Flag;
