@@ -6,10 +6,17 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv {
+
+namespace {
+
+constexpr std::string_view Utf8_Bom = "\xEF\xBB\xBF";
+
+} // namespace
 
 std::optional<std::string> Read_File(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -25,19 +32,35 @@ std::optional<std::string> Read_File(const std::string& path) {
     const bool bad = std::ferror(f);
     std::fclose(f);
     if (bad) return std::nullopt;
+    if (std::string_view(out).substr(0, Utf8_Bom.size()) == Utf8_Bom) out.erase(0, Utf8_Bom.size());
     return out;
+}
+
+Line_Span Line_At(std::string_view text, std::size_t start) {
+    Line_Span line{start, text.size(), text.size()};
+    const std::size_t at = text.find_first_of("\r\n", start);
+    if (at == std::string_view::npos) return line;
+    line.End = at;
+    line.Next = at + 1;
+    if (text[at] == '\r') {
+        if (text.substr(at + 1, 1) == "\n")
+            line.Next = at + 2;
+        else if (text.substr(at + 1, 2) == "\r\n")
+            line.Next = at + 3;
+    }
+    return line;
+}
+
+bool Ends_In_Line_End(std::string_view text) {
+    return !text.empty() && (text.back() == '\n' || text.back() == '\r');
 }
 
 std::vector<std::string> Split_Lines(std::string_view text) {
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        size_t stop = end;
-        if (stop > start && text[stop - 1] == '\r') --stop;
-        lines.emplace_back(text.substr(start, stop - start));
-        start = end + 1;
+    for (std::size_t start = 0; start < text.size();) {
+        const Line_Span line = Line_At(text, start);
+        lines.emplace_back(text.substr(line.Begin, line.End - line.Begin));
+        start = line.Next;
     }
     return lines;
 }
@@ -67,9 +90,27 @@ bool Write_All(int fd, std::string_view content) {
 
 } // namespace
 
-bool Write_File_Atomic(const std::string& path, std::string_view content) {
+namespace {
+
+// The file a path leads to: a symbolic link (or a chain of them) is
+// followed, so a settings file linked in from elsewhere stays linked when it
+// is rewritten. A link that leads nowhere names the file to be made.
+std::filesystem::path Link_Target(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    fs::path at = path;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::is_symlink(at, ec); ++hops) {
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) break;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at;
+}
+
+} // namespace
+
+bool Write_File_Atomic(const std::string& path, std::string_view content) {
+    const std::filesystem::path target = Link_Target(path);
     std::random_device rd;
     const std::string temp =
         (target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(rd() % 1000000)))
@@ -80,22 +121,46 @@ bool Write_File_Atomic(const std::string& path, std::string_view content) {
     ok = (::close(fd) == 0) && ok;
     if (ok) {
         struct stat st{};
-        if (::stat(path.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
-        ok = ::rename(temp.c_str(), path.c_str()) == 0;
+        if (::stat(target.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
+        ok = ::rename(temp.c_str(), target.c_str()) == 0;
     }
     if (!ok) ::unlink(temp.c_str());
     return ok;
 }
 
 bool Append_Text(const std::string& path, std::string_view text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // Read access only to look at the last byte; a file we may only write
+    // is still appended to.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    // One write call: with O_APPEND the kernel places it whole at the end.
+    // Held while the last byte is looked at, the record written and, after
+    // a short write, cut back: another appender (a thread, a process, a PC
+    // where the share honours it) never sees half a record nor loses one.
+    // Where the file system has no locks the append goes ahead unlocked.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    std::string record;
+    struct stat st{};
+    char last = '\n';
+    if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 &&
+        !Ends_In_Line_End(std::string_view(&last, 1)))
+        record = "\r\n";
+    record += text;
+    // One write call: with O_APPEND the kernel places it whole at the end
+    // (also for an appender that takes no lock).
     ssize_t n;
     do {
-        n = ::write(fd, text.data(), text.size());
+        n = ::write(fd, record.data(), record.size());
     } while (n < 0 && errno == EINTR);
-    bool ok = n == static_cast<ssize_t>(text.size());
+    bool ok = n == static_cast<ssize_t>(record.size());
+    if (!ok && n > 0) {
+        // Stopped part way (a full disk): the offset is just past what was
+        // written, so the file is cut back to where the record began.
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        // Should that fail too, the next append still starts a line of its own.
+        if (end >= n && ::ftruncate(fd, end - n) != 0) ok = false;
+    }
     ok = (::close(fd) == 0) && ok;
     return ok;
 }

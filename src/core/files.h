@@ -3,6 +3,7 @@
 // log is one write, so PCs sharing a network folder never interleave lines.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,17 +11,40 @@
 
 namespace qv {
 
+// Files come from Windows editors as often as from QV itself: a text file
+// may start with a UTF-8 byte-order mark and may end its lines in CR LF, LF,
+// a lone CR, or CR CR LF (a CR LF sent through a text-mode write twice).
+
+// The file's bytes, a UTF-8 byte-order mark at its start left out. nullopt
+// when the file cannot be read.
 std::optional<std::string> Read_File(const std::string& path);
-// Lines without their CR LF / LF. nullopt when the file cannot be read.
+// The file's lines without their line ends. nullopt when it cannot be read.
 std::optional<std::vector<std::string>> Read_Lines(const std::string& path);
-// Splits text into lines without their CR LF / LF (no empty last line).
+// Splits text into lines without their line ends (no empty last line).
 std::vector<std::string> Split_Lines(std::string_view text);
 
+// Where the line that starts at a given byte of a text stands: its text is
+// [Begin, End), the next line starts at Next. A line ends at LF, CR LF, CR CR
+// LF or a lone CR; the last line may have no line end.
+struct Line_Span {
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+    std::size_t Next = 0;
+};
+Line_Span Line_At(std::string_view text, std::size_t start);
+// True when text ends in a line end (LF or CR); an empty text does not.
+bool Ends_In_Line_End(std::string_view text);
+
 // Writes the whole file through a temporary file in the same folder and a
-// rename. False when anything failed (the old file is then untouched).
+// rename. A path that is a symbolic link stays one: the file it leads to is
+// the one replaced. False when anything failed (the old file is then
+// untouched).
 bool Write_File_Atomic(const std::string& path, std::string_view content);
 // Appends text with one write to a file opened for appending (created when
-// missing). False on failure.
+// missing). A file that does not end in a line end (what a failed append
+// left) gets a CR LF first, so the text starts a line of its own. A write
+// that stops part way (a full disk) is cut back off the file: no half record
+// stays. False on failure.
 bool Append_Text(const std::string& path, std::string_view text);
 
 // Makes path as a lock file: fails when the file exists already (exclusive

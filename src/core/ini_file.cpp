@@ -10,27 +10,13 @@ namespace qv {
 
 namespace {
 
-struct Line {
-    std::size_t Begin = 0; // first byte of the line's text
-    std::size_t End = 0;   // one past its text (before CR LF / LF)
-    std::size_t Next = 0;  // first byte of the next line
-};
+using Line = Line_Span;
 
 std::vector<Line> Lines_Of(const std::string& bytes) {
     std::vector<Line> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t nl = bytes.find('\n', start);
-        Line line;
-        line.Begin = start;
-        if (nl == std::string::npos) {
-            line.End = line.Next = bytes.size();
-        } else {
-            line.End = (nl > start && bytes[nl - 1] == '\r') ? nl - 1 : nl;
-            line.Next = nl + 1;
-        }
-        lines.push_back(line);
-        start = line.Next;
+    for (std::size_t start = 0; start < bytes.size();) {
+        lines.push_back(Line_At(bytes, start));
+        start = lines.back().Next;
     }
     return lines;
 }
@@ -96,11 +82,13 @@ std::string Cut(std::string text) {
     return text;
 }
 
-// The line end the file already uses; CR LF for a file without one.
+// The line end the file already uses (a lone CR or LF as it stands); CR LF
+// for a file without one, and for CR CR LF, which no editor means.
 std::string Line_End_Of(const std::string& bytes) {
-    const std::size_t nl = bytes.find('\n');
-    if (nl == std::string::npos) return "\r\n";
-    return (nl > 0 && bytes[nl - 1] == '\r') ? "\r\n" : "\n";
+    const Line first = Line_At(bytes, 0);
+    if (first.End == bytes.size()) return "\r\n";
+    const std::string_view eol = std::string_view(bytes).substr(first.End, first.Next - first.End);
+    return eol == "\n" || eol == "\r" ? std::string(eol) : "\r\n";
 }
 
 } // namespace
@@ -129,7 +117,7 @@ void Ini_Document::Set_Value(std::string_view section, std::string_view key,
     std::string entry = std::string(key) + "=" + std::string(value);
 
     if (span.Head == std::string::npos) {
-        if (!bytes_.empty() && bytes_.back() != '\n') bytes_ += eol;
+        if (!bytes_.empty() && !Ends_In_Line_End(bytes_)) bytes_ += eol;
         bytes_ += "[" + std::string(section) + "]" + eol + entry + eol;
         return;
     }

@@ -16,6 +16,8 @@
 //   a new section at the end of the file, a missing file is created. Every
 //   other byte of the file stays as it was. Lines we add end as the file's
 //   lines already do (the first line end found), CR LF in a new file.
+// - Lines end in CR LF, LF, a lone CR or CR CR LF alike. A UTF-8 byte-order
+//   mark at the start of a file is passed over (and not written back).
 // - Files are rewritten whole through a temporary file and a rename; a
 //   write that cannot be made (missing folder, read-only medium, a file
 //   that cannot be read back first) reports false and leaves the file as it

@@ -27,6 +27,9 @@ bool Write_Pilot_File(const std::string& target, const std::vector<std::string>&
         auto old = Read_File(target);
         if (!old) return false;
         content = std::move(*old);
+        // A last line without its line end (a copy that failed part way)
+        // must not take the first new fix into it.
+        if (!content.empty() && !Ends_In_Line_End(content)) content += "\r\n";
     }
     for (const auto& line : lines) {
         content += line;
@@ -64,10 +67,15 @@ bool Settle_And_Copy(Program_State& state, const Services& services, const std::
     Write_Mode mode = Write_Mode::Overwrite;
     for (;;) {
         if (ask) {
+            bool refused = false;
             auto number =
                 Ask_Pilot_Number(prompter, " Enter Pilot Number or nothing, empty, blank to quit",
-                                 " Pilot Number Required", asks_left);
-            if (!number) return false;
+                                 " Pilot Number Required", asks_left, &refused);
+            if (!number) {
+                // The operator did not quit: say so, and where the track is.
+                if (refused) prompter.Message_Box(Track_Not_Filed_Message(track_file));
+                return false;
+            }
             pilot.Pilot_Number = *number;
             auto name = prompter.Input_Box("Enter Pilot Name ", "Pilot Name required ", "");
             pilot.Pilot_Name = Fixed(name.value_or(""), 20);
@@ -127,17 +135,25 @@ std::string Five_Digit_Number(Integer number) {
 }
 
 std::optional<Integer> Ask_Pilot_Number(Prompter& prompter, const std::string& prompt,
-                                        const std::string& title, int& asks_left) {
+                                        const std::string& title, int& asks_left, bool* refused) {
+    if (refused) *refused = false;
     while (asks_left > 0) {
         --asks_left;
         auto answer = prompter.Input_Box(prompt, title, "0");
         if (!answer || answer->empty()) return std::nullopt;
         const double number = Round_Half_Even(Leading_Number(*answer));
         if (number == 0.0) continue;
-        if (number < 1.0 || number > 32767.0) return std::nullopt;
+        if (number < 1.0 || number > 32767.0) break;
         return static_cast<Integer>(number);
     }
+    if (refused) *refused = true;
     return std::nullopt;
+}
+
+std::string Track_Not_Filed_Message(const std::string& track_file) {
+    return " No pilot number from 1 to 32767: the track was not filed.\r\n"
+           " The downloaded track is still in\r\n " +
+           track_file;
 }
 
 void Store_Pilot_Files(Program_State& state, const Services& services, const std::string& source,

@@ -49,9 +49,14 @@ constexpr int Max_Pilot_Number_Asks = 10;
 // leading number, rounded half to even, is the number; 0 (or an answer that
 // is no number) asks again while asks_left lasts (each question uses one).
 // nullopt when the operator cancels or answers empty, when the number lies
-// outside 1..32767, or when the questions are used up.
+// outside 1..32767, or when the questions are used up; refused (when given)
+// is set for the last two, where the operator did not choose to quit.
 std::optional<Integer> Ask_Pilot_Number(Prompter& prompter, const std::string& prompt,
-                                        const std::string& title, int& asks_left);
+                                        const std::string& title, int& asks_left,
+                                        bool* refused = nullptr);
+// What Store_Pilot_Files says when no usable pilot number was given: the
+// track was not filed, and where the downloaded track file still is.
+std::string Track_Not_Filed_Message(const std::string& track_file);
 
 // The five-digit form of a pilot number used in file names and comments.
 std::string Five_Digit_Number(Integer number);

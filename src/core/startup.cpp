@@ -235,7 +235,7 @@ std::optional<std::string> Find_System_Info_Tool() {
     return std::nullopt;
 }
 
-void Start_Sys_Info(Services& services) {
+void StartSysInfo(Services& services) {
     const auto tool = Find_System_Info_Tool();
     if (tool && services.launcher && services.launcher->Start(*tool, {})) return;
     Tell(services, "System Information Is Unavailable At This Time");

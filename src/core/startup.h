@@ -98,7 +98,7 @@ extern const char* const Program_Disclaimer;
 std::optional<std::string> Find_System_Info_Tool();
 // Starts that tool without waiting for it; when there is none, or it does
 // not start, says "System Information Is Unavailable At This Time".
-void Start_Sys_Info(Services& services);
+void StartSysInfo(Services& services);
 
 // The help file, relative to the program's folder.
 std::string Help_File_Path(const std::string& program_directory);

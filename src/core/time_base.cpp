@@ -13,6 +13,12 @@ namespace {
 
 constexpr Date_Time Gps_Epoch = Make_Date(1989, 12, 31);
 
+// A value whose whole degrees the degree field cannot hold (or no number
+// at all) is no position: it shows as such, never as a wrapped-round figure.
+bool Holds_Degrees(double value) {
+    return std::fabs(value) < std::numeric_limits<Integer>::max();
+}
+
 // Whole degrees and minutes rounded to three decimals, with a minute value
 // that rounds to 60.000 carried into the degrees.
 void Split_Degrees(double value, int& degrees, double& minutes) {
@@ -27,6 +33,8 @@ void Split_Degrees(double value, int& degrees, double& minutes) {
 }
 
 std::string Format_DM(double value, const char* positive, const char* negative, int width) {
+    if (!Holds_Degrees(value))
+        return "  " + std::string(static_cast<size_t>(width), '-') + " --.---";
     int degrees = 0;
     double minutes = 0.0;
     Split_Degrees(value, degrees, minutes);
@@ -38,6 +46,7 @@ std::string Format_DM(double value, const char* positive, const char* negative, 
 
 Deg_Min_Part Part_Of(double value, const char* positive, const char* negative) {
     Deg_Min_Part part;
+    if (!Holds_Degrees(value)) return part; // the blank part
     part.Hemisphere = value >= 0.0 ? positive : negative;
     const double a = std::fabs(value);
     const double whole = std::trunc(a);

@@ -39,8 +39,12 @@ bool End_Field(const char*& p, const char* end, bool last) {
 // A plain decimal number (no "inf", "nan" or hex), blanks before it allowed.
 template <class T> bool Read_Real(const char*& p, const char* end, T& value) {
     Skip_Blanks(p, end);
-    if (p < end && *p == '+') ++p;
-    const char* q = (p < end && *p == '-') ? p + 1 : p;
+    // One sign at most: "+-25.705" is no number.
+    const char* q = p;
+    if (p < end && *p == '+')
+        q = ++p;
+    else if (p < end && *p == '-')
+        ++q;
     if (q == end || !(Is_Digit(*q) || *q == '.')) return false;
     auto result = std::from_chars(p, end, value);
     if (result.ec != std::errc()) return false;
@@ -53,7 +57,7 @@ template <class T> bool Read_Real(const char*& p, const char* end, T& value) {
 bool Read_Whole(const char*& p, const char* end, int32_t& value) {
     Skip_Blanks(p, end);
     const char* start = p;
-    if (p < end && *p == '+') ++p;
+    if (p < end && *p == '+' && ++p < end && *p == '-') return false;
     auto result = std::from_chars(p, end, value);
     if (result.ec == std::errc() &&
         (result.ptr == end || (*result.ptr != '.' && *result.ptr != 'e' && *result.ptr != 'E'))) {

@@ -10,6 +10,11 @@ namespace qv {
 
 using Integer = int16_t; // the original's 16-bit whole number
 using Long = int32_t;    // 32-bit whole number (GPS seconds)
+// Seconds from one GPS time to another: two times of 32 bits can lie more
+// than 32 bits apart, so the difference is taken in 64.
+constexpr int64_t Seconds_Between(Long later, Long earlier) {
+    return static_cast<int64_t>(later) - earlier;
+}
 using Single = float;
 using Flag = int16_t; // -1 true, 0 false
 constexpr Flag True_Flag = -1;

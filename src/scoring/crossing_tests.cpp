@@ -72,7 +72,7 @@ void Record_Start_Crossing(Scan_Context& ctx, bool entering, double in, double o
     ctx.analist.Add(" radial distance " + before_side + " SS was " + Num(entering ? out : in));
     ctx.analist.Add(" radial difference from current to SS is" + Num(depth));
 
-    const Long dt = t - s.Previous_Fix.Fix_Time;
+    const int64_t dt = Seconds_Between(t, s.Previous_Fix.Fix_Time);
     const double x = Safe_Ratio(dt * depth, travelled);
     ctx.analist.Add(" decimal seconds since crossing " + Num(x));
     const Long n = Clamp_To_Long(std::floor(std::fabs(x) + 0.5));
@@ -242,7 +242,7 @@ bool Check_Goal_Cylinder(Scan_Context& ctx, const Task_Point& row) {
     const double f = Distance_From(ctx, s.Previous_Fix, row);
     ctx.analist.Add(" Distance to goal point is " + Num(d));
     ctx.analist.Add(" Difference from radius " + Num(R) + " trackpoint is " + Num(R - d));
-    const Long dt = t - s.Previous_Fix.Fix_Time;
+    const int64_t dt = Seconds_Between(t, s.Previous_Fix.Fix_Time);
     const Long m = Clamp_To_Long(Round_Half_Even(Safe_Ratio(R - d, f - d) * dt));
     ctx.analist.Add(" Trackpoint Time inside goal " + Date_Text(s, t));
     ctx.analist.Add(" seconds since crossing goal radius " + Whole(m));
@@ -318,7 +318,7 @@ void Calc_Goal_Line_Time(Scan_Context& ctx, const Task_Point& row) {
     p.Goal_Speed = s.Current_Fix.Speed;
     const Lat_Lon cur = Position_Of(s.Current_Fix), prev = Position_Of(s.Previous_Fix);
     const Long t = s.Current_Fix.Fix_Time;
-    const Long dt = t - s.Previous_Fix.Fix_Time;
+    const int64_t dt = Seconds_Between(t, s.Previous_Fix.Fix_Time);
     const double a = Get_Distance(cur, prev);
     ctx.analist.Add(" distance when xrossing " + Num(a));
     ctx.analist.Add("time difference " + Whole(dt));

@@ -119,7 +119,7 @@ void Update_Min_Max_Altitude(Program_State& state) {
     }
 }
 
-void Update_Vario(Program_State& state, Long& dt) {
+void Update_Vario(Program_State& state, int64_t dt) {
     Update_Min_Max_Altitude(state);
     Pilot_State& p = state.Current_Pilot;
     Track_Fix& fix = state.Current_Fix;
@@ -137,7 +137,7 @@ void Update_Vario(Program_State& state, Long& dt) {
 double Calc_Fix_Speed(Program_State& state, Distance_Memo* memo) {
     const Lat_Lon cur = Position_Of(state.Current_Fix), prev = Position_Of(state.Previous_Fix);
     const double d = memo ? memo->Distance(cur, prev) : Get_Distance(cur, prev);
-    Long dt = state.Current_Fix.Fix_Time - state.Previous_Fix.Fix_Time;
+    int64_t dt = Seconds_Between(state.Current_Fix.Fix_Time, state.Previous_Fix.Fix_Time);
     if (dt == 0) dt = 1;
     const double speed = d / dt * 3600.0;
     Update_Vario(state, dt);
@@ -198,10 +198,9 @@ Stationary_Outcome Check_Stationary(Program_State& state, Message_List& analist,
     }
     // 16-bit counter: a long gap holds it at its largest value instead of
     // wrapping round to a negative count.
-    const int32_t sum = static_cast<int32_t>(counter) +
-                        static_cast<int32_t>(fix.Fix_Time - state.Previous_Fix.Fix_Time);
-    constexpr int32_t lo = std::numeric_limits<Integer>::min();
-    constexpr int32_t hi = std::numeric_limits<Integer>::max();
+    const int64_t sum = counter + Seconds_Between(fix.Fix_Time, state.Previous_Fix.Fix_Time);
+    constexpr int64_t lo = std::numeric_limits<Integer>::min();
+    constexpr int64_t hi = std::numeric_limits<Integer>::max();
     counter = static_cast<Integer>(sum < lo ? lo : (sum > hi ? hi : sum));
     if (counter <= state.Max_Non_Move) return Stationary_Outcome::Flying;
 

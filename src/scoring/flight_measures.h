@@ -31,7 +31,7 @@ void Reset_Pilot_Score(Program_State& state);
 double Calc_Fix_Speed(Program_State& state, Distance_Memo* memo = nullptr);
 // Current_Fix.Vario over dt seconds and the climb extremes; first the
 // altitude extremes.
-void Update_Vario(Program_State& state, Long& dt);
+void Update_Vario(Program_State& state, int64_t dt);
 void Update_Min_Max_Altitude(Program_State& state);
 
 // CHECK_FOR_CEILING "Y": a fix above CEILING_ALTITUDE is magenta, sets

@@ -24,13 +24,13 @@ void Track_Reader::Open_Text(std::string text) {
 }
 
 bool Track_Reader::At_End() {
-    // Pass over lines holding nothing but blanks and line ends.
+    // Pass over lines holding nothing but blanks and line ends of any kind.
     size_t p = pos_;
     while (p < text_.size()) {
         const char c = text_[p];
-        if (c == '\n') {
+        if (c == '\n' || c == '\r') {
             pos_ = p + 1;
-        } else if (c != '\r' && c != ' ' && c != '\t') {
+        } else if (c != ' ' && c != '\t') {
             return false;
         }
         ++p;
@@ -40,13 +40,12 @@ bool Track_Reader::At_End() {
 }
 
 bool Track_Reader::Read(Track_Line& fix) {
-    size_t end = text_.find('\n', pos_);
-    if (end == std::string::npos) end = text_.size();
-    const std::string_view line(text_.data() + pos_, end - pos_);
-    auto parsed = Parse_Track_Line(line);
+    const Line_Span line = Line_At(text_, pos_);
+    auto parsed =
+        Parse_Track_Line(std::string_view(text_).substr(line.Begin, line.End - line.Begin));
     if (!parsed) return false;
     fix = *parsed;
-    pos_ = end < text_.size() ? end + 1 : end;
+    pos_ = line.Next;
     return true;
 }
 

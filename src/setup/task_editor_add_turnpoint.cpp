@@ -6,27 +6,9 @@
 #include "core/text.h"
 #include "setup/task_editor_model.h"
 
-#include <cstdio>
 #include <optional>
 
 namespace qv {
-
-namespace {
-
-// True when the file is empty, missing or ends with a line end.
-bool Ends_With_Line_End(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return true;
-    bool ends = true;
-    if (std::fseek(f, -1, SEEK_END) == 0) {
-        const int last = std::fgetc(f);
-        ends = last == '\n' || last == '\r';
-    }
-    std::fclose(f);
-    return ends;
-}
-
-} // namespace
 
 std::string Add_Turnpoint_Caption(const Program_State& state) {
     return " Add this waypoint to " + state.Turnpoint_File;
@@ -76,15 +58,15 @@ bool Add_Turnpoint(const Program_State& state, Services& services, const Add_Tur
     if (boxes.txtew1 == "W") lon = -lon;
     const std::string name = Fixed(boxes.txtid, 6);
 
-    std::string record = Record_Writer()
-                             .Text(name)
-                             .Number(lat)
-                             .Number(lon)
-                             .Number(*numbers[4])
-                             .Text(boxes.txtdesc)
-                             .Line();
+    const std::string record = Record_Writer()
+                                   .Text(name)
+                                   .Number(lat)
+                                   .Number(lon)
+                                   .Number(*numbers[4])
+                                   .Text(boxes.txtdesc)
+                                   .Line();
     const std::string file = Turnpoint_File_Path(state);
-    if (!Ends_With_Line_End(file)) record = "\r\n" + record;
+    // A file whose last line has no line end gets one first (Append_Text).
     if (!Append_Text(file, record))
         return tell(state.Turnpoint_File + " could not be written. Nothing was added.");
     if (refill) refill();

@@ -684,6 +684,17 @@ bool Task_Editor_Model::Load_Saved_Task(const std::string& task_directory) {
     return result.Loaded;
 }
 
+namespace {
+
+std::string Too_Many_Task_Rows_Message(int rows) {
+    return " Nothing saved: a task holds at most " + std::to_string(Max_Task_Rows) +
+           " rows (take-off, 8 points, goal; a separate SS or ES is a row of its own). This task "
+           "has " +
+           std::to_string(rows) + " rows.";
+}
+
+} // namespace
+
 bool Task_Editor_Model::Save_Task_Coordinates() {
     if (state_.Task_Number == 0) {
         Message(" Task is 0. Should be 01,02,03,.. ");
@@ -722,6 +733,11 @@ bool Task_Editor_Model::Save_Task_Coordinates() {
         break;
     default:
         break;
+    }
+    // The loader takes no more rows: a longer task.csv would fail every load.
+    if (saved > Max_Task_Rows) {
+        Message(Too_Many_Task_Rows_Message(saved));
+        return false;
     }
 
     std::string task_text, id_text;

@@ -136,6 +136,8 @@ TEST(Store_Pilot_Files, Scenarios) {
     const std::string old_trk = Fixture("old_track.csv");
     const std::string old_wpt = Fixture("old_waypoints.csv");
     const std::string no_tracks = " With no track points nothing to score ";
+    const std::string not_filed = " No pilot number from 1 to 32767: the track was not filed.\r\n"
+                                  " The downloaded track is still in\r\n {DOWNLOAD}";
     using A = Answer;
     // clang-format off
     const std::vector<Scenario> scenarios = {
@@ -186,16 +188,22 @@ TEST(Store_Pilot_Files, Scenarios) {
          {Number_Box()},
          {},
          {{"RENAME_FILE", 0, Smith}}, 0, Smith, ""},
-        {"a number above 32767 quits",
+        {"a number above 32767 ends with where the download is",
          "Y", 0, false, 3, true, {}, {"40000"},
-         {Number_Box()},
+         {Number_Box(), Box(not_filed)},
          {},
          {{"RENAME_FILE", 0, Smith}}, 0, Smith, ""},
-        {"a negative number quits",
+        {"a negative number ends with where the download is",
          "Y", -1, false, 3, true, {}, {"-3"},
-         {Number_Box()},
+         {Number_Box(), Box(not_filed)},
          {},
          {{"RENAME_FILE", -1, Smith}}, -1, Smith, ""},
+        {"ten answers of 0 end with where the download is",
+         "Y", 0, false, 3, true, {}, {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+         {Number_Box(), Number_Box(), Number_Box(), Number_Box(), Number_Box(), Number_Box(),
+          Number_Box(), Number_Box(), Number_Box(), Number_Box(), Box(not_filed)},
+         {},
+         {{"RENAME_FILE", 0, Smith}}, 0, Smith, ""},
         {"an existing file answered Yes is overwritten",
          "Y", 17, true, 3, true, {A::Yes}, {},
          {Exists_Box("{TRK17}")},
@@ -258,7 +266,8 @@ TEST(Store_Pilot_Files, Scenarios) {
             prompts.push_back(Shown(a));
         std::vector<std::string> expected;
         for (const auto& p : sc.Prompts)
-            expected.push_back(Replace_All(p, "{TRK17}", s.Pilot_File("00017TRK.csv")));
+            expected.push_back(Replace_All(Replace_All(p, "{TRK17}", s.Pilot_File("00017TRK.csv")),
+                                           "{DOWNLOAD}", s.Download_Track()));
         EXPECT_EQ(prompts, expected);
         EXPECT_TRUE(s.t.prompter.Script_Empty());
         EXPECT_EQ(s.Pilot_Files(), sc.Files);
@@ -277,6 +286,15 @@ TEST(Store_Pilot_Files, Scenarios) {
             EXPECT_TRUE(s.t.list.Lines.empty());
         }
     }
+}
+
+TEST(Store_Pilot_Files, AppendingAfterALastLineWithoutItsEndStartsANewLine) {
+    Store_Setup s;
+    s.dir.Write("TASK03/PILOTDATA/00017TRK.csv", "46.1,8.1,500000000,1,2000");
+    s.t.prompter.Answer_Message(Answer::No); // append
+    Store_Pilot_Files(s.state, s.t.services, Source, s.Download_Track(), 3, "");
+    EXPECT_EQ(s.Pilot_Files().at("00017TRK.csv"),
+              "46.1,8.1,500000000,1,2000\r\n" + Fixture("stored_track.csv"));
 }
 
 TEST(Store_Pilot_Files, TheNumberIsListedBeforeTheFilesAreChecked) {
@@ -314,7 +332,9 @@ TEST(Store_Pilot_Files, AnOperatorWhoKeepsAnsweringZeroIsLetGo) {
     for (int i = 0; i < Max_Pilot_Number_Asks + 5; ++i)
         s.t.prompter.Answer_Input("0");
     Store_Pilot_Files(s.state, s.t.services, Source, s.Download_Track(), 3, "");
-    EXPECT_EQ(s.t.prompter.Log.size(), static_cast<size_t>(Max_Pilot_Number_Asks));
+    // The questions, then the message that the track was not filed.
+    ASSERT_EQ(s.t.prompter.Log.size(), static_cast<size_t>(Max_Pilot_Number_Asks) + 1);
+    EXPECT_EQ(s.t.prompter.Log.back().Kind, "message");
     EXPECT_TRUE(s.Pilot_Files().empty());
     EXPECT_TRUE(s.t.host.Windows.empty());
 }

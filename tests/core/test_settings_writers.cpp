@@ -272,6 +272,23 @@ TEST_F(Settings_Write, WritersEditAnExistingFileInPlace) {
     EXPECT_NE(after.find("ES_TIME=10:05\r\n"), std::string::npos);
 }
 
+// A qv.ini kept elsewhere (a shared folder) and linked in beside the
+// program: a save writes through the link and leaves it a link.
+TEST_F(Settings_Write, ALinkedSettingsFileStaysALink) {
+    dir.Write("shared/qv.ini", "[QVGPS]\r\nQV_COMP_DIRECTORY=/old\r\n");
+    std::filesystem::create_directory(dir.File("prog"));
+    std::filesystem::create_symlink("../shared/qv.ini", dir.File("prog/qv.ini"));
+    Fill_Sample(state);
+    ASSERT_TRUE(Write_Program_Settings(state, seams.services, dir.File("prog/qv.ini")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("prog/qv.ini")));
+    EXPECT_NE(dir.Read("shared/qv.ini").find("QV_COMP_DIRECTORY=/data/comps/WC06\r\n"),
+              std::string::npos);
+    Program_State read;
+    Init_QV(read, dir.Str(), dir.Str(), Make_Date(2005, 10, 22, 9, 0, 0));
+    ASSERT_TRUE(Read_Program_Settings(read, seams.services, dir.File("prog/qv.ini")));
+    EXPECT_EQ(read.Comp_Directory, "/data/comps/WC06");
+}
+
 TEST_F(Settings_Write, AWriterThatCannotWriteReportsFailure) {
     Fill_Sample(state);
     const std::string path = dir.File("no_such_folder/qv.ini");

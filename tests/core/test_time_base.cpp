@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace qv {
 namespace {
 
@@ -101,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         DM_Case{{-33.75, -70.125}, {"S", 33, 45.0f}, {"W", 70, 7.5f}, "S 33 45.000", "W 070 07.500"},
         // Minutes that round to 60 carry into the degrees.
         DM_Case{{-12.9999999, 28.9999999}, {"S", 12, 59.999994f}, {"E", 28, 59.999994f},
-                "S 13 00.000", "E 029 00.000"}));
+                "S 13 00.000", "E 029 00.000"},
+        // Values no degree field holds are no position, never wrapped round.
+        DM_Case{{3e9, -1e300}, {" ", 0, 0.0f}, {" ", 0, 0.0f}, "  -- --.---", "  --- --.---"},
+        DM_Case{{std::nan(""), 40000.0}, {" ", 0, 0.0f}, {" ", 0, 0.0f}, "  -- --.---",
+                "  --- --.---"}));
 
 } // namespace
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include "core/records.h"
 #include "scoring/result_files.h"
+#include "support/full_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,39 @@ TEST_F(Accepting, SpecialScoreIsNotedOnlyForOtherTaskTypes) {
               "\"Special Score 23.4\"\r\n");
     // From then on the pilot is refused.
     EXPECT_EQ(Accept(), Accept_End::Problem_Pilot);
+}
+
+// A disk that fills while XC_Score.csv is written: the half record is cut
+// off again, and the Accept pressed once there is room writes it whole, on
+// its own line (pilot 7's distance never goes to pilot 77).
+TEST_F(Accepting, AFullDiskLeavesNoHalfRecordAndTheRetryIsWhole) {
+    state.Task_Type = "O";
+    state.Current_Pilot = Open_Distance_Pilot();
+    ASSERT_EQ(Accept(), Accept_End::Accepted);
+    const std::string first = Read_Task_File("XC_Score.csv");
+
+    Pilot_State seven = Open_Distance_Pilot();
+    seven.Pilot_Number = 7;
+    seven.Pilot_Name = "SEVEN               ";
+    seven.Distance = 12.5;
+    state.Current_Pilot = seven;
+    {
+        Full_Disk disk(first.size() + 3); // room for "7,\"" only
+        EXPECT_EQ(Accept(), Accept_End::Not_Written);
+    }
+    EXPECT_EQ(Read_Task_File("XC_Score.csv"), first);
+    ASSERT_FALSE(seams.list.Lines.empty());
+    EXPECT_EQ(seams.list.Lines.back(), " Could not write " + Task_File("XC_Score.csv"));
+
+    ASSERT_EQ(Accept(), Accept_End::Accepted);
+    EXPECT_EQ(Read_Task_File("XC_Score.csv"), first + XC_Score_Record(seven));
+    const auto lines = Read_Lines(Task_File("XC_Score.csv"));
+    ASSERT_EQ(lines->size(), 2u);
+    const auto fields = Read_Record(lines->back());
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[0].Text, "7");
+    EXPECT_EQ(fields[2].Text, "12.5");
+    EXPECT_EQ(Lines_Of("Pinfile.csv"), 2u);
 }
 
 TEST_F(Accepting, TaskFolderSpelledInAnotherCase) {

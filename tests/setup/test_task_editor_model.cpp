@@ -573,6 +573,20 @@ const Row_Rule_Case Row_Rule_Cases[] = {
      " only the first 3 waypoints will be saved for a Free Heading Task with start point"},
     {"GoalTaskWithoutRows", Task_Type_Option::optgoal, {}, 0, ""},
     {"OpenTaskKeepsAllRows", Task_Type_Option::optopen, {0, 1, 2, 3}, 4, ""},
+    {"GoalTaskOfTenRows", Task_Type_Option::optgoal, {0, 1, 2, 3, 1, 2, 1, 2, 1, 3}, 10, ""},
+    // The loader takes ten rows: more would save a task that never loads.
+    {"GoalTaskOfElevenRowsIsRefused",
+     Task_Type_Option::optgoal,
+     {0, 1, 2, 3, 1, 2, 1, 2, 1, 2, 3},
+     -1,
+     " Nothing saved: a task holds at most 10 rows (take-off, 8 points, goal; a separate SS or "
+     "ES is a row of its own). This task has 11 rows."},
+    {"OpenTaskOfTwelveRowsIsRefused",
+     Task_Type_Option::optopen,
+     {0, 1, 2, 3, 1, 2, 1, 2, 1, 2, 1, 3},
+     -1,
+     " Nothing saved: a task holds at most 10 rows (take-off, 8 points, goal; a separate SS or "
+     "ES is a row of its own). This task has 12 rows."},
 };
 
 void PrintTo(const Row_Rule_Case& c, std::ostream* os) {

@@ -68,7 +68,7 @@ About::About(Window_Context& context, QWidget* parent) : QDialog(parent), contex
 
     // Esc goes to reject(), which closes the box as OK does.
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdSysInfo, &QPushButton::clicked, this, [this] { Start_Sys_Info(context_.services); });
+    connect(cmdSysInfo, &QPushButton::clicked, this, [this] { StartSysInfo(context_.services); });
 }
 
 void About::Set_Icon(const QIcon& icon) {
