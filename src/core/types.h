@@ -150,7 +150,7 @@ struct Pilot_State {
     Flag Stopped_At_Cut_Off = False_Flag;
     Track_Fix Cut_Off_Fix;
     Track_Fix Stop_Flying_Fix;
-    Integer Race_Pilot_Id = 0;
+    Long Race_Pilot_Id = 0; // RACE's keys are 32-bit
     Flag Special_Score = False_Flag;
     std::string Problem_Text;
     Leading_State Leading;

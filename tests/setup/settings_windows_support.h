@@ -126,6 +126,9 @@ class Fake_Race_Database : public Race_Database {
         Opened.push_back(database_path);
         return Tasks;
     }
+    Race_Outcome<std::unique_ptr<Race_Connection>> Open(const std::string&) override {
+        return {std::nullopt, {Race_Failure::Cannot_Open}};
+    }
 };
 
 } // namespace qv::test
