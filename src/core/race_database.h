@@ -91,9 +91,9 @@ class Race_Connection {
                                             const Race_Field& field) = 0;
     // The rows of table matching every criterion, first to last, with the
     // fields asked for. No row is a No_Row failure.
-    virtual Race_Outcome<std::vector<Race_Row>> List(const std::string& table,
-                                                     const std::vector<Race_Field>& fields,
-                                                     const std::vector<Race_Column>& criteria = {}) = 0;
+    virtual Race_Outcome<std::vector<Race_Row>>
+    List(const std::string& table, const std::vector<Race_Field>& fields,
+         const std::vector<Race_Column>& criteria = {}) = 0;
     // Sets the columns of the rows matching every key; the count of those
     // rows, 0 (no failure) when none match. Values are converted to the
     // column's own type. Either every matching row is written or none.
@@ -134,7 +134,8 @@ class Race_Database {
   public:
     virtual ~Race_Database() = default;
     // Opens the database file at database_path (shared, read-write).
-    virtual Race_Outcome<std::unique_ptr<Race_Connection>> Open(const std::string& database_path) = 0;
+    virtual Race_Outcome<std::unique_ptr<Race_Connection>>
+    Open(const std::string& database_path) = 0;
     // The rows of tblTask in the order the database returns them, read from
     // the database file at database_path and closed again. nullopt when the
     // file, the table or its rows cannot be read.

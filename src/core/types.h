@@ -14,7 +14,9 @@ using Single = float;
 using Flag = int16_t; // -1 true, 0 false
 constexpr Flag True_Flag = -1;
 constexpr Flag False_Flag = 0;
-inline Flag To_Flag(bool b) { return b ? True_Flag : False_Flag; }
+inline Flag To_Flag(bool b) {
+    return b ? True_Flag : False_Flag;
+}
 
 // A naive local date-time to the second (no zone). Held as whole seconds
 // since 1899-12-30 00:00:00, the zero date of the original runtime, so an

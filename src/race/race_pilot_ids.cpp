@@ -117,9 +117,9 @@ Long Find_Race_Pilot_ID_In_DB(Program_State& state, Services& services, Race_Dat
     auto opened = database.Open(Race_Database_Path(state));
     Race_Error error = opened.Error;
     if (opened.Ok()) {
-        auto id = (*opened.Value)
-                      ->Lookup("tblPilot", {{"pilNumber", pilot_number}},
-                               {"pilPk", Race_Type::Whole});
+        auto id =
+            (*opened.Value)
+                ->Lookup("tblPilot", {{"pilNumber", pilot_number}}, {"pilPk", Race_Type::Whole});
         if (id.Ok()) return std::get<Long>(*id.Value);
         error = id.Error;
     }
@@ -138,9 +138,9 @@ bool Create_PilNrID_File(Program_State& state, Services& services, Race_Database
         return false;
     }
     Add(services, " set db");
-    const auto rows = (*opened.Value)
-                          ->List("tblPilot", {{"pilNumber", Race_Type::Whole},
-                                              {"pilPk", Race_Type::Whole}});
+    const auto rows =
+        (*opened.Value)
+            ->List("tblPilot", {{"pilNumber", Race_Type::Whole}, {"pilPk", Race_Type::Whole}});
     opened.Value->reset();
     if (!rows.Ok()) {
         Report_Create_Failure(services, rows.Error.Describe());

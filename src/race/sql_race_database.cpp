@@ -115,9 +115,12 @@ std::optional<QVariant> To_Column(const Race_Value& value, const QMetaType& type
     const Column_Kind kind = Kind_Of(type);
     if (kind == Column_Kind::Whole) {
         std::optional<int64_t> n;
-        if (auto l = std::get_if<Long>(&value)) n = *l;
-        else if (auto d = std::get_if<double>(&value)) n = Whole_Of_Double(*d);
-        else n = Whole_Of_Text(std::get<std::string>(value));
+        if (auto l = std::get_if<Long>(&value))
+            n = *l;
+        else if (auto d = std::get_if<double>(&value))
+            n = Whole_Of_Double(*d);
+        else
+            n = Whole_Of_Text(std::get<std::string>(value));
         const auto [low, high] = Range_Of(type);
         if (!n || *n < low || *n > high) return std::nullopt;
         return QVariant(static_cast<qlonglong>(*n));
@@ -159,14 +162,18 @@ std::optional<Race_Value> From_Column(const QVariant& v, Race_Type type) {
     std::string text;
     if (kind == Column_Kind::Text)
         text = v.typeId() == QMetaType::QByteArray ? v.toByteArray().toStdString()
-                                                    : Bytes(v.toString());
+                                                   : Bytes(v.toString());
     switch (type) {
     case Race_Type::Whole: {
         std::optional<int64_t> n;
-        if (kind == Column_Kind::Whole) n = v.toLongLong();
-        else if (kind == Column_Kind::Truth) n = v.toBool() ? -1 : 0; // the engine's True
-        else if (kind == Column_Kind::Number) n = Whole_Of_Double(v.toDouble());
-        else if (kind == Column_Kind::Text) n = Whole_Of_Text(text);
+        if (kind == Column_Kind::Whole)
+            n = v.toLongLong();
+        else if (kind == Column_Kind::Truth)
+            n = v.toBool() ? -1 : 0; // the engine's True
+        else if (kind == Column_Kind::Number)
+            n = Whole_Of_Double(v.toDouble());
+        else if (kind == Column_Kind::Text)
+            n = Whole_Of_Text(text);
         if (!n || *n < std::numeric_limits<Long>::min() || *n > std::numeric_limits<Long>::max())
             return std::nullopt;
         return Race_Value(static_cast<Long>(*n));
@@ -182,7 +189,8 @@ std::optional<Race_Value> From_Column(const QVariant& v, Race_Type type) {
         if (kind == Column_Kind::Text) return Race_Value(text);
         if (kind == Column_Kind::Whole) return Race_Value(Format_Long(v.toLongLong()));
         if (kind == Column_Kind::Number) return Race_Value(Format_Double(v.toDouble()));
-        if (kind == Column_Kind::Truth) return Race_Value(std::string(v.toBool() ? "True" : "False"));
+        if (kind == Column_Kind::Truth)
+            return Race_Value(std::string(v.toBool() ? "True" : "False"));
         return std::nullopt;
     }
     return std::nullopt;
@@ -213,7 +221,8 @@ class Sql_Race_Connection : public Race_Connection {
         return e;
     }
     // The engine's failure; a lock held by another program is told apart.
-    Race_Error Engine_Error(const QSqlError& sql, Race_Failure kind, const std::string& table) const {
+    Race_Error Engine_Error(const QSqlError& sql, Race_Failure kind,
+                            const std::string& table) const {
         Race_Error e = Error(kind, table);
         e.Engine_Text = Bytes(sql.databaseText().isEmpty() ? sql.text() : sql.databaseText());
         e.Number = Bytes(sql.nativeErrorCode());
@@ -295,10 +304,12 @@ class Sql_Race_Connection : public Race_Connection {
         Clause c;
         for (const auto& column : columns) {
             const auto field = t.Column(column.Name);
-            if (!field) return {std::nullopt, Error(Race_Failure::Missing_Column, table, column.Name)};
+            if (!field)
+                return {std::nullopt, Error(Race_Failure::Missing_Column, table, column.Name)};
             const auto value = To_Column(column.Value, field->metaType());
             if (!value) return {std::nullopt, Error(Race_Failure::Wrong_Type, table, column.Name)};
-            c.Parts << Db().driver()->escapeIdentifier(field->name(), QSqlDriver::FieldName) + " = ?";
+            c.Parts << Db().driver()->escapeIdentifier(field->name(), QSqlDriver::FieldName) +
+                           " = ?";
             c.Values << *value;
         }
         return {c, {}};
@@ -324,10 +335,12 @@ class Sql_Race_Connection : public Race_Connection {
         if (!where.Value->Parts.isEmpty()) sql += " WHERE " + where.Value->Parts.join(" AND ");
         QSqlQuery q(Db());
         q.setForwardOnly(true);
-        if (!q.prepare(sql)) return {std::nullopt, Engine_Error(q.lastError(), Race_Failure::Failed, table)};
+        if (!q.prepare(sql))
+            return {std::nullopt, Engine_Error(q.lastError(), Race_Failure::Failed, table)};
         for (const QVariant& v : where.Value->Values)
             q.addBindValue(v);
-        if (!q.exec()) return {std::nullopt, Engine_Error(q.lastError(), Race_Failure::Failed, table)};
+        if (!q.exec())
+            return {std::nullopt, Engine_Error(q.lastError(), Race_Failure::Failed, table)};
         std::vector<Race_Row> rows;
         while (q.next()) {
             Race_Row row;
@@ -481,14 +494,13 @@ std::string Access_Connection_String(const std::string& driver, const std::strin
     return "DRIVER=" + Braced(driver) + ";DBQ=" + Braced(path) + ";";
 }
 
-Race_Outcome<std::unique_ptr<Race_Connection>> Sql_Race_Database::Open(
-    const std::string& database_path) {
+Race_Outcome<std::unique_ptr<Race_Connection>>
+Sql_Race_Database::Open(const std::string& database_path) {
     Race_Error error;
     error.Database = database_path;
     // The file as it is spelt on disk: folders from Windows come in any case.
     const std::filesystem::path given(database_path);
-    const std::string path =
-        Resolve(given.parent_path().string(), given.filename().string());
+    const std::string path = Resolve(given.parent_path().string(), given.filename().string());
     const bool access = Is_Access_File(path);
     const QString driver = access ? "QODBC" : "QSQLITE";
     if (!QSqlDatabase::isDriverAvailable(driver)) {
@@ -499,15 +511,14 @@ Race_Outcome<std::unique_ptr<Race_Connection>> Sql_Race_Database::Open(
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
     const bool create = !access && (!existed || std::filesystem::file_size(path, ec) == 0);
-    if (create && !Is_Directory(given.parent_path().string().empty() ? "."
-                                                                      : given.parent_path().string())) {
+    if (create &&
+        !Is_Directory(given.parent_path().string().empty() ? "." : given.parent_path().string())) {
         error.Kind = Race_Failure::Cannot_Open;
         error.Engine_Text = "the folder does not exist";
         return {std::nullopt, error};
     }
-    const QString name = QString("qv_race_%1_%2")
-                             .arg(reinterpret_cast<quintptr>(this))
-                             .arg(++connections_);
+    const QString name =
+        QString("qv_race_%1_%2").arg(reinterpret_cast<quintptr>(this)).arg(++connections_);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, name);
         if (access) {
@@ -519,7 +530,9 @@ Race_Outcome<std::unique_ptr<Race_Connection>> Sql_Race_Database::Open(
     }
     auto connection = std::make_unique<Sql_Race_Connection>(name, path, !access);
     QSqlDatabase db = connection->Db();
-    if (!db.open()) return {std::nullopt, connection->Engine_Error(db.lastError(), Race_Failure::Cannot_Open, {})};
+    if (!db.open())
+        return {std::nullopt,
+                connection->Engine_Error(db.lastError(), Race_Failure::Cannot_Open, {})};
     if (Race_Error e = connection->Prepare(create); e.Failed()) {
         db = QSqlDatabase();
         connection.reset();

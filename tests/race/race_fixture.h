@@ -77,9 +77,9 @@ struct Race_Fixture {
         auto c = Open(name);
         ASSERT_TRUE(c);
         for (const auto& p : pilots) {
-            const Race_Error e = c->Insert("tblPilot", {{"pilPk", p.Id},
-                                                        {"pilNumber", p.Number},
-                                                        {"pilLastName", p.Last_Name}});
+            const Race_Error e =
+                c->Insert("tblPilot",
+                          {{"pilPk", p.Id}, {"pilNumber", p.Number}, {"pilLastName", p.Last_Name}});
             ASSERT_FALSE(e.Failed()) << e.Describe();
         }
     }

@@ -17,12 +17,12 @@ TEST_F(Race_Database_Test, AMissingFileIsMadeWithRacesTables) {
     ASSERT_TRUE(c);
     EXPECT_TRUE(std::filesystem::exists(Path()));
     // Every table QV reads is there, empty but for the WGS84 datum.
-    const auto datum = c->Lookup("tblGeoDate", {{"gedName", std::string("WGS84")}},
-                                 {"gedPk", Race_Type::Whole});
+    const auto datum =
+        c->Lookup("tblGeoDate", {{"gedName", std::string("WGS84")}}, {"gedPk", Race_Type::Whole});
     ASSERT_TRUE(datum.Ok()) << datum.Error.Describe();
     EXPECT_EQ(std::get<Long>(*datum.Value), 243);
-    for (const char* table : {"tblPilot", "tblTask", "tblTurnpoint", "tblResult", "tblOrigin",
-                              "tblNation"}) {
+    for (const char* table :
+         {"tblPilot", "tblTask", "tblTurnpoint", "tblResult", "tblOrigin", "tblNation"}) {
         const auto rows = c->List(table, {});
         EXPECT_EQ(rows.Error.Kind, Race_Failure::No_Row) << table; // an empty listing fails
         EXPECT_EQ(rows.Error.Table, table);
@@ -69,9 +69,10 @@ TEST_F(Race_Database_Test, ListingsKeepTheDatabasesOrder) {
                                            {"pilFirstName", Race_Type::Text}});
     ASSERT_TRUE(rows.Ok()) << rows.Error.Describe();
     // SQLite returns them by key (pilPk).
-    EXPECT_EQ(*rows.Value, (std::vector<Race_Row>{{Long(7), std::string("Jones"), std::string()},
-                                                  {Long(30), std::string("Brown"), std::string()},
-                                                  {Long(12), std::string("Smith"), std::string()}}));
+    EXPECT_EQ(*rows.Value,
+              (std::vector<Race_Row>{{Long(7), std::string("Jones"), std::string()},
+                                     {Long(30), std::string("Brown"), std::string()},
+                                     {Long(12), std::string("Smith"), std::string()}}));
     const auto some = c->List("tblPilot", {{"pilPk", Race_Type::Whole}}, {{"pilNumber", Long(12)}});
     ASSERT_TRUE(some.Ok());
     EXPECT_EQ(*some.Value, (std::vector<Race_Row>{{Long(101)}}));
@@ -85,8 +86,8 @@ TEST_F(Race_Database_Test, UpdatesCountTheirRowsAndKeepTheColumnsTypes) {
     ASSERT_TRUE(none.Ok()) << none.Error.Describe();
     EXPECT_EQ(*none.Value, 0);
 
-    ASSERT_FALSE(c->Insert("tblResult", {keys[0], keys[1], {"resStatus", std::string("DNF")}})
-                     .Failed());
+    ASSERT_FALSE(
+        c->Insert("tblResult", {keys[0], keys[1], {"resStatus", std::string("DNF")}}).Failed());
     ASSERT_FALSE(c->Insert("tblResult", {{"pilPk", Long(102)}, keys[1]}).Failed());
     const auto one = c->Update("tblResult", keys,
                                {{"resStatus", std::string("GOAL")},
@@ -108,9 +109,9 @@ TEST_F(Race_Database_Test, AValueThatDoesNotFitItsColumnWritesNothing) {
     auto c = Open();
     ASSERT_TRUE(c);
     ASSERT_FALSE(c->Insert("tblResult", {{"pilPk", Long(101)}, {"tasPk", Long(3)}}).Failed());
-    const auto bad = c->Update("tblResult", {{"pilPk", Long(101)}},
-                               {{"resStatus", std::string("GOAL")},
-                                {"resTurnpointsReached", std::string("three")}});
+    const auto bad = c->Update(
+        "tblResult", {{"pilPk", Long(101)}},
+        {{"resStatus", std::string("GOAL")}, {"resTurnpointsReached", std::string("three")}});
     EXPECT_EQ(bad.Error.Kind, Race_Failure::Wrong_Type);
     EXPECT_EQ(bad.Error.Column, "resTurnpointsReached");
     const Race_Error insert = c->Insert("tblPilot", {{"pilNumber", 1.5}});
@@ -143,12 +144,13 @@ TEST_F(Race_Database_Test, ATransactionKeepsNothingUntilCommitted) {
     ASSERT_TRUE(c);
     {
         Race_Transaction t(*c);
-        ASSERT_FALSE(c->Insert("tblTask", {{"tasPk", Long(1)}, {"tasName", std::string("T1")}})
-                         .Failed());
+        ASSERT_FALSE(
+            c->Insert("tblTask", {{"tasPk", Long(1)}, {"tasName", std::string("T1")}}).Failed());
     } // left without Commit
     EXPECT_EQ(c->List("tblTask", {{"tasPk", Race_Type::Whole}}).Error.Kind, Race_Failure::No_Row);
     Race_Transaction t(*c);
-    ASSERT_FALSE(c->Insert("tblTask", {{"tasPk", Long(2)}, {"tasName", std::string("T2")}}).Failed());
+    ASSERT_FALSE(
+        c->Insert("tblTask", {{"tasPk", Long(2)}, {"tasName", std::string("T2")}}).Failed());
     ASSERT_FALSE(t.Commit().Failed());
     EXPECT_TRUE(c->List("tblTask", {{"tasPk", Race_Type::Whole}}).Ok());
 }
@@ -174,7 +176,8 @@ TEST_F(Race_Database_Test, ALockedFileFailsAsLockedAndIsLeftAsItWas) {
     const auto write = c->Update("tblPilot", {{"pilNumber", Long(12)}}, {{"pilPk", Long(5)}});
     EXPECT_EQ(write.Error.Kind, Race_Failure::Locked);
     other.Run({"ROLLBACK"});
-    const auto after = c->Lookup("tblPilot", {{"pilNumber", Long(12)}}, {"pilPk", Race_Type::Whole});
+    const auto after =
+        c->Lookup("tblPilot", {{"pilNumber", Long(12)}}, {"pilPk", Race_Type::Whole});
     ASSERT_TRUE(after.Ok()) << after.Error.Describe();
     EXPECT_EQ(std::get<Long>(*after.Value), 101);
 }
@@ -191,7 +194,8 @@ TEST_F(Race_Database_Test, MissingTablesColumnsAndBadValuesAreNamed) {
     const auto table = c->List("tblTask", {{"tasPk", Race_Type::Whole}});
     EXPECT_EQ(table.Error.Kind, Race_Failure::Missing_Table);
     EXPECT_EQ(table.Error.Describe(), Path("old.db") + " has no table tblTask");
-    const auto column = c->Lookup("tblPilot", {{"pilNumber", Long(12)}}, {"pilPk", Race_Type::Whole});
+    const auto column =
+        c->Lookup("tblPilot", {{"pilNumber", Long(12)}}, {"pilPk", Race_Type::Whole});
     EXPECT_EQ(column.Error.Kind, Race_Failure::Missing_Column);
     EXPECT_EQ(column.Error.Describe(), Path("old.db") + " has no column pilPk in tblPilot");
     EXPECT_EQ(c->Insert("tblPilot", {{"pilPk", Long(1)}}).Kind, Race_Failure::Missing_Column);

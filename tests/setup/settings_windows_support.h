@@ -127,7 +127,9 @@ class Fake_Race_Database : public Race_Database {
         return Tasks;
     }
     Race_Outcome<std::unique_ptr<Race_Connection>> Open(const std::string&) override {
-        return {std::nullopt, {Race_Failure::Cannot_Open}};
+        Race_Error cannot;
+        cannot.Kind = Race_Failure::Cannot_Open;
+        return {std::nullopt, cannot};
     }
 };
 
