@@ -216,6 +216,11 @@ TEST_F(Race_Database_Test, FilesThatCanNotBeOpened) {
     EXPECT_EQ(dir.Read("not.db"), "Standard Jet DB\nthis is no SQLite file at all, not even close");
     EXPECT_EQ(database.Open(Path("nowhere/race.db")).Error.Kind, Race_Failure::Cannot_Open);
     EXPECT_FALSE(std::filesystem::exists(Path("nowhere")));
+    // An Access file is never made: without it (or its driver) the open fails.
+    const auto access = database.Open(Path("comp.mdb"));
+    EXPECT_EQ(access.Error.Kind, Race_Failure::Cannot_Open);
+    EXPECT_NE(access.Error.Describe().find(Path("comp.mdb")), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Path("comp.mdb")));
 }
 
 TEST_F(Race_Database_Test, TheFileIsFoundInAnyLetterCase) {
