@@ -7,6 +7,8 @@
 #include "core/ui/qv_main.h"
 #include "core/ui/splash.h"
 #include "core/ui/window_host.h"
+#include "race/sql_race_database.h"
+#include "race/ui/race_windows.h"
 #include "scoring/ui/scoring_windows.h"
 #include "setup/ui/setup_windows.h"
 
@@ -77,7 +79,9 @@ int main(int argc, char** argv) {
     // Every window library registers its windows with the host here.
     qv::Register_Core_Windows(host);
     qv::Register_Scoring_Windows(host);
-    qv::Register_Setup_Windows(host, qv::Setup_Links{});
+    qv::Sql_Race_Database race_database;
+    qv::Register_Setup_Windows(host, qv::Setup_Links{&race_database, nullptr});
+    qv::Register_Race_Windows(host, race_database);
 
     std::unique_ptr<qv::QV_Main> main_window;
     qv::Splash splash([&] {

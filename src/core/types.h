@@ -19,7 +19,9 @@ using Single = float;
 using Flag = int16_t; // -1 true, 0 false
 constexpr Flag True_Flag = -1;
 constexpr Flag False_Flag = 0;
-inline Flag To_Flag(bool b) { return b ? True_Flag : False_Flag; }
+inline Flag To_Flag(bool b) {
+    return b ? True_Flag : False_Flag;
+}
 
 // A naive local date-time to the second (no zone). Held as whole seconds
 // since 1899-12-30 00:00:00, the zero date of the original runtime, so an
@@ -155,7 +157,7 @@ struct Pilot_State {
     Flag Stopped_At_Cut_Off = False_Flag;
     Track_Fix Cut_Off_Fix;
     Track_Fix Stop_Flying_Fix;
-    Integer Race_Pilot_Id = 0;
+    Long Race_Pilot_Id = 0; // RACE's keys are 32-bit
     Flag Special_Score = False_Flag;
     std::string Problem_Text;
     Leading_State Leading;

@@ -57,10 +57,6 @@ class Save_Log {
     std::vector<std::string> unwritten_;
 };
 
-std::string Race_Database_Path(const Program_State& state) {
-    return Join(state.Race_Path, state.Race_DB_Name);
-}
-
 // Results going straight into RACE's database need its file; the save goes
 // on without it. True when the warning was shown.
 bool Check_Race_Database(const Program_State& state, Services& services) {

@@ -126,6 +126,11 @@ class Fake_Race_Database : public Race_Database {
         Opened.push_back(database_path);
         return Tasks;
     }
+    Race_Outcome<std::unique_ptr<Race_Connection>> Open(const std::string&) override {
+        Race_Error cannot;
+        cannot.Kind = Race_Failure::Cannot_Open;
+        return {std::nullopt, cannot};
+    }
 };
 
 } // namespace qv::test
