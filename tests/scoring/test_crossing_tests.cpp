@@ -79,6 +79,11 @@ void First_Start_Only_Taken(Scan_Fixture& f, Task_Point&) {
 void ES_Already_Reached(Scan_Fixture& f, Task_Point&) {
     f.state.Current_Pilot.ES_State = 1;
 }
+// A separate end-of-speed-section row before the goal, already reached.
+void Separate_ES_Reached(Scan_Fixture& f, Task_Point&) {
+    f.state.ES_Is_Goal = "N";
+    f.state.Current_Pilot.ES_State = 1;
+}
 
 // clang-format off
 const Crossing_Case Cases[] = {
@@ -142,7 +147,20 @@ const Crossing_Case Cases[] = {
     {"goal cylinder", Kind::Goal_Cylinder, {1.0, 0}, {0.2, 0}, 20, 0.4, 0.004, 40, 16, 0, 0,
      true, 5, "ES_State In_Goal Goal_In_Time Landed", " seconds since crossing goal radius 5"},
     {"goal cylinder within g outside R", Kind::Goal_Cylinder, {0.602, 0}, {0.402, 0}, 100, 0.4, 0.004,
-     40, 16, 0, 0, true, -1, "ES_State In_Goal Goal_In_Time Landed"},
+     40, 16, 0, 0, true, 0, "ES_State In_Goal Goal_In_Time Landed"},
+    // The crossing always lies between the two fixes, after the previous one.
+    {"goal cylinder already holding the previous fix", Kind::Goal_Cylinder, {0.3, 0}, {0.1, 0}, 20,
+     0.4, 0.004, 40, 16, 0, 0, true, 0, "ES_State In_Goal Goal_In_Time Landed"},
+    {"goal cylinder left outwards", Kind::Goal_Cylinder, {0.1, 0}, {0.3, 0}, 20, 0.4, 0.004, 40,
+     16, 0, 0, true, 0, "ES_State In_Goal Goal_In_Time Landed"},
+    {"goal edge just after the previous fix", Kind::Goal_Cylinder, {0.4001, 0}, {0, 0}, 20, 0.4,
+     0.004, 40, 16, 0, 0, true, 19, "ES_State In_Goal Goal_In_Time Landed"},
+    {"goal cylinder after a separate ES, not reached", Kind::Goal_Cylinder, {9, 0}, {8, 0}, 20, 0.4,
+     0.004, 40, 16, 0, 0, false, std::nullopt, "ES_State", "", Radius::Given, 5,
+     Separate_ES_Reached},
+    {"goal cylinder after a separate ES, reached", Kind::Goal_Cylinder, {1.0, 0}, {0.2, 0}, 20, 0.4,
+     0.004, 40, 16, 0, 0, true, 5, "ES_State In_Goal Goal_In_Time Landed", "", Radius::Given, 5,
+     Separate_ES_Reached},
     {"goal half a second back rounds to even", Kind::Goal_Cylinder, {1.0, 0}, {0, 0}, 1, 0, 0.004,
      40, 16, 0, 0, true, 0, "ES_State In_Goal Goal_In_Time Landed", "", Radius::Half_Previous_Distance},
     {"goal 1.5 s back rounds to even", Kind::Goal_Cylinder, {1.0, 0}, {0, 0}, 3, 0, 0.004,
