@@ -206,6 +206,33 @@ TEST_F(Distance_Task, ScoringStopsAtTheCutOffTime) {
     EXPECT_NEAR(state_.Current_Pilot.Distance, Get_Distance(Takeoff, last_in_time), 1e-9);
 }
 
+TEST_F(Distance_Task, StopFlyingStopsFromTheSecondAfterIt) {
+    // Stop flying at 18:30 (the cut-off moved later): a fix at 18:30:00 is
+    // scored, the one a second later ends the scan.
+    for (const bool one_more : {false, true}) {
+        SCOPED_TRACE(one_more ? "a fix a second after" : "the last fix at the time");
+        Flight f = Take_Off(Local(13, 0));
+        f.Fly(0, 20, 329, 60, 658);
+        ASSERT_EQ(f.When(), Local(18, 30));
+        const Lat_Lon at_stop = f.Where();
+        if (one_more) f.Fly(0, 0.05, 1, 1);
+        std::string ini = synthetic::Task_Ini("F", 1);
+        ini.replace(ini.find("CUT_OFF_TIME=18:00"), 18, "CUT_OFF_TIME=19:00");
+        const std::string dir = synthetic::Write_Task(
+            comp_.Str(), 1, ini, synthetic::Task_Csv({{"TO  ", "SS", "T01   ", Takeoff, 0.4}}));
+        synthetic::Write_Track(dir, 1, f);
+        Program_State state;
+        std::string error;
+        ASSERT_TRUE(tools::Load_Task(state, comp_.Str(), 1, scratch_.Str(), error)) << error;
+        state.Current_Pilot.Pilot_Number = 1;
+        const File_Score score =
+            Score_Track_File_Fixed(state, state.Pilotdata_Directory, "00001TRK.csv");
+        EXPECT_EQ(score.End, one_more ? Scan_End::Stop_Flying : Scan_End::Track_End);
+        EXPECT_EQ(state.Current_Pilot.Stopped_At_Stop_Flying, one_more ? True_Flag : False_Flag);
+        EXPECT_NEAR(state.Current_Pilot.Distance, Get_Distance(Takeoff, at_stop), 1e-9);
+    }
+}
+
 TEST_F(Distance_Task, TrackEndingAtTakeoffScoresZeroAlongTheAxis) {
     // Nothing after the take-off fix: the furthest point is the take-off
     // itself, never a point left from elsewhere.
