@@ -34,18 +34,33 @@ double Get_Distance(const Lat_Lon& p, const Lat_Lon& q) {
     return Sphere_Distance(To_Sphere_Point(p), To_Sphere_Point(q));
 }
 
+double Lon_Difference(double a, double b) {
+    const double d = a - b;
+    if (d > 180.0) return d - 360.0;
+    if (d < -180.0) return d + 360.0;
+    return d;
+}
+
+double Lon_Near(double lon, double reference) {
+    const double d = lon - reference;
+    if (d > 180.0) return lon - 360.0;
+    if (d < -180.0) return lon + 360.0;
+    return lon;
+}
+
 Lat_Lon Project_To_Local_Km(const Program_State& state, const Lat_Lon& point) {
     const Lat_Lon& c = state.Projection_Centre;
     const Lat_Lon t{point.Lat, c.Lon};
     double north = Get_Distance(c, t);
     if (point.Lat < c.Lat) north = -north;
     double east = Get_Distance(point, t);
-    if (point.Lon < c.Lon) east = -east;
+    if (Lon_Difference(point.Lon, c.Lon) < 0.0) east = -east;
     return Lat_Lon{north, east};
 }
 
 Single Set_Projection_Centre(Program_State& state, const Lat_Lon& a, const Lat_Lon& b) {
-    state.Projection_Centre = Lat_Lon{(a.Lat + b.Lat) / 2.0, (a.Lon + b.Lon) / 2.0};
+    state.Projection_Centre =
+        Lat_Lon{(a.Lat + b.Lat) / 2.0, Lon_Near((a.Lon + Lon_Near(b.Lon, a.Lon)) / 2.0, 0.0)};
     const Lat_Lon pa = Project_To_Local_Km(state, a);
     const Lat_Lon pb = Project_To_Local_Km(state, b);
     return static_cast<Single>(((pb.Lon - pa.Lon) + (pb.Lat - pa.Lat)) / 2.0);
@@ -54,8 +69,9 @@ Single Set_Projection_Centre(Program_State& state, const Lat_Lon& a, const Lat_L
 Lat_Lon Scale_Point_Longitude(const Program_State& state, const Lat_Lon& centre,
                               const Lat_Lon& point) {
     const double d = Get_Distance(point, Lat_Lon{point.Lat, centre.Lon});
-    const double lon = point.Lon > centre.Lon ? centre.Lon + state.Degrees_Per_Km * d
-                                              : centre.Lon - state.Degrees_Per_Km * d;
+    const double lon = Lon_Difference(point.Lon, centre.Lon) > 0.0
+                           ? centre.Lon + state.Degrees_Per_Km * d
+                           : centre.Lon - state.Degrees_Per_Km * d;
     return Lat_Lon{point.Lat, lon};
 }
 
@@ -81,7 +97,7 @@ void Normalize_Vector(Lat_Lon& v) {
 }
 
 Lat_Lon Get_Unit_Vector(const Lat_Lon& q, const Lat_Lon& r) {
-    Lat_Lon v{q.Lat - r.Lat, q.Lon - r.Lon};
+    Lat_Lon v{q.Lat - r.Lat, Lon_Difference(q.Lon, r.Lon)};
     Normalize_Vector(v);
     return v;
 }
@@ -129,7 +145,12 @@ Track_Fix Interpolate_Point(const Program_State& state) {
     };
     Track_Fix r;
     r.Lat = est(state.Current_Fix.Lat, state.Previous_Fix.Lat, state.Second_Previous_Fix.Lat);
-    r.Lon = est(state.Current_Fix.Lon, state.Previous_Fix.Lon, state.Second_Previous_Fix.Lon);
+    // Across the 180th meridian the three longitudes are taken on the
+    // previous fix's side, and the estimate brought back into -180..180.
+    const double p = state.Previous_Fix.Lon;
+    r.Lon = Lon_Near(
+        est(Lon_Near(state.Current_Fix.Lon, p), p, Lon_Near(state.Second_Previous_Fix.Lon, p)),
+        0.0);
     return r;
 }
 

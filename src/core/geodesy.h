@@ -28,6 +28,14 @@ Lat_Lon Scale_Point_Longitude(const Program_State& state, const Lat_Lon& centre,
 void Get_Map_Square(const Program_State& state, const Lat_Lon& a, const Lat_Lon& b, Single& min_lon,
                     Single& max_lon, Single& min_lat, Single& max_lat);
 
+// Longitudes east of b minus b, wrapped into -180..180: a task across the
+// 180th meridian measures directions the short way round, as distances do.
+// Exactly a - b when the two lie within 180 degrees of each other.
+double Lon_Difference(double a, double b);
+// lon moved by a whole turn, when that brings it within 180 degrees of
+// reference (the same value otherwise).
+double Lon_Near(double lon, double reference);
+
 void Normalize_Vector(Lat_Lon& v);
 Lat_Lon Get_Unit_Vector(const Lat_Lon& q, const Lat_Lon& r);
 double Calc_Dot_Product(const Lat_Lon& a, const Lat_Lon& b);

@@ -228,14 +228,21 @@ bool Check_Turnpoint(Scan_Context& ctx, const Task_Point& row) {
 bool Check_Goal_Cylinder(Scan_Context& ctx, const Task_Point& row) {
     Program_State& s = ctx.state;
     Pilot_State& p = s.Current_Pilot;
-    if (p.ES_State >= 0) return true;
+    // After a separate end of speed section the goal is a cylinder of its
+    // own that the pilot must still reach; the end of the speed section
+    // keeps its own state and time. Only where the goal row ends the speed
+    // section does a reached end of speed section mean a reached goal.
+    const bool separate_es = Is_Set(s.ES_Is_Goal, 'N');
+    if (!separate_es && p.ES_State >= 0) return true;
     const double R = row.Radius;
     const Long t = s.Current_Fix.Fix_Time;
     const double d = Distance_From(ctx, s.Current_Fix, row);
     if (d > R + s.GPS_Error) return false;
 
-    p.ES_State = 1;
-    p.ES_Reach_Time = t;
+    if (!separate_es) {
+        p.ES_State = 1;
+        p.ES_Reach_Time = t;
+    }
     p.Goal_Speed = s.Current_Fix.Speed;
     Colour_Unless_Speed_Shown(s, Colour_Green);
     p.In_Goal = True_Flag;
@@ -243,7 +250,19 @@ bool Check_Goal_Cylinder(Scan_Context& ctx, const Task_Point& row) {
     ctx.analist.Add(" Distance to goal point is " + Num(d));
     ctx.analist.Add(" Difference from radius " + Num(R) + " trackpoint is " + Num(R - d));
     const int64_t dt = Seconds_Between(t, s.Previous_Fix.Fix_Time);
-    const Long m = Clamp_To_Long(Round_Half_Even(Safe_Ratio(R - d, f - d) * dt));
+    // The edge was crossed between the two fixes: after the previous fix,
+    // which lay outside (the goal time is at least a second after it, so
+    // that it also follows the last turnpoint reached there), and not after
+    // the current fix (one within the tolerance outside the edge, or a
+    // pilot leaving the cylinder, is in goal at its own time). A pilot
+    // already inside when the goal became the target is in goal at the
+    // first fix tested against it.
+    Long m = 0;
+    if (f > R) {
+        m = Clamp_To_Long(Round_Half_Even(Safe_Ratio(R - d, f - d) * dt));
+        if (m > dt - 1) m = static_cast<Long>(dt - 1);
+        if (m < 0) m = 0;
+    }
     ctx.analist.Add(" Trackpoint Time inside goal " + Date_Text(s, t));
     ctx.analist.Add(" seconds since crossing goal radius " + Whole(m));
     p.Goal_Time = t - m;

@@ -7,8 +7,7 @@ namespace qv {
 
 void Set_Goal_Line(Program_State& state, const Lat_Lon& es, const Lat_Lon& previous,
                    Track_Drawing* map) {
-    Lat_Lon u{es.Lat - previous.Lat, es.Lon - previous.Lon};
-    Normalize_Vector(u);
+    const Lat_Lon u = Get_Unit_Vector(es, previous);
     const double r = state.Goal_Point.Radius * state.Degrees_Per_Km;
     Task_Point& goal = state.Goal_Point;
     goal.Vector_1 = u;

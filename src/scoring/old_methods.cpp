@@ -597,11 +597,11 @@ bool Check_Goal_Line_Old(const Program_State& state, double& c) {
     const Lat_Lon& centre = state.ES_Point.Position;
     const Track_Fix& now = state.Current_Fix;
     const Track_Fix& before = state.Previous_Fix;
-    Lat_Lon u{now.Lat - centre.Lat, now.Lon - centre.Lon};
+    Lat_Lon u{now.Lat - centre.Lat, Lon_Difference(now.Lon, centre.Lon)};
     Normalize_Vector(u);
     const double along = Calc_Dot_Product(D, u);
     const double past = along * c; // signed distance from the line
-    const Lat_Lon from_before{before.Lat - centre.Lat, before.Lon - centre.Lon};
+    const Lat_Lon from_before{before.Lat - centre.Lat, Lon_Difference(before.Lon, centre.Lon)};
     if (std::fabs(past) < state.GPS_Error || Calc_Dot_Product(D, from_before) * along < 0) {
         c = std::fabs(past);
         return true;

@@ -29,7 +29,7 @@ std::optional<Lat_Lon> Axis_Direction(const Program_State& state) {
     if (state.Axis_End_Index < 0 || state.Axis_End_Index > 9) return std::nullopt;
     const Lat_Lon p0 = state.Task_Row_Table[0].Position;
     const Lat_Lon end = state.Task_Row_Table[static_cast<size_t>(state.Axis_End_Index)].Position;
-    Lat_Lon u{end.Lat - p0.Lat, end.Lon - p0.Lon};
+    Lat_Lon u{end.Lat - p0.Lat, Lon_Difference(end.Lon, p0.Lon)};
     const double length = std::sqrt(u.Lat * u.Lat + u.Lon * u.Lon);
     if (!(length > 0.0) || !std::isfinite(length)) return std::nullopt;
     u.Lat /= length;
@@ -39,7 +39,7 @@ std::optional<Lat_Lon> Axis_Direction(const Program_State& state) {
 
 double Axis_Position(const Program_State& state, const Lat_Lon& direction, const Lat_Lon& point) {
     const Lat_Lon p0 = state.Task_Row_Table[0].Position;
-    return (point.Lat - p0.Lat) * direction.Lat + (point.Lon - p0.Lon) * direction.Lon;
+    return (point.Lat - p0.Lat) * direction.Lat + Lon_Difference(point.Lon, p0.Lon) * direction.Lon;
 }
 
 double Get_Projected_Distance(const Program_State& state, Walk_Display& display) {

@@ -34,6 +34,7 @@ class Distance_Scan {
         ctx.map.Set_Caption(caption);
         ctx.vars.First_Used_Segment = 0;
         ctx.vars.Segment_Count = 0;
+        ctx.vars.Stationary_Seconds = 0;
     }
 
     // Opens the file and resets the score; false when it cannot be read.
@@ -86,18 +87,30 @@ class Distance_Scan {
         return step;
     }
 
-    // The per-fix checks and the segment drawn, then the fixes shift.
-    void Finish_Fix() {
+    // The per-fix checks, the landing test while airborne (as in the goal
+    // scan: a pilot driven on after landing scores only up to the landing)
+    // and the segment drawn, then the fixes shift. Landed: the scan ends at
+    // this fix, which draws nothing; Started_Afresh: the pilot was back on
+    // the ground in the take-off area and the score was reset.
+    Stationary_Outcome Finish_Fix() {
         Program_State& s = ctx_.state;
         Scan_Variables& v = ctx_.vars;
+        Stationary_Outcome outcome = Stationary_Outcome::Flying;
         if (v.Fix_Count > 0) {
             Check_Fix_Speed(s, ctx_.analist);
             Check_Ceiling(s, ctx_.analist);
+            if (s.Current_Pilot.Airborne)
+                outcome = Check_Stationary(s, ctx_.analist, v.Stationary_Seconds);
+            if (outcome == Stationary_Outcome::Landed) {
+                end_ = Scan_End::Landed;
+                return outcome;
+            }
             Draw_Track_Segment(ctx_);
         }
         ++v.Fix_Count;
         s.Second_Previous_Fix = s.Previous_Fix;
         s.Previous_Fix = s.Current_Fix;
+        return outcome;
     }
 
     // The landing is the last fix read, unless a refused segment left the
@@ -283,7 +296,9 @@ Scan_End Scan_Open_Track(Scan_Context& ctx, const std::string& directory,
             test_rows = p.SS_State <= 0;
         }
         if (test_rows) Test_Open_Row(ctx, open);
-        scan.Finish_Fix();
+        const Stationary_Outcome o = scan.Finish_Fix();
+        if (o == Stationary_Outcome::Landed) break;
+        if (o == Stationary_Outcome::Started_Afresh) Start_Open_Chase(ctx, open, tracker);
     }
     return scan.Finish();
 }
@@ -312,7 +327,9 @@ Scan_End Scan_Free_Track(Scan_Context& ctx, const std::string& directory,
             tracker.Restart(s);
             p.Last_Turnpoint_Index = 0;
         }
-        scan.Finish_Fix();
+        const Stationary_Outcome o = scan.Finish_Fix();
+        if (o == Stationary_Outcome::Landed) break;
+        if (o == Stationary_Outcome::Started_Afresh) tracker.Restart(s);
     }
     return scan.Finish();
 }

@@ -14,7 +14,9 @@
 //
 // Both scans ask the operator about segments, the cut-off and the stop-flying
 // time (whatever USE_DATE holds), widen Map_Bounds over the fixes that count,
-// draw the track, and put the landing at the last fix read.
+// draw the track, and stop at a landing by the goal-task scan's own test
+// (Check_Stationary while airborne, MAX_NON_MOVE 0 switching it off): the
+// landing, or else the last fix read, is the pilot's end point.
 #pragma once
 
 #include "goal_scan.h"

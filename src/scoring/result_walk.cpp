@@ -347,9 +347,13 @@ Walk_Display Show_Cyl3_Score(Program_State& state, Race_Pilot_Data* race) {
         display.Lines.push_back(" Min Altitude " + Format_Single(pilot.Min_Altitude));
     if (pilot.Max_Lift > 0) display.Lines.push_back(" Max Lift " + Format_Double(pilot.Max_Lift));
     if (pilot.Max_Sink < 0) display.Lines.push_back(" Max Sink " + Format_Double(pilot.Max_Sink));
-    const double minutes =
-        static_cast<double>(static_cast<int64_t>(pilot.Landing_Time) - pilot.Takeoff_Time) / 60.0;
-    display.Lines.push_back(" Duration " + Format_Pattern(minutes, " ##00") + " minutes");
+    // A pilot who never took off has no flight to measure.
+    if (Is(pilot.Takeoff_Ok) && pilot.Takeoff_Time != 0) {
+        const double minutes =
+            static_cast<double>(static_cast<int64_t>(pilot.Landing_Time) - pilot.Takeoff_Time) /
+            60.0;
+        display.Lines.push_back(" Duration " + Format_Pattern(minutes, " ##00") + " minutes");
+    }
 
     Draw_Min_Max_Markers(state, display);
     return display;

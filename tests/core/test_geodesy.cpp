@@ -73,6 +73,30 @@ TEST(Check_Line_Crossing, Table) {
     }
 }
 
+// Across the 180th meridian directions are taken the short way round.
+TEST(Check_Line_Crossing, AcrossTheDateLine) {
+    EXPECT_NEAR(Lon_Difference(-179.99, 179.99), 0.02, 1e-12);
+    EXPECT_NEAR(Lon_Difference(179.99, -179.99), -0.02, 1e-12);
+    EXPECT_EQ(Lon_Difference(28.25, 28.0), 28.25 - 28.0);
+    const Lat_Lon east = Get_Unit_Vector({0, -179.99}, {0, 179.99});
+    EXPECT_NEAR(east.Lon, 1.0, 1e-12);
+
+    // A line at -179.995 crossed eastwards, the axis pointing back west.
+    Program_State s;
+    s.Crossing_Axis = {0, -1};
+    Task_Point p;
+    p.Position = {0, -179.995};
+    auto crossing = [&](double from, double to) {
+        s.Previous_Fix.Lon = from;
+        s.Current_Fix.Lon = to;
+        return Check_Line_Crossing(s, p);
+    };
+    EXPECT_EQ(crossing(179.995, -179.985), True_Flag);
+    EXPECT_EQ(crossing(-179.985, 179.995), False_Flag); // the wrong way
+    s.Current_Fix.Lon = -179.985;
+    EXPECT_NEAR(Get_Distance_Past_Line(s, p), Get_Distance({0, -179.985}, p.Position), 1e-12);
+}
+
 TEST(Get_Distance_Past_Line, IsTheDistanceAlongTheAxis) {
     Program_State s;
     s.Crossing_Axis = {1, 0};
@@ -115,6 +139,15 @@ TEST(Interpolate_Point, EstimatesBetweenFixes) {
     EXPECT_DOUBLE_EQ(Interpolate_Point(s).Lat, 1.5);
     s.Current_Fix.Lat = 0;
     EXPECT_DOUBLE_EQ(Interpolate_Point(s).Lat, 1.0);
+    // Across the 180th meridian, on either side of it.
+    s.Second_Previous_Fix.Lon = 179.98;
+    s.Previous_Fix.Lon = 179.99;
+    s.Current_Fix.Lon = -180.0;
+    EXPECT_NEAR(Interpolate_Point(s).Lon, 179.995, 1e-9);
+    s.Second_Previous_Fix.Lon = 179.99;
+    s.Previous_Fix.Lon = -179.99;
+    s.Current_Fix.Lon = -179.97;
+    EXPECT_NEAR(Interpolate_Point(s).Lon, -179.98, 1e-9);
 }
 
 TEST(Set_Sector_Vectors, BisectorAndItsTurns) {

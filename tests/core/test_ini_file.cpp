@@ -122,6 +122,10 @@ TEST(Ini_Document, ListsTheEntriesALookupFinds) {
                                               "QVGPS/EMPTY=", "QVGPS/DUP=first",
                                               "race/RACE_PATH=C:\\RACE\\", "race/A=B=C",
                                               "LAST/END=no line end"}));
+    // Sections and keys match whatever their letter case: the first one stays.
+    const auto twice = Ini_Document("[A]\r\nk=1\r\n[a]\r\nk=2\r\n").Entries();
+    ASSERT_EQ(twice.size(), 1u);
+    EXPECT_EQ(twice[0].Value, "1");
 }
 
 TEST(Ini_File, MissingFileGivesTheDefaultAndAWriteCreatesIt) {

@@ -26,6 +26,12 @@ TEST(Records, WriterLaysOutEveryFieldKind) {
     EXPECT_EQ(line, "\"RENAME_FILE\",#2005-10-22 09:05:07#,17,\"SMITH               \",0.004,"
                     "-25.75,28.19,#TRUE#,#FALSE#,RAW,#2005-10-22 00:00:00#\r\n");
     EXPECT_EQ(Record_Writer().Line(), "\r\n");
+    // A day alone writes its date; one second into it writes the time too.
+    EXPECT_EQ(Record_Writer()
+                  .Date_Or_Day(Make_Date(2005, 10, 22))
+                  .Date_Or_Day(Make_Date(2005, 10, 22, 0, 0, 1))
+                  .Line(),
+              "#2005-10-22#,#2005-10-22 00:00:01#\r\n");
 }
 
 TEST(Records, QuoteInsideAStringIsDoubled) {

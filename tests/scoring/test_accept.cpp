@@ -76,6 +76,19 @@ TEST_F(Accepting, QuotedNamesReadBackAsOneField) {
     EXPECT_EQ(fields[12].Text, "1.25");
 }
 
+// Each field in its own place: a late pilot is not sent on as in time, and
+// the points done are not taken for the points in order.
+TEST_F(Accepting, GoalRecordOfALatePilotWithPointsOutOfOrder) {
+    state.Current_Pilot = Goal_Pilot();
+    state.Current_Pilot.Goal_In_Time = False_Flag;
+    state.Current_Pilot.Turnpoints_In_Order = 2;
+    state.Current_Pilot.Closest_To_Target = 0.75;
+    ASSERT_EQ(Accept(), Accept_End::Accepted);
+    EXPECT_EQ(Read_Task_File("GOAL_Score.csv"),
+              "27,\"Ann Example         \",56.789,#TRUE#,#FALSE#,#2006-01-15 15:42:10#,1,"
+              "#2006-01-15 12:30:00#,#TRUE#,#2006-01-15 11:05:00#,3,2,0.75\r\n");
+}
+
 TEST_F(Accepting, WithoutRaceOnlyThePinsAreWritten) {
     state.Use_Race = "N";
     state.Task_Type = "O";

@@ -79,6 +79,11 @@ void First_Start_Only_Taken(Scan_Fixture& f, Task_Point&) {
 void ES_Already_Reached(Scan_Fixture& f, Task_Point&) {
     f.state.Current_Pilot.ES_State = 1;
 }
+// A separate end-of-speed-section row before the goal, already reached.
+void Separate_ES_Reached(Scan_Fixture& f, Task_Point&) {
+    f.state.ES_Is_Goal = "N";
+    f.state.Current_Pilot.ES_State = 1;
+}
 
 // clang-format off
 const Crossing_Case Cases[] = {
@@ -125,6 +130,8 @@ const Crossing_Case Cases[] = {
     // Start left from inside: R 2, g 0.
     {"start left", Kind::SS_Exit, {1.9, 0}, {2.3, 0}, 20, 2, 0, 40, 13, 0, 0,
      true, 15, "SS_Crossed SS_State", " radial distance outside SS is 2.3"},
+    {"start left exactly at its close", Kind::SS_Exit, {1.9, 0}, {2.3, 0}, 20, 2, 0, 40, 14, 30, 15,
+     true, 15, "SS_Crossed SS_State"},
     {"start left after its close", Kind::SS_Exit, {1.9, 0}, {2.3, 0}, 20, 2, 0, 40, 14, 31, 0,
      false, 15, "SS_Crossed"},
     {"start cylinder entered while the start is left from inside", Kind::SS_Exit, {2.3, 0}, {1.9, 0},
@@ -142,7 +149,20 @@ const Crossing_Case Cases[] = {
     {"goal cylinder", Kind::Goal_Cylinder, {1.0, 0}, {0.2, 0}, 20, 0.4, 0.004, 40, 16, 0, 0,
      true, 5, "ES_State In_Goal Goal_In_Time Landed", " seconds since crossing goal radius 5"},
     {"goal cylinder within g outside R", Kind::Goal_Cylinder, {0.602, 0}, {0.402, 0}, 100, 0.4, 0.004,
-     40, 16, 0, 0, true, -1, "ES_State In_Goal Goal_In_Time Landed"},
+     40, 16, 0, 0, true, 0, "ES_State In_Goal Goal_In_Time Landed"},
+    // The crossing always lies between the two fixes, after the previous one.
+    {"goal cylinder already holding the previous fix", Kind::Goal_Cylinder, {0.3, 0}, {0.1, 0}, 20,
+     0.4, 0.004, 40, 16, 0, 0, true, 0, "ES_State In_Goal Goal_In_Time Landed"},
+    {"goal cylinder left outwards", Kind::Goal_Cylinder, {0.1, 0}, {0.3, 0}, 20, 0.4, 0.004, 40,
+     16, 0, 0, true, 0, "ES_State In_Goal Goal_In_Time Landed"},
+    {"goal edge just after the previous fix", Kind::Goal_Cylinder, {0.4001, 0}, {0, 0}, 20, 0.4,
+     0.004, 40, 16, 0, 0, true, 19, "ES_State In_Goal Goal_In_Time Landed"},
+    {"goal cylinder after a separate ES, not reached", Kind::Goal_Cylinder, {9, 0}, {8, 0}, 20, 0.4,
+     0.004, 40, 16, 0, 0, false, std::nullopt, "ES_State", "", Radius::Given, 5,
+     Separate_ES_Reached},
+    {"goal cylinder after a separate ES, reached", Kind::Goal_Cylinder, {1.0, 0}, {0.2, 0}, 20, 0.4,
+     0.004, 40, 16, 0, 0, true, 5, "ES_State In_Goal Goal_In_Time Landed", "", Radius::Given, 5,
+     Separate_ES_Reached},
     {"goal half a second back rounds to even", Kind::Goal_Cylinder, {1.0, 0}, {0, 0}, 1, 0, 0.004,
      40, 16, 0, 0, true, 0, "ES_State In_Goal Goal_In_Time Landed", "", Radius::Half_Previous_Distance},
     {"goal 1.5 s back rounds to even", Kind::Goal_Cylinder, {1.0, 0}, {0, 0}, 3, 0, 0.004,
@@ -173,12 +193,18 @@ const Crossing_Case Cases[] = {
      true, 10, "ES_State ES_In_Time", " Seconds since crossing ES 10"},
     {"ES entered after the ES time", Kind::ES_Entry, {2.5, 0}, {1.895, 0}, 20, 2, 0, 36, 17, 31, 0,
      true, std::nullopt, ""},
+    {"ES entered exactly at its close", Kind::ES_Entry, {2.5, 0}, {1.895, 0}, 20, 2, 0, 36, 17, 30,
+     10, true, 10, "ES_State ES_In_Time"},
     {"ES entered just too late", Kind::ES_Entry, {2.5, 0}, {1.895, 0}, 20, 2, 0, 36, 17, 30, 15,
      false, 10, "ES_State"},
     {"ES entered with no speed", Kind::ES_Entry, {2.5, 0}, {1.895, 0}, 20, 2, 0, 0, 16, 0, 0,
      true, 0, "ES_State ES_In_Time"},
     {"ES left", Kind::ES_Exit, {1.9, 0}, {2.205, 0}, 20, 2, 0, 36, 16, 0, 0,
      true, 20, "ES_State ES_In_Time", " distance outside of ES is 2.205"},
+    {"ES left at its close", Kind::ES_Exit, {1.9, 0}, {2.205, 0}, 20, 2, 0, 36, 17, 30, 0,
+     true, 20, "ES_State ES_In_Time"},
+    {"ES left a second after its close", Kind::ES_Exit, {1.9, 0}, {2.205, 0}, 20, 2, 0, 36, 17, 30,
+     1, false, std::nullopt, ""},
     {"ES left from within g of the edge", Kind::ES_Exit, {1.998, 0}, {2.5, 0}, 20, 2, 0.004, 36,
      16, 0, 0, false, std::nullopt, ""},
 };

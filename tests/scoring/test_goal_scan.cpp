@@ -161,6 +161,22 @@ TEST(Scan_Goal_Track, GoalRaceWithStartAndEndOfSpeedSection) {
     EXPECT_EQ(p.Min_Altitude, 1000.0f);
 }
 
+// A pilot who never starts is measured to the row after the start, not to
+// the start cylinder.
+TEST(Scan_Goal_Track, WhileTheStartIsChasedTheApproachIsToTheRowAfterIt) {
+    Goal_Race f;
+    Track_Builder t = Launch(f, 12, 27);
+    t.Fly_To(4, 0, 4, 60, 300); // 6 km from the start's centre, outside its 5 km
+    Temp_Dir dir;
+    dir.Write(Track_Name, t.Text());
+    EXPECT_EQ(Scan_Goal_Track(f.ctx, dir.Str(), Track_Name), Scan_End::Track_End);
+    const Pilot_State& p = f.state.Current_Pilot;
+    EXPECT_EQ(p.SS_State, -1);
+    EXPECT_EQ(p.Target_Index, 2);
+    EXPECT_NEAR(p.Closest_To_Target, 16.0, 1e-6);
+    EXPECT_NEAR(p.Closest_Distance[2], 16.0, 1e-6);
+}
+
 // The same task as a task folder, loaded as the task chooser loads it: the
 // same flight gives the same narrative and the same score. Only the leading
 // bookkeeping differs, as the task load measures the distances still to fly
@@ -456,6 +472,31 @@ TEST(Scan_Goal_Track, CutOffInAutoMode) {
     EXPECT_EQ(p.Landing_Time, f.Local(12, 41));
     Expect_At(p.Landing_Point, 11.3, 0);
     EXPECT_TRUE(f.seams.prompter.Log.empty());
+}
+
+// A fix at the stop-flying time itself is still flying time; the first
+// fix after it asks the operator.
+TEST(Scan_Goal_Track, StopFlyingAsksFromTheSecondAfterIt) {
+    for (const bool one_more : {false, true}) {
+        SCOPED_TRACE(one_more ? "a fix a second after" : "the last fix at the time");
+        Cut_Off_Auto f;
+        f.Set_Time(f.state.Cut_Off_Time, f.state.Cut_Off_Time_Seconds, 17, 30);
+        f.Set_Time(f.state.Stop_Flying, f.state.Stop_Flying_Seconds, 12, 40);
+        Track_Builder t = Launch(f, 12, 30);
+        t.Fly_To(10.3, 0, 10, 60, 100); // the last fix at 12:40:00
+        if (one_more) t.Fly_To(10.4, 0, 1, 1);
+        f.seams.prompter.Answer_Message(Answer::No);
+        Temp_Dir dir;
+        dir.Write(Track_Name, t.Text());
+        const Scan_End end = Scan_Goal_Track(f.ctx, dir.Str(), Track_Name);
+        const Pilot_State& p = f.state.Current_Pilot;
+        EXPECT_EQ(end, one_more ? Scan_End::Stop_Flying : Scan_End::Track_End);
+        EXPECT_EQ(f.seams.prompter.Log.size(), one_more ? 1u : 0u);
+        EXPECT_EQ(p.Stopped_At_Stop_Flying, one_more ? True_Flag : False_Flag);
+        if (one_more) {
+            EXPECT_EQ(p.Stop_Flying_Fix.Fix_Time, f.Local(12, 40, 1));
+        }
+    }
 }
 
 // ---- ground handling before the real launch ----

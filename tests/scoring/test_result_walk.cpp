@@ -206,15 +206,32 @@ std::vector<Walk_Case> Cases() {
          With_Extremes({" Took off 2005-10-22 12:00:00", " Missed SS by 3 kms ", " or 2",
                         " Pilot 27 scores 7.000 kms "}),
          {to_ok, ss_missed}},
+        // No take-off: no flight, so no duration line (the take-off time is 0).
         {"NoTakeoff",
          [](Program_State& s) {
              s.Current_Pilot.Takeoff_Ok = False_Flag;
+             s.Current_Pilot.Takeoff_Time = 0;
              s.Current_Pilot.In_Goal = s.Current_Pilot.Goal_In_Time = False_Flag;
          },
          0.0,
          0,
-         With_Extremes({" Not in Take Off area ", " Pilot 27 scores 0.000 kms "}),
+         {" Not in Take Off area ", " Pilot 27 scores 0.000 kms ", " Max Altitude 2500",
+          " Min Altitude 850", " Max Lift 3.5", " Max Sink -2.25"},
          {"tocheck row:0 unticked 0000FF [TO Invalid]"}},
+        // A goal time in the very second of the last turnpoint is not after it.
+        {"GoalInTheSecondOfTheLastTurnpoint",
+         [](Program_State& s) {
+             s.Current_Pilot.Goal_Time = s.Current_Pilot.Turnpoint_Reach_Time[4];
+             s.Current_Pilot.Closest_Distance[5] = 0.5;
+         },
+         30.0 + (5.0 - 0.5),
+         3,
+         then({" Took off 2005-10-22 12:00:00", " START of Speed Section OK at ",
+               "2005-10-22 12:10:00", " Accepted Turnpoint 1", " Accepted Turnpoint 2",
+               " Accepted Turnpoint 3", " Missed Goal ", " by 0.5 kms"},
+              {" Pilot 27 scores 34.500 kms "}),
+         {to_ok, ss_ok, tp1, tp2, tp3, "goalcheck row:5 unticked 0000FF [Missed Goal]",
+          "goaltimecheck row:5 unticked hidden keep []"}},
         {"StartCrossedOutsideItsWindow",
          [](Program_State& s) {
              Pilot_State& p = s.Current_Pilot;
@@ -264,6 +281,12 @@ TEST(Goal_Walk_Captions, GoalCaptionShowsTimesAndElapsed) {
     Program_State s = Goal_Task();
     const Walk_Display d = Show_Cyl3_Score(s, nullptr);
     EXPECT_EQ(d.Map_Caption, " Pilot 27 got to Goal at13:00:00 crossed SS 12:10:00 0 50 0");
+    // Over an hour the minutes are those of the hour begun.
+    Program_State longer = Goal_Task();
+    longer.Current_Pilot.Goal_Time = Local(13, 20, 5);
+    longer.Current_Pilot.Goal_Date = Seconds_To_Local_Date(longer.Current_Pilot.Goal_Time, Zone);
+    EXPECT_EQ(Show_Cyl3_Score(longer, nullptr).Map_Caption,
+              " Pilot 27 got to Goal at13:20:05 crossed SS 12:10:00 1 10 5");
     // In goal: no closest line; the start marker and the extremes' markers.
     std::vector<Map_Mark::Shape> shapes;
     for (const auto& m : d.Marks)
