@@ -10,16 +10,48 @@ namespace qv {
 namespace {
 
 // %.<digits>G in the "C" locale: to_chars never looks at the locale, so a
-// Qt program that set the user's locale still writes a point.
+// Qt program that set the user's locale still writes a point. Writes into
+// buffer (64 characters) and gives the length.
+std::size_t Write_General(char* buffer, double value, int digits) {
+    if (value == 0.0) { // also for -0.0
+        buffer[0] = '0';
+        return 1;
+    }
+    char* const end = buffer + 64;
+    // Fast paths for what the track files are full of. A whole number below
+    // 10^digits prints as itself.
+    const double magnitude = std::fabs(value);
+    const double limit = digits >= 15 ? 1e15 : std::pow(10.0, digits);
+    if (magnitude < limit && value == std::trunc(value)) {
+        auto r = std::to_chars(buffer, end, static_cast<int64_t>(value));
+        return static_cast<std::size_t>(r.ptr - buffer);
+    }
+    // A double whose shortest round-trip text has at most 15 significant
+    // digits prints as that text at %.15G: 15 decimal digits always survive
+    // a trip through a double, so rounding the double to 15 digits gives
+    // the same digits back. Within 1E-4 .. 1E15 %.15G uses the fixed form.
+    if (digits == 15 && magnitude >= 1e-4 && magnitude < 1e15) {
+        auto r = std::to_chars(buffer, end, value, std::chars_format::fixed);
+        int significant = 0;
+        bool leading = true;
+        for (const char* p = buffer; p < r.ptr; ++p) {
+            if (*p < '0' || *p > '9') continue;
+            if (leading && *p == '0') continue;
+            leading = false;
+            ++significant;
+        }
+        if (r.ec == std::errc() && significant <= 15)
+            return static_cast<std::size_t>(r.ptr - buffer);
+    }
+    auto result = std::to_chars(buffer, end, value, std::chars_format::general, digits);
+    for (char* p = buffer; p < result.ptr; ++p)
+        if (*p == 'e') *p = 'E';
+    return static_cast<std::size_t>(result.ptr - buffer);
+}
+
 std::string General(double value, int digits) {
-    if (value == 0.0) return "0"; // also for -0.0
     char buffer[64];
-    auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    std::string text(buffer, result.ptr);
-    for (char& c : text)
-        if (c == 'e') c = 'E';
-    return text;
+    return std::string(buffer, Write_General(buffer, value, digits));
 }
 
 bool Is_Digit(char c) {
@@ -168,6 +200,22 @@ std::string Format_Double(double value) {
 
 std::string Format_Single(float value) {
     return General(static_cast<double>(value), 7);
+}
+
+void Append_Double(std::string& out, double value) {
+    char buffer[64];
+    out.append(buffer, Write_General(buffer, value, 15));
+}
+
+void Append_Single(std::string& out, float value) {
+    char buffer[64];
+    out.append(buffer, Write_General(buffer, static_cast<double>(value), 7));
+}
+
+void Append_Long(std::string& out, int64_t value) {
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
 }
 
 std::string Format_Long(int64_t value) {

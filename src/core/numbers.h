@@ -21,6 +21,10 @@ namespace qv {
 std::string Format_Double(double value);
 std::string Format_Single(float value);
 std::string Format_Long(int64_t value);
+// The same, appended to out (no text of their own: for writers of many lines).
+void Append_Double(std::string& out, double value);
+void Append_Single(std::string& out, float value);
+void Append_Long(std::string& out, int64_t value);
 
 // The original's Str(): as Format_Double with a leading blank for a value
 // of 0 or more (" 17", "-3", " 0.5").

@@ -71,17 +71,22 @@ bool Read_Whole(const char*& p, const char* end, int32_t& value) {
 
 } // namespace
 
+void Append_Track_Line(std::string& out, const Track_Line& fix) {
+    Append_Double(out, fix.Lat);
+    out += ',';
+    Append_Double(out, fix.Lon);
+    out += ',';
+    Append_Long(out, fix.Fix_Time);
+    out += ',';
+    Append_Long(out, fix.New_Segment);
+    out += ',';
+    Append_Single(out, fix.Altitude);
+    out += "\r\n";
+}
+
 std::string Format_Track_Line(const Track_Line& fix) {
-    std::string line = Format_Double(fix.Lat);
-    line += ',';
-    line += Format_Double(fix.Lon);
-    line += ',';
-    line += Format_Long(fix.Fix_Time);
-    line += ',';
-    line += Format_Long(fix.New_Segment);
-    line += ',';
-    line += Format_Single(fix.Altitude);
-    line += "\r\n";
+    std::string line;
+    Append_Track_Line(line, fix);
     return line;
 }
 
