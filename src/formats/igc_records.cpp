@@ -4,6 +4,7 @@
 #include "formats/sha256.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace qv {
@@ -19,18 +20,18 @@ void Append_Digits(std::string& out, Long value, int width) {
     out.append(buffer, static_cast<std::size_t>(width));
 }
 
-// Degrees, minutes and thousandths, each truncated toward zero.
+// Degrees, minutes and thousandths of a minute, truncated toward zero. The
+// truncation allows for the last bits of a binary double: 45.558 is held as
+// 45.55799999999999983 and is 45 degrees 33.480 minutes, not 33.479, so a
+// position read from an IGC file is written back as it was read.
 void Append_Coordinate(std::string& out, double value, int degree_digits, char positive,
                        char negative) {
     const double a = std::fabs(value);
-    const double degrees = std::trunc(a);
-    const double m = (a - degrees) * 60.0;
-    const double minutes = std::trunc(m);
-    const double thousandths = std::trunc((m - minutes) * 1000.0);
-    Append_Digits(out, static_cast<Long>(std::fmod(degrees, degree_digits == 2 ? 100.0 : 1000.0)),
-                  degree_digits);
-    Append_Digits(out, static_cast<Long>(minutes), 2);
-    Append_Digits(out, static_cast<Long>(thousandths), 3);
+    const int64_t total = static_cast<int64_t>(std::trunc(a * 60000.0 + 1e-6));
+    const int64_t degrees = total / 60000 % (degree_digits == 2 ? 100 : 1000);
+    Append_Digits(out, static_cast<Long>(degrees), degree_digits);
+    Append_Digits(out, static_cast<Long>(total % 60000 / 1000), 2);
+    Append_Digits(out, static_cast<Long>(total % 1000), 3);
     out += value < 0.0 ? negative : positive;
 }
 

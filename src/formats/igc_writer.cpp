@@ -52,14 +52,15 @@ void IGC_Writer::Write_IGC_Declaration() {
                Zero_Padded(s.Turnpoint_Count, 2) + "TASK" + Zero_Padded(s.Task_Number, 2);
     Print_Summed_Line();
     auto point_line = [this](const Task_Point& p, const char* label) {
-        IGC_Line = "C" + Format_IGC_Latitude(p.Position.Lat) + Format_IGC_Longitude(p.Position.Lon) +
-                   label + p.Waypoint_Name;
+        IGC_Line = "C" + Format_IGC_Latitude(p.Position.Lat) +
+                   Format_IGC_Longitude(p.Position.Lon) + label + p.Waypoint_Name;
     };
     point_line(s.Takeoff_Point, "TAKEOFF-");
     Print_Summed_Line();
     point_line(s.SS_Point, "START-");
     Print_Summed_Line();
-    const int count = std::min<int>(s.Turnpoint_Count, static_cast<int>(s.Turnpoint_Table.size()) - 1);
+    const int count =
+        std::min<int>(s.Turnpoint_Count, static_cast<int>(s.Turnpoint_Table.size()) - 1);
     for (int i = 1; i <= count; ++i) {
         point_line(s.Turnpoint_Table[static_cast<std::size_t>(i)], "");
         Print_Line();

@@ -38,7 +38,8 @@ void Compress(std::array<uint32_t, 8>& h, const unsigned char* block) {
     for (int t = 0; t < 64; ++t) {
         const uint32_t t1 = k + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) +
                             Round_Constants[static_cast<std::size_t>(t)] + w[t];
-        const uint32_t t2 = (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+        const uint32_t t2 =
+            (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
         k = g;
         g = f;
         f = e;
@@ -78,7 +79,8 @@ std::string CSHA256::SHA256(std::string_view text) const {
     const std::size_t tail_size = rest + 9 <= 64 ? 64 : 128;
     const uint64_t bits = static_cast<uint64_t>(size) * 8;
     for (int i = 0; i < 8; ++i)
-        tail[tail_size - 1 - static_cast<std::size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
+        tail[tail_size - 1 - static_cast<std::size_t>(i)] =
+            static_cast<unsigned char>(bits >> (8 * i));
     Compress(h, tail);
     if (tail_size == 128) Compress(h, tail + 64);
 

@@ -4,7 +4,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace qv {
@@ -209,6 +211,33 @@ TEST(Numbers, WholeNumberRangesAreChecked) {
     EXPECT_EQ(To_Long(2147483648.0), std::nullopt);
     EXPECT_EQ(To_Long(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
     EXPECT_EQ(To_Integer(std::numeric_limits<double>::infinity()), std::nullopt);
+}
+
+} // namespace
+} // namespace qv
+
+namespace qv {
+namespace {
+
+// The general form's fast paths (whole numbers, shortest texts of up to 15
+// digits) against printf's %.15G / %.7G over coordinates, altitudes and
+// values of every size.
+TEST(Numbers, GeneralFormEqualsPrintfForRandomValues) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> degrees(-180.0, 180.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int i = 0; i < 200000; ++i) {
+        double v = degrees(random);
+        if (i % 4 == 1) v = std::trunc(v * 60000.0) / 60000.0; // IGC positions
+        if (i % 4 == 2) v = std::ldexp(v, exponent(random));
+        if (i % 4 == 3) v = std::round(v * 100.0);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.15G", v);
+        ASSERT_EQ(Format_Double(v), v == 0.0 ? "0" : expected) << v;
+        const float f = static_cast<float>(v);
+        std::snprintf(expected, sizeof expected, "%.7G", static_cast<double>(f));
+        ASSERT_EQ(Format_Single(f), f == 0.0f ? "0" : expected) << f;
+    }
 }
 
 } // namespace
