@@ -72,16 +72,21 @@ bool Read_Whole(const char*& p, const char* end, int32_t& value) {
 } // namespace
 
 void Append_Track_Line(std::string& out, const Track_Line& fix) {
-    Append_Double(out, fix.Lat);
-    out += ',';
-    Append_Double(out, fix.Lon);
-    out += ',';
-    Append_Long(out, fix.Fix_Time);
-    out += ',';
-    Append_Long(out, fix.New_Segment);
-    out += ',';
-    Append_Single(out, fix.Altitude);
-    out += "\r\n";
+    // Built in place: a track is written a line per fix.
+    char line[4 * 64 + 8];
+    char* p = line;
+    p += Write_General(p, fix.Lat, 15);
+    *p++ = ',';
+    p += Write_General(p, fix.Lon, 15);
+    *p++ = ',';
+    p = std::to_chars(p, p + 24, fix.Fix_Time).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, p + 24, fix.New_Segment).ptr;
+    *p++ = ',';
+    p += Write_General(p, static_cast<double>(fix.Altitude), 7);
+    *p++ = '\r';
+    *p++ = '\n';
+    out.append(line, p);
 }
 
 std::string Format_Track_Line(const Track_Line& fix) {
