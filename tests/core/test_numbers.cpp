@@ -223,6 +223,16 @@ namespace {
 // digits) against printf's %.15G / %.7G over coordinates, altitudes and
 // values of every size.
 TEST(Numbers, GeneralFormEqualsPrintfForRandomValues) {
+    // The edges of the fixed form and of the 15th digit.
+    for (double v : {0.0001, 0.00009999999999999999, 0.000100000000000001, 999999999999999.9,
+                     99999999999999.99, 9.9999999999999995, 9.999999999999995, 0.30000000000000004,
+                     123456789012345.6, 1.0000000000000002, 0.1, 2.5, 1e14 + 0.5, 45.558}) {
+        for (double x : {v, -v}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.15G", x);
+            EXPECT_EQ(Format_Double(x), expected) << x;
+        }
+    }
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> degrees(-180.0, 180.0);
     std::uniform_int_distribution<int> exponent(-30, 30);
