@@ -11,6 +11,28 @@ namespace qv {
 
 namespace {
 
+// Four digits of v (below 10000) at out.
+inline void Write_4_Digits(char* out, uint32_t v) {
+    const uint32_t hi = v / 100, lo = v % 100;
+    out[0] = static_cast<char>('0' + hi / 10);
+    out[1] = static_cast<char>('0' + hi % 10);
+    out[2] = static_cast<char>('0' + lo / 10);
+    out[3] = static_cast<char>('0' + lo % 10);
+}
+
+// The 15 digits of d (10^14 <= d < 10^15) in 32-bit pieces.
+inline void Write_15_Digits(char* out, uint64_t d) {
+    const auto high = static_cast<uint32_t>(d / 100000000); // 7 digits
+    const auto low = static_cast<uint32_t>(d % 100000000);  // 8 digits
+    const uint32_t h1 = high / 10000, h2 = high % 10000;
+    out[0] = static_cast<char>('0' + h1 / 100);
+    out[1] = static_cast<char>('0' + h1 / 10 % 10);
+    out[2] = static_cast<char>('0' + h1 % 10);
+    Write_4_Digits(out + 3, h2);
+    Write_4_Digits(out + 7, low / 10000);
+    Write_4_Digits(out + 11, low % 10000);
+}
+
 // %.15G of a value that prints in the fixed form (1E-4 up to 1E+15), by
 // exact integer arithmetic instead of the C library's general conversion:
 // the double is m x 2^q exactly, so its 15 significant digits are m x
@@ -77,7 +99,7 @@ std::size_t Write_General_15_Fast(char* buffer, double value) {
     }
     if (e > 14) return 0;
     char text[16];
-    std::to_chars(text, text + 16, digits);
+    Write_15_Digits(text, digits);
     int n = 15;
     while (n > 1 && text[n - 1] == '0')
         --n;
