@@ -1,25 +1,159 @@
 #include "numbers.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <system_error>
 
 namespace qv {
 
 namespace {
 
-// %.<digits>G in the "C" locale: to_chars never looks at the locale, so a
-// Qt program that set the user's locale still writes a point.
+// Four digits of v (below 10000) at out.
+inline void Write_4_Digits(char* out, uint32_t v) {
+    const uint32_t hi = v / 100, lo = v % 100;
+    out[0] = static_cast<char>('0' + hi / 10);
+    out[1] = static_cast<char>('0' + hi % 10);
+    out[2] = static_cast<char>('0' + lo / 10);
+    out[3] = static_cast<char>('0' + lo % 10);
+}
+
+// The 15 digits of d (10^14 <= d < 10^15) in 32-bit pieces.
+inline void Write_15_Digits(char* out, uint64_t d) {
+    const auto high = static_cast<uint32_t>(d / 100000000); // 7 digits
+    const auto low = static_cast<uint32_t>(d % 100000000);  // 8 digits
+    const uint32_t h1 = high / 10000, h2 = high % 10000;
+    out[0] = static_cast<char>('0' + h1 / 100);
+    out[1] = static_cast<char>('0' + h1 / 10 % 10);
+    out[2] = static_cast<char>('0' + h1 % 10);
+    Write_4_Digits(out + 3, h2);
+    Write_4_Digits(out + 7, low / 10000);
+    Write_4_Digits(out + 11, low % 10000);
+}
+
+// %.15G of a value that prints in the fixed form (1E-4 up to 1E+15), by
+// exact integer arithmetic instead of the C library's general conversion:
+// the double is m x 2^q exactly, so its 15 significant digits are m x
+// 10^s x 2^q rounded to the nearest whole number (half to even, as printf
+// rounds), with s chosen so that the result has 15 digits. Gives 0 where
+// it does not apply.
+std::size_t Write_General_15_Fast(char* buffer, double value) {
+    static constexpr double Decade[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4, 1e5,
+                                        1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
+    static constexpr uint64_t Power[] = {1ull,
+                                         10ull,
+                                         100ull,
+                                         1000ull,
+                                         10000ull,
+                                         100000ull,
+                                         1000000ull,
+                                         10000000ull,
+                                         100000000ull,
+                                         1000000000ull,
+                                         10000000000ull,
+                                         100000000000ull,
+                                         1000000000000ull,
+                                         10000000000000ull,
+                                         100000000000000ull,
+                                         1000000000000000ull,
+                                         10000000000000000ull,
+                                         100000000000000000ull,
+                                         1000000000000000000ull};
+    const double a = std::fabs(value);
+    if (!(a >= 1e-4 && a < 1e15)) return 0;
+    // a = m / 2^shift exactly (a is normal here).
+    const auto bits = std::bit_cast<uint64_t>(a);
+    const int biased = static_cast<int>(bits >> 52);
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = 1075 - biased;
+    if (shift <= 0 || shift > 100) return 0;
+    // The decimal exponent: floor(log10(2) x the binary one), then one step
+    // up when the value has reached the next power of ten.
+    int e = ((biased - 1023) * 78913) >> 18;
+    if (e < -4) e = -4;
+    if (e < 14 && a >= Decade[e + 5]) ++e;
+    constexpr uint64_t Low = 100000000000000ull, High = 1000000000000000ull;
+    uint64_t digits = 0;
+    for (int tries = 0;; ++tries) {
+        if (tries > 3 || e < -4 || e > 14) return 0;
+        using U128 = unsigned __int128;
+        const U128 n = static_cast<U128>(m) * Power[14 - e];
+        U128 d = n >> shift;
+        const U128 rest = n - (d << shift);
+        const U128 half = static_cast<U128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (d & 1))) ++d;
+        if (d > High) {
+            ++e;
+        } else if (d == High) {
+            digits = Low;
+            ++e;
+            break;
+        } else if (d < Low) {
+            --e;
+        } else {
+            digits = static_cast<uint64_t>(d);
+            break;
+        }
+    }
+    if (e > 14) return 0;
+    char text[16];
+    Write_15_Digits(text, digits);
+    int n = 15;
+    while (n > 1 && text[n - 1] == '0')
+        --n;
+    char* out = buffer;
+    if (value < 0) *out++ = '-';
+    if (e >= 0) {
+        for (int i = 0; i <= e; ++i)
+            *out++ = i < n ? text[i] : '0';
+        if (n > e + 1) {
+            *out++ = '.';
+            for (int i = e + 1; i < n; ++i)
+                *out++ = text[i];
+        }
+    } else {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = -1; i > e; --i)
+            *out++ = '0';
+        for (int i = 0; i < n; ++i)
+            *out++ = text[i];
+    }
+    return static_cast<std::size_t>(out - buffer);
+}
+
+} // namespace
+
+std::size_t Write_General(char* buffer, double value, int digits) {
+    if (value == 0.0) { // also for -0.0
+        buffer[0] = '0';
+        return 1;
+    }
+    char* const end = buffer + 64;
+    // A whole number below 10^digits prints as itself.
+    const double limit = digits >= 15 ? 1e15 : digits == 7 ? 1e7 : std::pow(10.0, digits);
+    if (std::fabs(value) < limit) {
+        const auto whole = static_cast<int64_t>(value);
+        if (static_cast<double>(whole) == value) {
+            auto r = std::to_chars(buffer, end, whole);
+            return static_cast<std::size_t>(r.ptr - buffer);
+        }
+    }
+    if (digits == 15 && std::isfinite(value))
+        if (const std::size_t n = Write_General_15_Fast(buffer, value)) return n;
+    auto result = std::to_chars(buffer, end, value, std::chars_format::general, digits);
+    for (char* p = buffer; p < result.ptr; ++p)
+        if (*p == 'e') *p = 'E';
+    return static_cast<std::size_t>(result.ptr - buffer);
+}
+
+namespace {
+
 std::string General(double value, int digits) {
-    if (value == 0.0) return "0"; // also for -0.0
     char buffer[64];
-    auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    std::string text(buffer, result.ptr);
-    for (char& c : text)
-        if (c == 'e') c = 'E';
-    return text;
+    return std::string(buffer, Write_General(buffer, value, digits));
 }
 
 bool Is_Digit(char c) {
@@ -168,6 +302,22 @@ std::string Format_Double(double value) {
 
 std::string Format_Single(float value) {
     return General(static_cast<double>(value), 7);
+}
+
+void Append_Double(std::string& out, double value) {
+    char buffer[64];
+    out.append(buffer, Write_General(buffer, value, 15));
+}
+
+void Append_Single(std::string& out, float value) {
+    char buffer[64];
+    out.append(buffer, Write_General(buffer, static_cast<double>(value), 7));
+}
+
+void Append_Long(std::string& out, int64_t value) {
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
 }
 
 std::string Format_Long(int64_t value) {

@@ -2,6 +2,7 @@
 // One module for the whole program: nobody formats numbers elsewhere.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,14 @@ namespace qv {
 std::string Format_Double(double value);
 std::string Format_Single(float value);
 std::string Format_Long(int64_t value);
+// The general form with the given number of significant digits (15 for a
+// Double, 7 for a Single) written into buffer, which holds 64 characters;
+// gives the length. For writers that build whole lines in place.
+std::size_t Write_General(char* buffer, double value, int digits);
+// The same, appended to out (no text of their own: for writers of many lines).
+void Append_Double(std::string& out, double value);
+void Append_Single(std::string& out, float value);
+void Append_Long(std::string& out, int64_t value);
 
 // The original's Str(): as Format_Double with a leading blank for a value
 // of 0 or more (" 17", "-3", " 0.5").

@@ -75,17 +75,27 @@ bool Read_Whole(const char*& p, const char* end, int32_t& value) {
 
 } // namespace
 
+void Append_Track_Line(std::string& out, const Track_Line& fix) {
+    // Built in place: a track is written a line per fix.
+    char line[4 * 64 + 8];
+    char* p = line;
+    p += Write_General(p, fix.Lat, 15);
+    *p++ = ',';
+    p += Write_General(p, fix.Lon, 15);
+    *p++ = ',';
+    p = std::to_chars(p, p + 24, fix.Fix_Time).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, p + 24, fix.New_Segment).ptr;
+    *p++ = ',';
+    p += Write_General(p, static_cast<double>(fix.Altitude), 7);
+    *p++ = '\r';
+    *p++ = '\n';
+    out.append(line, p);
+}
+
 std::string Format_Track_Line(const Track_Line& fix) {
-    std::string line = Format_Double(fix.Lat);
-    line += ',';
-    line += Format_Double(fix.Lon);
-    line += ',';
-    line += Format_Long(fix.Fix_Time);
-    line += ',';
-    line += Format_Long(fix.New_Segment);
-    line += ',';
-    line += Format_Single(fix.Altitude);
-    line += "\r\n";
+    std::string line;
+    Append_Track_Line(line, fix);
     return line;
 }
 

@@ -22,6 +22,8 @@ struct Track_Line {
 
 // With CR LF.
 std::string Format_Track_Line(const Track_Line& fix);
+// The same line appended to out, for writers of whole tracks.
+void Append_Track_Line(std::string& out, const Track_Line& fix);
 // nullopt for a line that is not a track line: not exactly five fields, a
 // field that is not wholly a plain decimal number, a time outside 32 bits.
 // Blanks around fields are allowed; a time or segment flag written with

@@ -4,7 +4,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace qv {
@@ -209,6 +211,43 @@ TEST(Numbers, WholeNumberRangesAreChecked) {
     EXPECT_EQ(To_Long(2147483648.0), std::nullopt);
     EXPECT_EQ(To_Long(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
     EXPECT_EQ(To_Integer(std::numeric_limits<double>::infinity()), std::nullopt);
+}
+
+} // namespace
+} // namespace qv
+
+namespace qv {
+namespace {
+
+// The general form's fast paths (whole numbers, shortest texts of up to 15
+// digits) against printf's %.15G / %.7G over coordinates, altitudes and
+// values of every size.
+TEST(Numbers, GeneralFormEqualsPrintfForRandomValues) {
+    // The edges of the fixed form and of the 15th digit.
+    for (double v : {0.0001, 0.00009999999999999999, 0.000100000000000001, 999999999999999.9,
+                     99999999999999.99, 9.9999999999999995, 9.999999999999995, 0.30000000000000004,
+                     123456789012345.6, 1.0000000000000002, 0.1, 2.5, 1e14 + 0.5, 45.558}) {
+        for (double x : {v, -v}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.15G", x);
+            EXPECT_EQ(Format_Double(x), expected) << x;
+        }
+    }
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> degrees(-180.0, 180.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int i = 0; i < 200000; ++i) {
+        double v = degrees(random);
+        if (i % 4 == 1) v = std::trunc(v * 60000.0) / 60000.0; // IGC positions
+        if (i % 4 == 2) v = std::ldexp(v, exponent(random));
+        if (i % 4 == 3) v = std::round(v * 100.0);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.15G", v);
+        ASSERT_EQ(Format_Double(v), v == 0.0 ? "0" : expected) << v;
+        const float f = static_cast<float>(v);
+        std::snprintf(expected, sizeof expected, "%.7G", static_cast<double>(f));
+        ASSERT_EQ(Format_Single(f), f == 0.0f ? "0" : expected) << f;
+    }
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+#include "igc_converters.h"
+
+#include "core/numbers.h"
+#include "core/paths.h"
+#include "core/pilot_files.h"
+#include "formats/igc_reader.h"
+
+#include <algorithm>
+
+namespace qv {
+
+std::string Beside_With_Ending(const std::string& source, const std::string& ending) {
+    return source.substr(0, source.size() >= 4 ? source.size() - 4 : 0) + ending;
+}
+
+std::string Convert_IGC_File(Program_State& state, const Services& services, Message_List& list) {
+    if (!services.prompter) return "";
+    const std::optional<std::string> chosen =
+        services.prompter->Open_File("", state.Comp_Directory, "IGC Files|*.igc");
+    if (!chosen || chosen->empty()) return "";
+    const std::string track = Beside_With_Ending(*chosen, ".csv");
+    const std::string caption = " Writing to " + track;
+    const IGC_Read_Result read = Convert_IGC_To_Track(*chosen, track);
+    list.Add(" processed " + Format_Long(read.Fixes));
+    if (read.Fixes <= 0) return caption;
+    if (!read.Complete) {
+        // Never scored as the whole flight without the operator knowing.
+        const std::string said = Describe_Partial_Read(read);
+        list.Add(said);
+        if (state.Task_Loaded == True_Flag &&
+            services.prompter->Message_Box(said + ". Score the fixes that were read?",
+                                           Buttons::Yes_No, "IGC to CSV conversion") != Answer::Yes)
+            return caption;
+    }
+    state.Current_Pilot.Pilot_Number = 0;
+    if (state.Task_Loaded == True_Flag) {
+        // The store only asks whether there are points; a longer flight is
+        // filed whole all the same, line by line.
+        const Integer points = static_cast<Integer>(std::min<Long>(read.Fixes, 32767));
+        Store_Pilot_Files(state, services, "IGC2CSV", track, points, "");
+    }
+    return caption;
+}
+
+std::string Convert_a_file(IGC_Writer& writer, const Program_State& state, const Services& services,
+                           Message_List& list) {
+    list.Clear();
+    if (!services.prompter) return "";
+    const std::string folder = Resolve(state.Task_Directory, "pilotdata");
+    const std::optional<std::string> chosen = services.prompter->Open_File(
+        " Choose from " + folder + " a csv file to convert to IGC format ", folder,
+        " Choose *TRK.csv | *.csv");
+    if (!chosen || chosen->empty()) return "";
+    list.Add("Using " + *chosen);
+    const std::string igc = Beside_With_Ending(*chosen, ".igc");
+    list.Add(" Creating " + igc);
+    const IGC_Write_Result r = writer.CSVtoIGC(*chosen, igc, &list);
+    if (!r.Complete) {
+        if (r.Stop_Line > 0)
+            list.Add(" Stopped at line " + Format_Long(r.Stop_Line) + " (" + r.Reason +
+                     "): the IGC file has " + Format_Long(r.Fixes) + " fixes and no G record");
+        else
+            list.Add(" " + r.Reason);
+    }
+    return "Creating " + igc;
+}
+
+} // namespace qv

@@ -1,0 +1,34 @@
+// The two IGC converters of the main menu, as their windows run them:
+// "&IGC>CSV" (IGC2CSV) turns a pilot's IGC file into a track file beside it
+// and hands it to the pilot-file store for scoring; "&CSV>IGC" (CSV2IGC)
+// writes an IGC file beside a chosen track file. The windows show the list
+// and the caption these give.
+#pragma once
+
+#include "core/program_state.h"
+#include "core/seams.h"
+#include "formats/igc_writer.h"
+
+#include <string>
+
+namespace qv {
+
+// The file beside source with its last four characters (".igc", ".csv")
+// replaced by ending.
+std::string Beside_With_Ending(const std::string& source, const std::string& ending);
+
+// IGC2CSV's work: the open dialog, the conversion with " processed n" in
+// list, and, when a task is loaded, the hand-over to the pilot-file store
+// with pilot number 0 so that the store asks for the pilot. A read that
+// stopped early is said in the list and the operator decides whether the
+// fixes read go to scoring. Gives the window's new caption ("" when no file
+// was chosen).
+std::string Convert_IGC_File(Program_State& state, const Services& services, Message_List& list);
+
+// CSV2IGC's Convert_a_file: clears list, the open dialog in the task's
+// pilot-data folder, "Using " and " Creating " lines, then the IGC file
+// with each B record in the list. Gives the caption ("" when cancelled).
+std::string Convert_a_file(IGC_Writer& writer, const Program_State& state, const Services& services,
+                           Message_List& list);
+
+} // namespace qv

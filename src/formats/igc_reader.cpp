@@ -1,0 +1,137 @@
+#include "igc_reader.h"
+
+#include "core/files.h"
+#include "core/track_file.h"
+#include "formats/igc_records.h"
+
+#include <cstring>
+
+namespace qv {
+
+IGC_Read_Result Read_IGC_Fixes(std::string_view text, std::vector<IGC_Fix>& fixes) {
+    IGC_Read_Result result;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // Files from old Macintosh tools end their lines with a lone CR.
+    const char line_end = text.find('\n') == std::string_view::npos ? '\r' : '\n';
+    fixes.reserve(fixes.size() + text.size() / 36 + 1);
+    const std::size_t first = fixes.size();
+
+    IGC_Fix_Clock clock;
+    Integer new_segment = 1;
+    bool any_pressure = false;
+    bool any_gnss = false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    Long line_number = 0;
+    IGC_B_Fix b;
+    while (p < end) {
+        const char* eol = static_cast<const char*>(std::memchr(p, line_end, end - p));
+        if (!eol) eol = end;
+        ++line_number;
+        std::string_view line(p, static_cast<std::size_t>(eol - p));
+        p = eol + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        const char kind = line[0];
+        if (kind == 'B') {
+            if (!Parse_IGC_B_Record(line, b)) {
+                result.Complete = false;
+                result.Stop_Line = line_number;
+                result.Reason = "a broken B record";
+                break;
+            }
+            IGC_Fix& fix = fixes.emplace_back();
+            fix.Latitude = b.Latitude;
+            fix.Longitude = b.Longitude;
+            fix.Fix_Time = clock.Fix_Time(b.Seconds_Of_Day);
+            fix.New_Segment = new_segment;
+            fix.Altitude = static_cast<Single>(b.Pressure_Altitude);
+            any_pressure = any_pressure || b.Pressure_Altitude != 0;
+            any_gnss = any_gnss || b.GNSS_Altitude != 0;
+            new_segment = 0;
+        } else if (kind == 'H') {
+            Long offset = 0;
+            const IGC_Date_Line date = Parse_IGC_HFDTE(line, offset);
+            if (date == IGC_Date_Line::Bad_Date) {
+                result.Complete = false;
+                result.Stop_Line = line_number;
+                result.Reason = "a date line that is no date";
+                break;
+            }
+            if (date == IGC_Date_Line::Date) {
+                clock.Set_Date(offset);
+                new_segment = 1;
+            }
+        } else if (kind == 'G') {
+            break; // the security record ends the flight data
+        }
+    }
+    result.Fixes = static_cast<Long>(fixes.size() - first);
+
+    // A GNSS-only recorder writes zero pressure altitudes: its height is the
+    // GNSS altitude. Read the file's B records again for it; this is rare.
+    if (!any_pressure && any_gnss) {
+        std::size_t i = first;
+        const char* q = text.data();
+        while (q < end && i < fixes.size()) {
+            const char* eol = static_cast<const char*>(std::memchr(q, line_end, end - q));
+            if (!eol) eol = end;
+            std::string_view line(q, static_cast<std::size_t>(eol - q));
+            q = eol + 1;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (!line.empty() && line[0] == 'B' && Parse_IGC_B_Record(line, b))
+                fixes[i++].Altitude = static_cast<Single>(b.GNSS_Altitude);
+        }
+    }
+    return result;
+}
+
+IGC_Read_Result Convert_IGC_Text_To_Track(std::string_view text, std::string& out) {
+    // One buffer of fixes per thread, reused, so a conversion allocates
+    // nothing per fix and, once warm, nothing at all.
+    thread_local std::vector<IGC_Fix> fixes;
+    fixes.clear();
+    IGC_Read_Result result = Read_IGC_Fixes(text, fixes);
+    out.reserve(out.size() + fixes.size() * 48);
+    Track_Line line;
+    for (const IGC_Fix& f : fixes) {
+        line.Lat = f.Latitude;
+        line.Lon = f.Longitude;
+        line.Fix_Time = f.Fix_Time;
+        line.New_Segment = f.New_Segment;
+        line.Altitude = f.Altitude;
+        Append_Track_Line(out, line);
+    }
+    return result;
+}
+
+IGC_Read_Result Convert_IGC_To_Track(const std::string& igc_path, const std::string& track_path) {
+    const std::optional<std::string> text = Read_File(igc_path);
+    if (!text) {
+        IGC_Read_Result result;
+        result.Opened = false;
+        result.Complete = false;
+        result.Reason = "the file could not be read";
+        return result;
+    }
+    std::string out;
+    IGC_Read_Result result = Convert_IGC_Text_To_Track(*text, out);
+    if (!Write_File_Atomic(track_path, out)) {
+        result.Complete = false;
+        result.Fixes = 0;
+        result.Reason = "the track file could not be written";
+    }
+    return result;
+}
+
+std::string Describe_Partial_Read(const IGC_Read_Result& result) {
+    std::string text = " Only " + std::to_string(result.Fixes) + " fixes were read: ";
+    if (result.Stop_Line > 0)
+        text += "the file stops at line " + std::to_string(result.Stop_Line) + " (" +
+                result.Reason + ")";
+    else
+        text += result.Reason;
+    return text;
+}
+
+} // namespace qv

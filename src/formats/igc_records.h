@@ -1,0 +1,101 @@
+// The IGC flight recorder format's records, written once for every reader
+// and writer of IGC text (the IGC converters, the KML, GPX and World Wind
+// files made from IGC files, the instruments that send IGC text):
+//  - the coordinate, time and altitude fields of a B record;
+//  - the flight date of an HFDTE line and the two-digit year rule;
+//  - the fix clock that turns B times of day into GPS seconds across
+//    midnight;
+//  - the G record of the files QV writes.
+#pragma once
+
+#include "core/types.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// ---- Writing -------------------------------------------------------------
+
+// "DDMMmmmN": degrees, minutes, thousandths of a minute, each truncated
+// toward zero (never rounded); "N" for 0 and above.
+std::string Format_IGC_Latitude(double latitude);
+// "DDDMMmmmE", likewise.
+std::string Format_IGC_Longitude(double longitude);
+void Append_IGC_Latitude(std::string& out, double latitude);
+void Append_IGC_Longitude(std::string& out, double longitude);
+// "hhmmss" of a date-time; "000000" for a fix without a time.
+std::string Format_IGC_Time(std::optional<Date_Time> time);
+void Append_IGC_Time(std::string& out, std::optional<Date_Time> time);
+// "DDMMYY".
+std::string Format_IGC_Date(Date_Time date);
+// A B-record altitude field of five characters: whole metres truncated
+// toward zero, "01234"; below zero the sign takes the first place, "-0012",
+// so the record keeps its 35 columns. Held within -9999 .. 99999.
+void Append_IGC_Altitude(std::string& out, Single altitude);
+
+// "G" + the SHA-256 of the pilot's 20-character name field and the two byte
+// sums, each with leading zeros to at least nine digits.
+std::string IGC_G_Record(std::string_view pilot_name, Long running_sum, Long line_sum);
+
+// ---- Reading -------------------------------------------------------------
+
+// The whole year of a two-digit year, one rule for the whole program (IGC
+// files and instruments alike): 90-99 are 1990-1999, the years the GPS time
+// base and IGC files began; 00-89 are 2000-2089.
+int IGC_Full_Year(int two_digit_year);
+
+// The fields of one B record.
+struct IGC_B_Fix {
+    Long Seconds_Of_Day = 0; // hhmmss, UTC
+    double Latitude = 0.0;   // degrees, south negative
+    double Longitude = 0.0;  // degrees, west negative
+    Long Pressure_Altitude = 0;
+    Long GNSS_Altitude = 0; // 0 when the record ends after the pressure field
+};
+
+// Reads a line that starts with "B". False when the line is broken: shorter
+// than the pressure altitude field, or a field that is not its digits (a
+// time beyond 23:59:59, minutes of 60 or more, an altitude that is not an
+// optionally signed number). Columns after 35 (extensions) are not read.
+bool Parse_IGC_B_Record(std::string_view line, IGC_B_Fix& fix);
+
+enum class IGC_Date_Line { Not_A_Date, Date, Bad_Date };
+// An H line of the flight date: "HFDTEddmmyy", any source letter in place
+// of "F" ("HPDTE", "HSDTE"), and the long form "HFDTEDATE:ddmmyy" (with
+// anything after the date, such as ",01"). Sets date_offset to the GPS
+// seconds of 00:00 UTC of that date. Bad_Date for a date line whose date
+// is not a valid date that GPS seconds can hold.
+IGC_Date_Line Parse_IGC_HFDTE(std::string_view line, Long& date_offset);
+
+// Turns the times of day of a flight's B records into GPS seconds. A time
+// that falls below the previous one by more than 12 hours has passed
+// midnight, and the day moves on; smaller steps back (fixes that go back in
+// time before launch) stay on their day. A new date line starts afresh.
+class IGC_Fix_Clock {
+  public:
+    void Set_Date(Long date_offset) {
+        date_offset_ = date_offset;
+        days_ = 0;
+        has_previous_ = false;
+    }
+    Long Fix_Time(Long seconds_of_day) {
+        Long t = date_offset_ + days_ + seconds_of_day;
+        if (has_previous_ && t < previous_ - 12 * 3600) {
+            days_ += 86400;
+            t += 86400;
+        }
+        previous_ = t;
+        has_previous_ = true;
+        return t;
+    }
+
+  private:
+    Long date_offset_ = 0;
+    Long days_ = 0;
+    Long previous_ = 0;
+    bool has_previous_ = false;
+};
+
+} // namespace qv

@@ -1,0 +1,32 @@
+#include "csv2igc.h"
+
+#include "formats/igc_converters.h"
+
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+CSV2IGC::CSV2IGC(Window_Context& context, QWidget* parent)
+    : QWidget(parent), context_(context), writer_(context.state, *context.services.clock) {
+    setObjectName("CSV2IGC");
+    setWindowTitle("CSV to IGC Conversion");
+    auto* layout = new QVBoxLayout(this);
+    TList_ = new QListWidget(this);
+    TList_->setObjectName("TList");
+    layout->addWidget(TList_);
+    list_.Bind(TList_);
+    resize(600, 300);
+}
+
+void CSV2IGC::Convert_a_file() {
+    const std::string caption =
+        qv::Convert_a_file(writer_, context_.state, context_.services, list_);
+    if (!caption.empty()) setWindowTitle(To_Q(caption));
+}
+
+void CSV2IGC::mouseDoubleClickEvent(QMouseEvent*) {
+    close();
+}
+
+} // namespace qv

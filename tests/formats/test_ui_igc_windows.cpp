@@ -1,0 +1,131 @@
+// The IGC converter windows driven from the main menu, offscreen, through
+// their named controls, with the operator's answers scripted.
+#include "core/files.h"
+#include "core/ui_shell_fixture.h"
+#include "formats/ui/formats_windows.h"
+#include "igc_writer_fixture.h"
+#include "support/qt_app.h"
+
+#include <QListWidget>
+
+#include <filesystem>
+
+namespace qv {
+namespace {
+
+using test::Has_Line;
+using test::List_Lines;
+using test::Shell;
+namespace fs = std::filesystem;
+
+const char* const Number_Prompt = " Enter Pilot Number or nothing, empty, blank to quit";
+
+// The main window on the shell competition, its task 3 loaded.
+struct Converter_Shell : Shell {
+    explicit Converter_Shell(bool task = true) {
+        Copy_Comp();
+        Write_Ini(Qv_Ini(task ? Comp() : Cwd(), task ? "Y" : "N"));
+        Register_Formats_Windows(host);
+        clock.Current = test::Writing_Date();
+        Start();
+    }
+    std::string Title(const std::string& window) const {
+        return From_Q(host.Window(window)->windowTitle());
+    }
+};
+
+TEST(IGC2CSV, ConvertsTheChosenFileAndHandsItToThePilotFileStore) {
+    Converter_Shell s;
+    ASSERT_TRUE(s.state.Task_Loaded);
+    s.dir.Copy_Fixture("formats", "comp/flights");
+    fs::create_directories(s.dir.File("comp/TASK03/PILOTDATA"));
+    const std::string igc = s.dir.File("comp/flights/i00_record.igc");
+    s.state.Current_Pilot.Pilot_Number = 44; // the store asks: the converter sets 0
+    s.prompter.Answer_File(igc).Answer_Input("12").Answer_Input("SMITH");
+    s.Click("mnuIGCCSV");
+
+    QListWidget* Tlist = s.Control<QListWidget>("IGC2CSV", "Tlist");
+    ASSERT_NE(Tlist, nullptr);
+    EXPECT_EQ(List_Lines(Tlist), std::vector<std::string>{" processed 5"});
+    const std::string track = s.dir.File("comp/flights/i00_record.csv");
+    EXPECT_EQ(s.Title("IGC2CSV"), " Writing to " + track);
+    ASSERT_EQ(s.prompter.Log.at(0).Kind, "open");
+    EXPECT_EQ(s.prompter.Log.at(0).Default_Text, s.state.Comp_Directory);
+    EXPECT_EQ(s.prompter.Log.at(0).Title, "IGC Files|*.igc");
+
+    EXPECT_EQ(s.prompter.Log.at(1).Text, Number_Prompt);
+    // Filed under pilot 12 and scored.
+    const std::optional<std::string> filed =
+        Read_File(s.dir.File("comp/TASK03/PILOTDATA/00012TRK.csv"));
+    ASSERT_TRUE(filed);
+    EXPECT_EQ(*filed, *Read_File(track));
+    EXPECT_EQ(Split_Lines(*filed).size(), 5u);
+    EXPECT_EQ(s.state.Current_Pilot.Pilot_Number, 12);
+    EXPECT_NE(s.host.Window("Cylinder"), nullptr);
+
+    // Shown again while open it converts nothing; a double-click closes it.
+    s.Click("mnuIGCCSV");
+    EXPECT_TRUE(s.prompter.Script_Empty());
+    QWidget* w = s.host.Window("IGC2CSV");
+    test::Mouse(w, QEvent::MouseButtonDblClick);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST(IGC2CSV, AReadThatStoppedEarlyIsScoredOnlyWhenTheOperatorSaysSo) {
+    Converter_Shell s;
+    s.dir.Write("comp/broken.igc", "HFDTE250705\r\nB1015304533480N01530000EA0123401300\r\n"
+                                   "B1015314533480N0153\r\n");
+    s.prompter.Answer_File(s.dir.File("comp/broken.igc")).Answer_Message(Answer::No);
+    s.Click("mnuIGCCSV");
+    const std::string said =
+        " Only 1 fixes were read: the file stops at line 3 (a broken B record)";
+    EXPECT_EQ(List_Lines(s.Control<QListWidget>("IGC2CSV", "Tlist")),
+              (std::vector<std::string>{" processed 1", said}));
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{said + ". Score the fixes that were read?"});
+    EXPECT_EQ(s.prompter.Log.size(), 2u); // the dialog and the question: no pilot asked for
+    EXPECT_EQ(s.host.Window("Cylinder"), nullptr);
+}
+
+TEST(IGC2CSV, ACancelledDialogConvertsNothing) {
+    Converter_Shell s;
+    s.prompter.Answer_File(std::nullopt);
+    s.Click("mnyIGC"); // the instruments' entry opens the same window, grey
+    EXPECT_EQ(List_Lines(s.Control<QListWidget>("IGC2CSV", "Tlist")), std::vector<std::string>{});
+    EXPECT_EQ(s.Title("IGC2CSV"), "IGC to CSV conversion");
+}
+
+TEST(CSV2IGC, WritesTheIGCFileBesideTheChosenTrackFile) {
+    Converter_Shell s;
+    test::Load_Goal_Race(s.state);
+    s.dir.Copy_Fixture("formats", "comp/TASK03/pilotdata");
+    const std::string track = s.dir.File("comp/TASK03/pilotdata/goal_race_track.csv");
+    s.prompter.Answer_File(track);
+    s.Click("mnuCSVIGC");
+
+    const auto& asked = s.prompter.Log.at(0);
+    EXPECT_EQ(asked.Kind, "open");
+    EXPECT_EQ(asked.Title, " Choose *TRK.csv | *.csv");
+    EXPECT_EQ(asked.Default_Text, s.dir.File("comp/TASK03/pilotdata"));
+    EXPECT_EQ(asked.Text, " Choose from " + s.dir.File("comp/TASK03/pilotdata") +
+                              " a csv file to convert to IGC format ");
+    const std::string igc = s.dir.File("comp/TASK03/pilotdata/goal_race_track.igc");
+    EXPECT_EQ(s.Title("CSV2IGC"), "Creating " + igc);
+    const std::vector<std::string> lines = List_Lines(s.Control<QListWidget>("CSV2IGC", "TList"));
+    ASSERT_EQ(lines.size(), 2u + 5u);
+    EXPECT_EQ(lines[0], "Using " + track);
+    EXPECT_EQ(lines[1], " Creating " + igc);
+    EXPECT_EQ(lines[2], "B1015303354000S01830000EA0123401234");
+    EXPECT_EQ(*Read_File(igc), *Read_File(test::Test_Data("formats/goal_race.igc")));
+
+    // A second conversion clears the list first.
+    s.prompter.Answer_File(std::nullopt);
+    s.Click("mnuCSVIGC");
+    EXPECT_EQ(List_Lines(s.Control<QListWidget>("CSV2IGC", "TList")), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace qv
+
+int main(int argc, char** argv) {
+    return qv::test::Run_Qt_Tests(argc, argv);
+}
