@@ -52,15 +52,16 @@ class Fake_Port : public Comm_Port {
         return true;
     }
     bool Wait_For_Input(int timeout_ms) override {
+        const size_t before = waiting_.size();
         Pull();
         if (!open_) return false;
-        if (!waiting_.empty()) return true;
+        if (waiting_.size() > before) return true;
         const auto due = instrument_.Next_Due();
         const int64_t end = Now_Us() + int64_t{timeout_ms} * 1000;
         if (due && *due <= end) {
             clock_.Ms = std::max(clock_.Ms, (*due + 999) / 1000);
             Pull();
-            return !waiting_.empty();
+            return waiting_.size() > before;
         }
         clock_.Ms += timeout_ms;
         return false;

@@ -60,7 +60,9 @@ void Pty_Instrument::Run() {
     double host_line_free = 0; // when the host's bytes so far have all arrived
     std::string host_held;     // host bytes still crossing the line
     double host_arrival = 0;
+    bool stopping = false;
     while (true) {
+        if (stopping && host_held.empty() && pending.empty()) return;
         double wake_at = -1;
         if (!pending.empty()) wake_at = next_out;
         if (!host_held.empty() && (wake_at < 0 || host_arrival < wake_at)) wake_at = host_arrival;
@@ -77,7 +79,11 @@ void Pty_Instrument::Run() {
         const bool near = wake_at >= 0 && wake_at - static_cast<double>(now()) < 1500;
         if (poll(fds, 2, near ? 0 : (timeout > 1 ? timeout - 1 : timeout)) < 0 && errno != EINTR)
             return;
-        if (fds[1].revents) return;
+        if (fds[1].revents) {
+            char c;
+            (void)!read(wake_[0], &c, 1);
+            stopping = true;
+        }
         if (fds[0].revents & POLLIN) {
             char buf[512];
             const ssize_t n = read(master_, buf, sizeof buf);

@@ -27,6 +27,8 @@ class Pty_Instrument {
     // made.
     const std::string& Device() const { return device_; }
     void Start();
+    // Returns once the host's bytes so far have reached the instrument and
+    // its replies have gone out.
     void Stop();
     // Bytes that crossed the line either way.
     int64_t Bytes_Exchanged() const { return bytes_.load(); }

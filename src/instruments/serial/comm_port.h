@@ -106,9 +106,9 @@ class Comm_Port {
     // character). False on a closed port or when they could not be sent
     // within the time their transmission takes plus a margin.
     virtual bool Output(std::string_view bytes) = 0;
-    // Returns as soon as a byte waits (true) or when timeout_ms has passed
-    // (false). The only place a port waits; it hands the time to the
-    // operating system instead of polling.
+    // Returns as soon as more bytes wait than did at the call (true) or when
+    // timeout_ms has passed (false). The only place a port waits; it hands
+    // the time to the operating system instead of polling.
     virtual bool Wait_For_Input(int timeout_ms) = 0;
 
     // Receive events: called with an event code on the port's own thread.

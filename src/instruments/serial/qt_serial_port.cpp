@@ -125,7 +125,6 @@ bool Qt_Serial_Port::Output(std::string_view bytes) {
 
 bool Qt_Serial_Port::Wait_For_Input(int timeout_ms) {
     if (!Is_Open()) return false;
-    if (port_->bytesAvailable() > 0) return true;
     return port_->waitForReadyRead(timeout_ms < 0 ? 0 : timeout_ms);
 }
 
