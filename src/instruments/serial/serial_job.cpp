@@ -34,7 +34,16 @@ bool Serial_Job::Running() const {
 }
 
 void Serial_Job::Wait() {
-    if (thread_) thread_->wait();
+    if (!thread_) return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        thread_->wait();
+        return;
+    }
+    // On the GUI thread the job may be waiting for a call it handed over
+    // (a question, a list line): run those while waiting, or neither ends.
+    while (!thread_->wait(10))
+        QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
 }
 
 Answer Gui_Thread_Prompter::Message_Box(const std::string& text, Buttons buttons,

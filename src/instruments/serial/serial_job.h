@@ -3,6 +3,15 @@
 // responsive. The job reaches the operator and the program-wide state only
 // through calls run on the GUI thread: Gui_Call, and the Prompter and
 // Message_List below that forward to the GUI thread's own.
+//
+// A window's transfer, in outline:
+//   settings read on the GUI thread (port number, device, buffer size);
+//   job_ = std::make_unique<Serial_Job>([=] {
+//       Qt_Serial_Port port;                // made and used on the job's thread
+//       ... protocol code against the port, with Gui_Thread_Prompter and
+//       Gui_Thread_Message_List as its seams ...
+//   });
+//   buttons disabled; job_->Start([this] { results filed, buttons enabled; });
 #pragma once
 
 #include "core/seams.h"
@@ -31,7 +40,8 @@ class Serial_Job {
     // (through its event loop) once the work has ended.
     void Start(std::function<void()> on_done = {});
     bool Running() const;
-    // Waits for the work to end; for tests and for closing a window.
+    // Waits for the work to end, running the calls it hands to the GUI
+    // thread meanwhile; for tests and for closing a window.
     void Wait();
 
   private:

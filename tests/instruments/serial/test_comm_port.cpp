@@ -137,6 +137,8 @@ TEST(QtSerialPort, TalksThroughAPseudoTerminal) {
     port.Set_Comm_Port(2, pty.Device());
     ASSERT_TRUE(port.Set_Settings("115200,N,8,1"));
     port.Set_Handshaking(Handshaking::XOn_XOff);
+    int received_events = 0;
+    port.Set_On_Comm([&](int code) { received_events += code == Comm_Event::Receive; });
     ASSERT_EQ(port.Open(), std::nullopt);
     EXPECT_TRUE(port.Is_Open());
     // Waits until n bytes wait (or a wait runs out).
@@ -155,6 +157,7 @@ TEST(QtSerialPort, TalksThroughAPseudoTerminal) {
         got += one;
     }
     EXPECT_EQ(got, "hello");
+    EXPECT_GE(received_events, 1);
     // Input_Len 0 takes everything waiting; a discard throws it away.
     ASSERT_TRUE(port.Output("abc"));
     ASSERT_TRUE(wait_for(3));
@@ -199,6 +202,19 @@ TEST(SerialJob, AJobsLinesAndQuestionsReachTheGuiThreadInOrder) {
     EXPECT_EQ(gui_prompter.Texts(), std::vector<std::string>{"Go on?"});
     EXPECT_EQ(answer, Answer::Yes);
     EXPECT_EQ(on_gui, std::vector<bool>{true});
+}
+
+TEST(SerialJob, WaitingForAJobRunsTheCallsItHandsTheGuiThread) {
+    Memory_Message_List gui_list;
+    Gui_Thread_Message_List job_list(gui_list);
+    Serial_Job job([&] {
+        for (int i = 0; i < 3; ++i)
+            job_list.Add(std::to_string(i));
+    });
+    job.Start();
+    job.Wait(); // no event loop runs, and yet the job ends
+    EXPECT_FALSE(job.Running());
+    EXPECT_EQ(gui_list.Lines, (std::vector<std::string>{"0", "1", "2"}));
 }
 
 } // namespace
