@@ -1,5 +1,7 @@
 #include "garmin_link.h"
 
+#include "core/program_state.h"
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -29,6 +31,15 @@ std::string Frame_Packet(uint8_t id, std::string_view data) {
 
 std::string Nak_Of(uint8_t id) {
     return std::string(1, '\0') + Frame_Packet(Pid_Nak, std::string{static_cast<char>(id), '\0'});
+}
+
+Garmin_Port Garmin_Port_For(const Program_State& state, Integer port_index) {
+    Garmin_Port p;
+    if (port_index >= 0 && static_cast<size_t>(port_index) < state.Garmin_Comports.size())
+        p.Comm_Number = state.Garmin_Comports[static_cast<size_t>(port_index)];
+    p.Device = Comm_Port_Device(state.Program_Ini_File, p.Comm_Number);
+    p.Buffer_Size = state.Garmin_Buffer_Size;
+    return p;
 }
 
 Garmin_Link::Garmin_Link(Comm_Port& port, Garmin_Services services)

@@ -18,6 +18,10 @@
 #include <optional>
 #include <string>
 
+namespace qv {
+struct Program_State;
+}
+
 namespace qv::garmin {
 
 // What one Garmin window's operations reach. On a worker thread these are
@@ -31,6 +35,15 @@ struct Garmin_Services {
     std::function<void(const std::string&)> Set_Status_Red;
     std::string Comp_Directory;
 };
+
+// The port of a window's Garmin port index, read from the program state on
+// the GUI thread before a transfer starts.
+struct Garmin_Port {
+    Integer Comm_Number = 0; // Garmin_Comports(Port_Index)
+    std::string Device;      // what COM n maps to
+    Integer Buffer_Size = 0; // Garmin_Buffer_Size
+};
+Garmin_Port Garmin_Port_For(const Program_State& state, Integer port_index);
 
 // Why the last receive gave 0.
 enum class Receive_Error {
@@ -61,6 +74,9 @@ class Garmin_Link {
     // and an input buffer of buffer_size bytes; on failure shows the box and
     // returns false.
     bool Open_Garmin_Port(Integer comm_number, const std::string& device, Integer buffer_size);
+    bool Open_Garmin_Port(const Garmin_Port& port) {
+        return Open_Garmin_Port(port.Comm_Number, port.Device, port.Buffer_Size);
+    }
     void Close_Garmin_Port();
     // One whole byte sequence; false when the port could not send it.
     bool Write(std::string_view bytes);

@@ -2,6 +2,8 @@
 // re-synchronisation after bad frames, bounded waits and the decoders.
 #include "garmin_fixture.h"
 
+#include "core/program_state.h"
+
 #include <cmath>
 
 namespace qv::test {
@@ -256,6 +258,25 @@ TEST(GarminPort, OpenSaysWhyItFailedAndNamesThePort) {
         EXPECT_EQ(f.link->Last_Error(), Receive_Error::Port);
         EXPECT_FALSE(f.link->Write(garmin::Product_Request));
     }
+}
+
+TEST(GarminPort, AWindowsPortIndexGivesItsComPortDeviceAndBuffer) {
+    Temp_Dir dir;
+    dir.Write("qv.ini", "[GARMIN]\r\nGARMIN_COMPORT3=5\r\n[SERIAL]\r\nCOM5=/dev/ttyUSB1\r\n");
+    Program_State state;
+    state.Program_Ini_File = dir.File("qv.ini");
+    state.Garmin_Comports = {1, 2, 5};
+    state.Garmin_Buffer_Size = 0;
+    const auto p = garmin::Garmin_Port_For(state, 2);
+    EXPECT_EQ(p.Comm_Number, 5);
+    EXPECT_EQ(p.Device, "/dev/ttyUSB1");
+    EXPECT_EQ(p.Buffer_Size, 0);
+    EXPECT_EQ(garmin::Garmin_Port_For(state, 0).Device, Default_Comm_Device(1));
+    Byte_Stream stream("");
+    Link_Fixture f(stream);
+    EXPECT_TRUE(f.link->Open_Garmin_Port(p));
+    EXPECT_EQ(f.port.Port_Name(), "COM 5 (/dev/ttyUSB1)");
+    EXPECT_EQ(f.port.In_Buffer_Size(), 1024);
 }
 
 TEST(GarminDecoders, NumbersFromTheBuffer) {
