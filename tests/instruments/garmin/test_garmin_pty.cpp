@@ -88,6 +88,8 @@ TEST(GarminPty, IdentifiesThroughTheRealSerialPortAtTheLinesOwnPace) {
 TEST(GarminPty, TwoLinksOnTwoThreadsEachIdentifyTheirOwnReceiver) {
     Pty_Identification a(Receiver("eTrex"));
     Pty_Identification b(Receiver("GPS 12"));
+    // One line is noisy: its product data comes with a bad checksum once.
+    b.sim.Inject(Garmin_Simulator::Fault::Corrupt_Checksum, 1);
     ASSERT_FALSE(a.pty.Device().empty() || b.pty.Device().empty()) << "no pseudo-terminal";
     a.pty.Start();
     b.pty.Start();
@@ -104,7 +106,11 @@ TEST(GarminPty, TwoLinksOnTwoThreadsEachIdentifyTheirOwnReceiver) {
               Hex(std::string(garmin::Product_Request) + std::string(garmin::Ack_Product_Data) +
                   std::string(garmin::Ack_Protocol_Array)));
     EXPECT_EQ(Hex(b.sim.Host_Bytes),
-              Hex(std::string(garmin::Product_Request) + std::string(garmin::Ack_Product_Data)));
+              Hex(std::string(garmin::Product_Request) + garmin::Nak_Of(255) +
+                  std::string(garmin::Ack_Product_Data)));
+    EXPECT_EQ(b.prompter.Texts(),
+              std::vector<std::string>{" Xfer error, 2 complements does not match "});
+    EXPECT_TRUE(a.prompter.Log.empty());
     EXPECT_TRUE(a.sim.Host_Errors.empty());
     EXPECT_TRUE(b.sim.Host_Errors.empty());
     EXPECT_EQ(a.lstTask.Lines.front(), "GPS ID is 130 Software Level 215");
