@@ -75,6 +75,9 @@ struct Program_State : Settings_Values {
     // Instruments and windows
     Long Instrument_Colour = 0;
     std::array<Integer, 10> Garmin_Comports{};
+    // The Garmin receiver identified last, by whichever window.
+    Integer Garmin_Product_ID = 0;
+    Integer Garmin_Software_Version = 0;
     double Pause_Time = 0.0;
     Flag Load_Failed = False_Flag;
     Long Segment_Colour = 0;

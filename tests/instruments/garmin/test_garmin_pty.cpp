@@ -1,0 +1,141 @@
+// End to end: simulated receivers on the far ends of pseudo-terminals,
+// identified through the real serial layer (QSerialPort) on worker threads.
+#include "instruments/garmin/garmin_identify.h"
+#include "instruments/serial/qt_serial_port.h"
+#include "instruments/serial/serial_job.h"
+
+#include "core/ui/qt_seams.h"
+#include "support/doubles.h"
+#include "support/garmin_simulator.h"
+#include "support/pty_instrument.h"
+#include "support/qt_app.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace qv::test {
+namespace {
+
+// One window's identification, run as a job on its own thread.
+struct Pty_Identification {
+    explicit Pty_Identification(const Simulated_Receiver& r) : sim(r), pty(sim, 9600) {}
+
+    Garmin_Simulator sim;
+    Pty_Instrument pty;
+    Scripted_Prompter prompter;
+    Memory_Message_List lstTask, lstGPSWpt;
+    System_Clock clock;
+    garmin::Garmin_Protocols protocols;
+    bool opened = false;
+    int64_t identify_us = 0;
+
+    std::function<void()> Work() {
+        return [this] {
+            Qt_Serial_Port port;
+            garmin::Garmin_Services s;
+            s.prompter = &prompter;
+            s.lstTask = &lstTask;
+            s.lstGPSWpt = &lstGPSWpt;
+            s.clock = &clock;
+            garmin::Garmin_Link link(port, s);
+            opened = link.Open_Garmin_Port(1, pty.Device(), 1024);
+            if (!opened) return;
+            QElapsedTimer t;
+            t.start();
+            garmin::Identify_Garmin(link, protocols);
+            identify_us = t.nsecsElapsed() / 1000;
+            link.Close_Garmin_Port();
+        };
+    }
+};
+
+// Timing on a shared machine: the best of three runs is the link's own pace.
+TEST(GarminPty, IdentifiesThroughTheRealSerialPortAtTheLinesOwnPace) {
+    double best = 1e9;
+    for (int run = 0; run < 3 && best > 1.05; ++run) {
+        Pty_Identification id(Receiver("eTrex"));
+        ASSERT_FALSE(id.pty.Device().empty()) << "no pseudo-terminal";
+        id.pty.Start();
+        Serial_Job job(id.Work());
+        job.Start();
+        job.Wait();
+        id.pty.Stop();
+        ASSERT_TRUE(id.opened) << id.prompter.Texts().front();
+        EXPECT_EQ(id.protocols,
+                  (garmin::Garmin_Protocols{301, 301, 310, 100, 108, 201, 202, 130, 215}));
+        EXPECT_EQ(Hex(id.sim.Host_Bytes),
+                  Hex(std::string(garmin::Product_Request) + std::string(garmin::Ack_Product_Data) +
+                      std::string(garmin::Ack_Protocol_Array)));
+        EXPECT_TRUE(id.prompter.Log.empty());
+        // The exchange takes its wire time at 9600 baud and hardly more; the
+        // last ACK is still crossing the line as the call returns.
+        const int64_t waited_for =
+            id.pty.Bytes_Exchanged() - static_cast<int64_t>(garmin::Ack_Protocol_Array.size());
+        const double wire_us = static_cast<double>(waited_for) * id.pty.Byte_Time_Us();
+        const double ratio = static_cast<double>(id.identify_us) / wire_us;
+        std::printf("identification: %lld bytes, wire %.1f ms, took %.1f ms, ratio %.3f\n",
+                    static_cast<long long>(waited_for), wire_us / 1000,
+                    static_cast<double>(id.identify_us) / 1000, ratio);
+        EXPECT_GE(ratio, 0.95); // the simulated line really runs at 9600 baud
+        best = std::min(best, ratio);
+    }
+    EXPECT_LE(best, 1.05);
+}
+
+TEST(GarminPty, TwoLinksOnTwoThreadsEachIdentifyTheirOwnReceiver) {
+    Pty_Identification a(Receiver("eTrex"));
+    Pty_Identification b(Receiver("GPS 12"));
+    // One line is noisy: its product data comes with a bad checksum once.
+    b.sim.Inject(Garmin_Simulator::Fault::Corrupt_Checksum, 1);
+    ASSERT_FALSE(a.pty.Device().empty() || b.pty.Device().empty()) << "no pseudo-terminal";
+    a.pty.Start();
+    b.pty.Start();
+    Serial_Job job_a(a.Work()), job_b(b.Work());
+    job_a.Start();
+    job_b.Start();
+    job_a.Wait();
+    job_b.Wait();
+    a.pty.Stop();
+    b.pty.Stop();
+    EXPECT_EQ(a.protocols, (garmin::Garmin_Protocols{301, 301, 310, 100, 108, 201, 202, 130, 215}));
+    EXPECT_EQ(b.protocols, (garmin::Garmin_Protocols{300, 300, 0, 100, 100, 200, 201, 77, 350}));
+    EXPECT_EQ(Hex(a.sim.Host_Bytes),
+              Hex(std::string(garmin::Product_Request) + std::string(garmin::Ack_Product_Data) +
+                  std::string(garmin::Ack_Protocol_Array)));
+    EXPECT_EQ(Hex(b.sim.Host_Bytes),
+              Hex(std::string(garmin::Product_Request) + garmin::Nak_Of(255) +
+                  std::string(garmin::Ack_Product_Data)));
+    EXPECT_EQ(b.prompter.Texts(),
+              std::vector<std::string>{" Xfer error, 2 complements does not match "});
+    EXPECT_TRUE(a.prompter.Log.empty());
+    EXPECT_TRUE(a.sim.Host_Errors.empty());
+    EXPECT_TRUE(b.sim.Host_Errors.empty());
+    EXPECT_EQ(a.lstTask.Lines.front(), "GPS ID is 130 Software Level 215");
+    EXPECT_EQ(b.lstTask.Lines.front(), "GPS ID is 77 Software Level 350");
+}
+
+TEST(GarminPty, ABusyPortIsSaidWithItsName) {
+    Pty_Identification first(Receiver("GPS 12"));
+    ASSERT_FALSE(first.pty.Device().empty()) << "no pseudo-terminal";
+    Qt_Serial_Port holder;
+    holder.Set_Comm_Port(4, first.pty.Device());
+    ASSERT_FALSE(holder.Open().has_value());
+    Qt_Serial_Port second;
+    second.Set_Comm_Port(4, first.pty.Device());
+    const auto why = second.Open();
+    ASSERT_TRUE(why.has_value());
+    EXPECT_EQ(why->rfind("COM 4 (" + first.pty.Device() + "): ", 0), 0u) << *why;
+    Qt_Serial_Port missing;
+    missing.Set_Comm_Port(9, "/dev/qv-no-such-port");
+    EXPECT_EQ(missing.Open().value_or(""), "COM 9 (/dev/qv-no-such-port): no such port");
+}
+
+} // namespace
+} // namespace qv::test
+
+int main(int argc, char** argv) {
+    return qv::test::Run_Qt_Tests(argc, argv);
+}
