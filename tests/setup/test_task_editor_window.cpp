@@ -18,6 +18,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimeEdit>
 
@@ -342,6 +346,50 @@ TEST(Task_Create_Window, ToolbarAndMarkerColumnWorkOnTheTaskGrid) {
     delete w;
 }
 
+// On a laptop's 1366x768 screen the window fits, and both Save buttons are
+// reached by scrolling; the task grid's row heads stay while it scrolls right.
+TEST(Task_Create_Window, FitsALaptopScreenWithSaveButtonsReachableAndFixedRowHeads) {
+    Editor_Fixture f;
+    auto* w = Editor_With_Rows(f, {0, 1, 3});
+    const QSize laptop(1366, 768);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), laptop);
+    EXPECT_LE(w->minimumSizeHint().width(), laptop.width());
+    EXPECT_LE(w->minimumSizeHint().height(), laptop.height());
+    EXPECT_LE(w->width(), laptop.width());
+    EXPECT_LE(w->height(), laptop.height());
+    w->resize(w->size().boundedTo(QSize(laptop.width(), laptop.height() - 100)));
+    QApplication::processEvents();
+    auto* scroll = w->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    for (const char* name : {"savetask", "tsktimes", "fromRace"}) {
+        auto* button = Control<QPushButton>(w, name);
+        scroll->ensureWidgetVisible(button);
+        QApplication::processEvents();
+        const QRect at(button->mapTo(w, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(w->rect().contains(at)) << name;
+    }
+
+    auto* task = Control<QTableWidget>(w, "tskgrid");
+    task->resize(160, task->height());
+    QApplication::processEvents();
+    task->horizontalScrollBar()->setValue(task->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(task->horizontalScrollBar()->maximum(), 0);
+    auto* heads = task->findChild<QTableView*>();
+    ASSERT_NE(heads, nullptr);
+    EXPECT_TRUE(heads->isVisible());
+    EXPECT_EQ(heads->geometry().left(), task->frameWidth());
+    EXPECT_EQ(heads->model()->index(0, Task_Col_Label).data().toString().toStdString(),
+              Cell(task, 0, 0));
+    const QRect head = heads->visualRect(heads->model()->index(1, Task_Col_Label));
+    EXPECT_EQ(heads->columnWidth(Task_Col_Label), task->columnWidth(Task_Col_Label));
+    EXPECT_EQ(heads->width(), task->columnWidth(Task_Col_Label));
+    // A click on a head marks its row as on the grid's own column 0.
+    Mouse_Click(heads->viewport(), head.center());
+    EXPECT_EQ(task->item(1, Task_Col_Label)->background().color(), QColor(255, 0, 0));
+    delete w;
+}
+
 TEST(Task_Create_Window, RemoveRowTakesTheRowTheKeyboardMovedTo) {
     Editor_Fixture f;
     auto* w = Editor_With_Rows(f, {0, 1, 3});
@@ -520,5 +568,5 @@ TEST(AddaTP_Window, RefusesWhatWouldSpoilTheFile) {
 } // namespace qv
 
 int main(int argc, char** argv) {
-    return qv::test::Run_Qt_Tests(argc, argv);
+    return qv::test::Run_Qt_Tests_On_Screen(argc, argv, 1366, 768);
 }

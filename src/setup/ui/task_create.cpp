@@ -17,7 +17,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolBar>
@@ -112,6 +117,16 @@ Task_Create::Task_Create(Program_State& state, Services& services, Setup_Hooks& 
     Build();
     model_.Open();
     Show_Model();
+    Fit_To_Screen();
+}
+
+void Task_Create::Fit_To_Screen() {
+    // The whole page when the screen has room for it, else the screen.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize want = page_->sizeHint() + QSize(bar, bar);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        want = want.boundedTo(screen->availableGeometry().size());
+    resize(want);
 }
 
 Task_Create::~Task_Create() = default;
@@ -153,7 +168,18 @@ void Task_Create::Run(const std::function<void()>& action) {
 }
 
 void Task_Create::Build() {
-    auto* outer = new QVBoxLayout(this);
+    // The controls sit on a page inside a scroll area: on a small screen
+    // (a laptop's 1366x768) the window shrinks to the screen and the rest
+    // of the page, the Save buttons too, is reached by scrolling.
+    auto* window_layout = new QVBoxLayout(this);
+    window_layout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    window_layout->addWidget(scroll_);
+    page_ = new QWidget;
+    scroll_->setWidget(page_);
+    auto* outer = new QVBoxLayout(page_);
 
     tbrMain_ =
         Named(new QToolBar(this), "tbrMain", "Use Insert or Delete Icon to modify the task table");
@@ -217,12 +243,15 @@ void Task_Create::Build() {
     connect(tskgrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!showing_) model_.Set_Current_Row(row);
     });
-    txtEdit_ = Named(new QLineEdit(this), "txtEdit");
+    Build_Row_Heads();
+    txtEdit_ = Named(new QLineEdit(page_), "txtEdit");
     txtEdit_->hide();
     txtEdit_->installEventFilter(this);
     // Every row is as tall as the in-place box, so the box covers a cell.
     tskgrid_->verticalHeader()->setMinimumSectionSize(txtEdit_->sizeHint().height());
     tskgrid_->verticalHeader()->setDefaultSectionSize(txtEdit_->sizeHint().height());
+    heads_->verticalHeader()->setMinimumSectionSize(txtEdit_->sizeHint().height());
+    heads_->verticalHeader()->setDefaultSectionSize(txtEdit_->sizeHint().height());
 
     // Right: the task's number, date, type and times.
     auto* right = new QVBoxLayout;
@@ -451,6 +480,44 @@ void Task_Create::Build() {
     right->addWidget(tskdir_);
 }
 
+void Task_Create::Build_Row_Heads() {
+    // Column 0 (TO, 1, 2, ..., GOAL) stays in place while the grid scrolls
+    // right to the radius and SS/ES columns: a second view of the same
+    // cells, showing only that column, lies over the grid's left edge.
+    heads_ = new QTableView(tskgrid_);
+    heads_->setModel(tskgrid_->model());
+    heads_->setSelectionModel(tskgrid_->selectionModel());
+    heads_->horizontalHeader()->hide();
+    heads_->verticalHeader()->hide();
+    for (int c = 1; c < Grid_Columns; ++c)
+        heads_->setColumnHidden(c, true);
+    heads_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    heads_->setSelectionMode(QAbstractItemView::SingleSelection);
+    heads_->setFocusPolicy(Qt::NoFocus);
+    heads_->setFrameShape(QFrame::NoFrame);
+    heads_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    heads_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    heads_->setToolTip(tskgrid_->toolTip());
+    connect(heads_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        Run([&] { model_.Task_Grid_Click(index.row(), Task_Col_Label); });
+    });
+    connect(tskgrid_->verticalScrollBar(), &QScrollBar::valueChanged, heads_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(heads_->verticalScrollBar(), &QScrollBar::valueChanged, tskgrid_->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(tskgrid_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { Place_Row_Heads(); });
+    tskgrid_->installEventFilter(this);
+}
+
+void Task_Create::Place_Row_Heads() {
+    const int frame = tskgrid_->frameWidth();
+    heads_->setColumnWidth(Task_Col_Label, tskgrid_->columnWidth(Task_Col_Label));
+    heads_->setGeometry(frame, frame, tskgrid_->columnWidth(Task_Col_Label),
+                        tskgrid_->viewport()->height());
+    heads_->verticalScrollBar()->setValue(tskgrid_->verticalScrollBar()->value());
+}
+
 // ---------------------------------------------------------------- showing
 
 void Task_Create::Show_Grids() {
@@ -473,6 +540,10 @@ void Task_Create::Show_Grids() {
     for (int r = 0; r < m; ++r)
         for (int c = 0; c < Grid_Columns; ++c)
             Set_Cell(wptsgrid_, r, c, wpts[r][c]);
+    // Names and numbers are shown whole.
+    wptsgrid_->resizeColumnsToContents();
+    tskgrid_->resizeColumnsToContents();
+    Place_Row_Heads();
 }
 
 void Task_Create::Show_Edit_Box() {
@@ -486,7 +557,7 @@ void Task_Create::Show_Edit_Box() {
     if (QTableWidgetItem* item = tskgrid_->item(edit.Row, edit.Column)) {
         tskgrid_->scrollToItem(item);
         const QRect cell = tskgrid_->visualItemRect(item);
-        const QPoint at = tskgrid_->viewport()->mapTo(this, cell.topLeft());
+        const QPoint at = tskgrid_->viewport()->mapTo(page_, cell.topLeft());
         txtEdit_->setGeometry(at.x(), at.y(), cell.width(), txtEdit_->sizeHint().height());
     }
     txtEdit_->setText(To_Q(edit.Text));
@@ -550,6 +621,7 @@ void Task_Create::Show_Model() {
 // ---------------------------------------------------------------- events
 
 bool Task_Create::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tskgrid_ && event->type() == QEvent::Resize) Place_Row_Heads();
     if (watched == txtEdit_ && event->type() == QEvent::FocusOut && txtEdit_->isVisible()) {
         const std::string text = From_Q(txtEdit_->text());
         Run([&] { model_.Edit_Lost_Focus(text); });
