@@ -26,6 +26,7 @@
 #include <QTimeEdit>
 
 #include <clocale>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
@@ -388,6 +389,53 @@ TEST(Task_Create_Window, FitsALaptopScreenWithSaveButtonsReachableAndFixedRowHea
     Mouse_Click(heads->viewport(), head.center());
     EXPECT_EQ(task->item(1, Task_Col_Label)->background().color(), QColor(255, 0, 0));
     delete w;
+}
+
+// The demo competition, where the README sends a new user: Setup/Task/Modify
+// opens its task with every row, and saving it unchanged writes the files
+// the demo ships, byte for byte.
+TEST(Demo, TaskOpensInTheEditorAndIsShippedAsTheEditorSavesIt) {
+    struct Saying_Yes : test::Scripted_Prompter {
+        Answer Message_Box(const std::string& text, Buttons buttons,
+                           const std::string& title) override {
+            Log.push_back({"message", text, title, buttons, ""});
+            return buttons == Buttons::OK ? Answer::OK : Answer::Yes;
+        }
+    };
+    test::Temp_Dir dir;
+    test::Test_Services ts;
+    Saying_Yes prompter;
+    Services services = ts.services;
+    services.prompter = &prompter;
+    test::Recording_Setup_Hooks hooks;
+    const auto demo = std::filesystem::path(QV_TEST_DATA) / ".." / ".." / "demo";
+    std::filesystem::copy(demo, dir.Path() / "comp", std::filesystem::copy_options::recursive);
+    const std::string comp = dir.File("comp");
+    Program_State state;
+    ts.clock.Current = Make_Date(2005, 8, 14, 9, 0, 0);
+    Init_QV(state, dir.File("program"), comp, ts.clock.Current);
+    state.Comp_ID = "DEMOQV";
+    state.Turnpoint_File = Join(comp, "DEMOQV.csv");
+    state.Turnpoint_XMLID_File = Join(comp, "DEMOQV_XMLID.csv");
+    state.Task_Directory = Join(comp, "TASK01");
+    ASSERT_TRUE(Setup_Task(state, services).Loaded);
+    prompter.Log.clear();
+
+    auto* w = new Task_Create(state, services, hooks);
+    for (const auto& said : prompter.Log)
+        ADD_FAILURE() << said.Text;
+    auto* task = Control<QTableWidget>(w, "tskgrid");
+    ASSERT_EQ(task->rowCount(), 6);
+    EXPECT_EQ(Cell(task, 0, Task_Col_Label), "TO  ");
+    EXPECT_EQ(Cell(task, 5, Task_Col_Label), "GOAL");
+    Control<QPushButton>(w, "savetask")->click();
+    Control<QPushButton>(w, "tsktimes")->click();
+    delete w;
+    for (const char* file :
+         {"TASK01/task.csv", "TASK01/task_xmlid.csv", "TASK01/TASK.ini", "DEMOQV_XMLID.csv"})
+        EXPECT_EQ(dir.Read("comp/" + std::string(file)),
+                  Read_File((demo / file).string()).value_or("(missing)"))
+            << file;
 }
 
 TEST(Task_Create_Window, RemoveRowTakesTheRowTheKeyboardMovedTo) {
