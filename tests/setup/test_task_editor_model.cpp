@@ -685,7 +685,7 @@ TEST(Task_Editor_Saves, BothSavesLoadTheNewTaskOverThePreviousOne) {
     s.state.Task_Row_Count = 5;
     s.state.Task_Row_Table[0].Waypoint_Name = "OLD   ";
     s.m.Change_Time(Picker::sto, H(12, 0));
-    s.m.Change_Time(Picker::sto, H(12, 0) + 30); // seconds stay in memory
+    s.m.Change_Time(Picker::sto, H(12, 0) + 30); // the settings keep minutes
     ASSERT_TRUE(s.m.Save_Task_Coordinates());
     ASSERT_TRUE(s.m.Save_Task_Times());
     EXPECT_EQ(s.state.Task_Loaded, True_Flag);
@@ -693,8 +693,10 @@ TEST(Task_Editor_Saves, BothSavesLoadTheNewTaskOverThePreviousOne) {
     EXPECT_EQ(s.state.Task_Row_Count, 3);
     EXPECT_EQ(s.state.Task_Row_Table[0].Waypoint_Name, "A01   ");
     EXPECT_EQ(s.state.Goal_Point.Waypoint_Name, "E05   ");
-    // What the editor set stays in force over the load.
-    EXPECT_EQ(s.state.SS_Time_Open, Make_Date(2005, 10, 22, 12, 0, 30));
+    // The times in force are the saved task's, as a fresh load reads them,
+    // and the picker shows them.
+    EXPECT_EQ(s.state.SS_Time_Open, Make_Date(2005, 10, 22, 12, 0, 0));
+    EXPECT_EQ(s.m.Controls().Times[static_cast<int>(Picker::sto)], H(12, 0));
     EXPECT_EQ(s.ts.host.Windows.back().Name, "TaskSetup");
 
     // Saved again, coordinates first: the settings are on disk now.

@@ -289,6 +289,53 @@ TEST_P(Round_Trip, TypedTaskIsSavedAndLoadsBackAsTyped) {
     EXPECT_EQ(s.Stop_Flying_Seconds, at(19, 0));
 }
 
+// Times picked while the old date still stood, then the date: after both
+// saves the scoring variables in memory are those a fresh load of the saved
+// task gives, so the task day's fixes are not after the cut-off.
+TEST(Task_Create_Window, TimesPickedBeforeTheDateAreTheSavedTasksAfterTheSaves) {
+    Editor_Fixture f;
+    auto* w = Editor_With_Rows(f, {0, 1, 3});
+    Type_Into(Control<QLineEdit>(w, "tday"), "07");
+    Set_Time(w, "sto", 12, 0);
+    Set_Time(w, "coff", 18, 0);
+    Control<QDateEdit>(w, "DTP1")->setDate(QDate(2005, 11, 5));
+    Control<QPushButton>(w, "savetask")->click();
+    Control<QPushButton>(w, "tsktimes")->click();
+    delete w;
+
+    test::Test_Services fresh_services;
+    Program_State fresh;
+    Init_QV(fresh, f.dir.File("program"), f.comp, f.ts.clock.Current);
+    fresh.Task_Directory = f.Comp_File("TASK07");
+    ASSERT_TRUE(Setup_Task(fresh, fresh_services.services));
+    EXPECT_EQ(fresh.Task_Date, Make_Date(2005, 11, 5));
+    EXPECT_EQ(fresh.Cut_Off_Time_Seconds,
+              *Local_Date_To_Seconds(Make_Date(2005, 11, 5, 18, 0, 0), f.state.Time_Zone));
+    const Program_State& s = f.state;
+    EXPECT_EQ(s.Task_Date, fresh.Task_Date);
+    const std::pair<const char*, Date_Time Program_State::*> dates[] = {
+        {"Takeoff_Window_Opens", &Program_State::Takeoff_Window_Opens},
+        {"SS_Time_Open", &Program_State::SS_Time_Open},
+        {"SS_Open_Date", &Program_State::SS_Open_Date},
+        {"SS_Close_Date", &Program_State::SS_Close_Date},
+        {"ES_Date", &Program_State::ES_Date},
+        {"Cut_Off_Time", &Program_State::Cut_Off_Time}};
+    for (const auto& [name, member] : dates)
+        EXPECT_EQ(s.*member, fresh.*member) << name;
+    const std::pair<const char*, Long Program_State::*> seconds[] = {
+        {"Takeoff_Window_Opens_Seconds", &Program_State::Takeoff_Window_Opens_Seconds},
+        {"Takeoff_Window_Closes_Seconds", &Program_State::Takeoff_Window_Closes_Seconds},
+        {"SS_Time_Open_Seconds", &Program_State::SS_Time_Open_Seconds},
+        {"SS_Time_Close_Seconds", &Program_State::SS_Time_Close_Seconds},
+        {"SS_Default_Crossing_Time_Seconds", &Program_State::SS_Default_Crossing_Time_Seconds},
+        {"ES_Time_Seconds", &Program_State::ES_Time_Seconds},
+        {"Goal_Closes_Seconds", &Program_State::Goal_Closes_Seconds},
+        {"Cut_Off_Time_Seconds", &Program_State::Cut_Off_Time_Seconds},
+        {"Stop_Flying_Seconds", &Program_State::Stop_Flying_Seconds}};
+    for (const auto& [name, member] : seconds)
+        EXPECT_EQ(s.*member, fresh.*member) << name;
+}
+
 std::vector<Trip_Param> Trip_Params() {
     std::vector<Trip_Param> params;
     for (bool german : {false, true})
