@@ -743,9 +743,17 @@ bool Task_Editor_Model::Save_Task_Coordinates() {
         break;
     }
 
+    // A heading or axis task cut from a longer grid still ends in its axis
+    // row, or the loader would not read it as one.
+    const char type = Type_Letter(state_.Task_Type);
+    const bool ends_in_axis = saved < n && saved >= 2 && (type == 'H' || type == 'A');
     std::string task_text, id_text;
     for (int i = 0; i < saved; ++i) {
-        const Grid_Cells& c = task_rows_[i].Cells;
+        Grid_Cells c = task_rows_[i].Cells;
+        if (ends_in_axis && i == saved - 1) {
+            c[Task_Col_Label] = "AXIS";
+            c[Task_Col_Marker] = "ES";
+        }
         auto lat = Strict_Number(c[Task_Col_Latitude]);
         auto lon = Strict_Number(c[Task_Col_Longitude]);
         auto radius = Strict_Number(c[Task_Col_Radius]);
