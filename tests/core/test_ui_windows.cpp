@@ -156,12 +156,26 @@ TEST(WindowHost, LaterWindowsArePlaceholdersUntilRegistered) {
 
 TEST(Help, OpensTheHelpFileBesideTheProgram) {
     Shell s;
+    s.dir.Write("doc/qv.chm", "help");
     s.Start();
+    s.prompter.Log.clear();
     s.Click("HelpDoc");
     ASSERT_EQ(s.launcher.Calls.size(), 1u);
     EXPECT_EQ(s.launcher.Calls[0].Program, "<open>");
     EXPECT_EQ(s.launcher.Calls[0].Arguments, std::vector<std::string>{s.dir.File("doc/qv.chm")});
+    EXPECT_TRUE(s.Messages().empty());
     EXPECT_EQ(s.Action("HelpDoc")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST(Help, WithoutTheHelpFileSaysItIsNotThere) {
+    Shell s;
+    s.Start();
+    s.prompter.Log.clear();
+    s.Click("HelpDoc");
+    EXPECT_TRUE(s.launcher.Calls.empty());
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{" The help file " + s.dir.File("doc/qv.chm") +
+                                                     " is not there, or no help viewer could "
+                                                     "show it "});
 }
 
 // A window that notes when it is closed.
