@@ -168,6 +168,13 @@ TEST(Task_Draw, TheZoomMenuAndTheSpeedLegendFollowTheTask) {
     EXPECT_EQ(label("minsp")->palette().color(QPalette::Window), Colour_Of(255));
     EXPECT_EQ(label("sp10")->palette().color(QPalette::Window), Colour_Of(0xFF0000));
     EXPECT_EQ(From_Q(label("sp50")->text()), ">50");
+    // Each caption whole, and readable on its colour in the disabled frame.
+    for (const char* name : {"minsp", "sp10", "sp30", "sp50", "maxsp"}) {
+        const QLabel* l = label(name);
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << name;
+    }
+    EXPECT_EQ(label("sp50")->palette().color(QPalette::Disabled, QPalette::WindowText),
+              QColor(Qt::black));
 }
 
 TEST(Task_Draw, AFreeDistanceTaskHasNoLegsAndNoStartOrGoalZoom) {
