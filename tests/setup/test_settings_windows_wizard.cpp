@@ -9,6 +9,7 @@
 #include "setup/ui/wizard_pages.h"
 #include "support/qt_app.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -45,6 +46,8 @@ const std::string Qv_Ini_Before =
 TEST_F(Wizard_Test, ServerPathCreatesTheCompetitionAndSavesItsSettings) {
     Qv_Ini(Qv_Ini_Before);
     wizard.Show("WizardMain");
+    // The title and a label explaining each of the three ways.
+    EXPECT_EQ(Page("WizardMain")->findChildren<QLabel*>().size(), 4);
     Click(Page("WizardMain"), "Server");
     EXPECT_EQ(Visible(), "WizardServer");
     QWidget* first = Page("WizardServer");
