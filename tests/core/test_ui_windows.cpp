@@ -38,6 +38,12 @@ TEST(Splash, ShowsItsTexts) {
     EXPECT_EQ(here->toolTip(), "Click here with Mouse Button 1 to start the program");
     EXPECT_EQ(run.splash.findChild<QLabel*>("lblVersion")->text(), "Version 0.1.0");
     EXPECT_EQ(run.splash.findChild<QLabel*>("lblProductName")->text(), "QV");
+    // No control box (no title bar to put one on), no task bar entry.
+    const Qt::WindowFlags flags = run.splash.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
 }
 
 TEST(Splash, ACharacterKeyOrAFrameClickEndsTheProgram) {
