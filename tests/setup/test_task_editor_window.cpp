@@ -435,6 +435,15 @@ TEST(Task_Create_Window, FitsALaptopScreenWithSaveButtonsReachableAndFixedRowHea
     // A click on a head marks its row as on the grid's own column 0.
     Mouse_Click(heads->viewport(), head.center());
     EXPECT_EQ(task->item(1, Task_Col_Label)->background().color(), QColor(255, 0, 0));
+
+    // The waypoint grid's names stay too; a click on one takes the waypoint.
+    auto* wpts = Control<QTableWidget>(w, "wptsgrid");
+    auto* names = wpts->findChild<QTableView*>();
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->width(), wpts->columnWidth(Wpt_Col_Name));
+    Mouse_Click(names->viewport(),
+                names->visualRect(names->model()->index(2, Wpt_Col_Name)).center());
+    EXPECT_EQ(Cell(task, 1, Task_Col_Name), Cell(wpts, 2, Wpt_Col_Name));
     delete w;
 }
 

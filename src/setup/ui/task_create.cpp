@@ -243,7 +243,9 @@ void Task_Create::Build() {
     connect(tskgrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!showing_) model_.Set_Current_Row(row);
     });
-    Build_Row_Heads();
+    heads_ =
+        Build_Row_Heads(tskgrid_, [this](int row) { model_.Task_Grid_Click(row, Task_Col_Label); });
+    wpts_heads_ = Build_Row_Heads(wptsgrid_, [this](int row) { model_.Waypoint_Grid_Click(row); });
     txtEdit_ = Named(new QLineEdit(page_), "txtEdit");
     txtEdit_->hide();
     txtEdit_->installEventFilter(this);
@@ -252,6 +254,9 @@ void Task_Create::Build() {
     tskgrid_->verticalHeader()->setDefaultSectionSize(txtEdit_->sizeHint().height());
     heads_->verticalHeader()->setMinimumSectionSize(txtEdit_->sizeHint().height());
     heads_->verticalHeader()->setDefaultSectionSize(txtEdit_->sizeHint().height());
+    // The waypoint grid's heads keep its rows' height.
+    wpts_heads_->verticalHeader()->setDefaultSectionSize(
+        wptsgrid_->verticalHeader()->defaultSectionSize());
 
     // Right: the task's number, date, type and times.
     auto* right = new QVBoxLayout;
@@ -480,42 +485,46 @@ void Task_Create::Build() {
     right->addWidget(tskdir_);
 }
 
-void Task_Create::Build_Row_Heads() {
-    // Column 0 (TO, 1, 2, ..., GOAL) stays in place while the grid scrolls
-    // right to the radius and SS/ES columns: a second view of the same
-    // cells, showing only that column, lies over the grid's left edge.
-    heads_ = new QTableView(tskgrid_);
-    heads_->setModel(tskgrid_->model());
-    heads_->setSelectionModel(tskgrid_->selectionModel());
-    heads_->horizontalHeader()->hide();
-    heads_->verticalHeader()->hide();
+QTableView* Task_Create::Build_Row_Heads(QTableWidget* grid, std::function<void(int row)> clicked) {
+    // Column 0 (the task grid's TO, 1, 2, ..., GOAL; the waypoint grid's
+    // names) stays in place while the grid scrolls right: a second view of
+    // the same cells, showing only that column, lies over the grid's left
+    // edge.
+    auto* heads = new QTableView(grid);
+    heads->setModel(grid->model());
+    heads->setSelectionModel(grid->selectionModel());
+    heads->horizontalHeader()->hide();
+    heads->verticalHeader()->hide();
     for (int c = 1; c < Grid_Columns; ++c)
-        heads_->setColumnHidden(c, true);
-    heads_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    heads_->setSelectionMode(QAbstractItemView::SingleSelection);
-    heads_->setFocusPolicy(Qt::NoFocus);
-    heads_->setFrameShape(QFrame::NoFrame);
-    heads_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    heads_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    heads_->setToolTip(tskgrid_->toolTip());
-    connect(heads_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        Run([&] { model_.Task_Grid_Click(index.row(), Task_Col_Label); });
-    });
-    connect(tskgrid_->verticalScrollBar(), &QScrollBar::valueChanged, heads_->verticalScrollBar(),
+        heads->setColumnHidden(c, true);
+    heads->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    heads->setSelectionMode(QAbstractItemView::SingleSelection);
+    heads->setFocusPolicy(Qt::NoFocus);
+    heads->setFrameShape(QFrame::NoFrame);
+    heads->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    heads->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    heads->setToolTip(grid->toolTip());
+    connect(heads, &QTableView::clicked, this,
+            [this, clicked](const QModelIndex& index) { Run([&] { clicked(index.row()); }); });
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, heads->verticalScrollBar(),
             &QScrollBar::setValue);
-    connect(heads_->verticalScrollBar(), &QScrollBar::valueChanged, tskgrid_->verticalScrollBar(),
+    connect(heads->verticalScrollBar(), &QScrollBar::valueChanged, grid->verticalScrollBar(),
             &QScrollBar::setValue);
-    connect(tskgrid_->horizontalHeader(), &QHeaderView::sectionResized, this,
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { Place_Row_Heads(); });
-    tskgrid_->installEventFilter(this);
+    grid->installEventFilter(this);
+    return heads;
 }
 
 void Task_Create::Place_Row_Heads() {
-    const int frame = tskgrid_->frameWidth();
-    heads_->setColumnWidth(Task_Col_Label, tskgrid_->columnWidth(Task_Col_Label));
-    heads_->setGeometry(frame, frame, tskgrid_->columnWidth(Task_Col_Label),
-                        tskgrid_->viewport()->height());
-    heads_->verticalScrollBar()->setValue(tskgrid_->verticalScrollBar()->value());
+    for (auto [grid, heads] : {std::pair{tskgrid_, heads_}, std::pair{wptsgrid_, wpts_heads_}}) {
+        if (!heads) continue;
+        const int frame = grid->frameWidth();
+        const int width = grid->columnWidth(0);
+        heads->setColumnWidth(0, width);
+        heads->setGeometry(frame, frame, width, grid->viewport()->height());
+        heads->verticalScrollBar()->setValue(grid->verticalScrollBar()->value());
+    }
 }
 
 // ---------------------------------------------------------------- showing
@@ -621,7 +630,8 @@ void Task_Create::Show_Model() {
 // ---------------------------------------------------------------- events
 
 bool Task_Create::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tskgrid_ && event->type() == QEvent::Resize) Place_Row_Heads();
+    if ((watched == tskgrid_ || watched == wptsgrid_) && event->type() == QEvent::Resize)
+        Place_Row_Heads();
     if (watched == txtEdit_ && event->type() == QEvent::FocusOut && txtEdit_->isVisible()) {
         const std::string text = From_Q(txtEdit_->text());
         Run([&] { model_.Edit_Lost_Focus(text); });

@@ -66,7 +66,8 @@ class Task_Create : public QWidget {
     QLabel* lbl1_ = nullptr;
     QTableWidget* wptsgrid_ = nullptr;
     QTableWidget* tskgrid_ = nullptr;
-    QTableView* heads_ = nullptr; // column 0 of tskgrid_, fixed in place
+    QTableView* heads_ = nullptr;      // column 0 of tskgrid_, fixed in place
+    QTableView* wpts_heads_ = nullptr; // column 0 of wptsgrid_, fixed in place
     QLineEdit* txtEdit_ = nullptr;
     QLineEdit* tday_ = nullptr;
     QLineEdit* tz_ = nullptr;
@@ -96,7 +97,7 @@ class Task_Create : public QWidget {
 
     void Build();
     void Fit_To_Screen();
-    void Build_Row_Heads();
+    QTableView* Build_Row_Heads(QTableWidget* grid, std::function<void(int row)> clicked);
     void Place_Row_Heads();
     QTimeEdit* Make_Picker(Picker picker, const char* tip, QWidget* parent);
     QRadioButton* Make_Option(QWidget* parent, const char* name, const char* caption,
