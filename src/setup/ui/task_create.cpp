@@ -121,11 +121,14 @@ Task_Create::Task_Create(Program_State& state, Services& services, Setup_Hooks& 
 }
 
 void Task_Create::Fit_To_Screen() {
-    // The whole page when the screen has room for it, else the screen.
+    // The whole page when the screen has room for it, else the screen less
+    // the window manager's title bar and border.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     QSize want = page_->sizeHint() + QSize(bar, bar);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        want = want.boundedTo(screen->availableGeometry().size());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        want = want.boundedTo(screen->availableGeometry().size() - QSize(8, title + 8));
+    }
     resize(want);
 }
 
