@@ -24,6 +24,8 @@ struct Laptop_Screen : test::Settings_Windows_Test {
         ts.services.host = &host;
         const auto demo = std::filesystem::path(QV_TEST_DATA) / ".." / ".." / "demo";
         std::filesystem::copy(demo, dir.Path() / "comp", std::filesystem::copy_options::recursive);
+        dir.Write("qv/qv.ini", "[QVGPS]\r\nSCORE_A_COMP=Y\r\nQV_COMP_DIRECTORY=" + Path("comp") +
+                                   "/\r\n[COMP]\r\nCOMP_ID=DEMOQV\r\nUSE_RACE=N\r\n");
         state.Comp_Directory = Path("comp") + "/";
         state.Comp_ID = "DEMOQV";
         state.Turnpoint_File = Path("comp/DEMOQV.csv");
@@ -51,6 +53,8 @@ TEST_F(Laptop_Screen, EverySetupWindowFitsAndItsControlsCanBeReached) {
         SCOPED_TRACE(name);
         Expect_Fits(host.Open_Window(name));
     }
+    // The demo's task opens in each of them without a complaint.
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
     AddaTP add(state, ts.services, [] {});
     add.show();
     SCOPED_TRACE("AddaTP");
