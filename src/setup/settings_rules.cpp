@@ -9,6 +9,9 @@ namespace qv {
 
 const char* const Empty_Comp_Directory_Message =
     " The Competition Directory can not be empty. Type the folder where the competition is kept ";
+const char* const Empty_Comp_ID_Message =
+    " The Competition ID can not be empty. Type up to 6 letters or digits, they name the "
+    "competition's files ";
 const char* const Scan_Range_Message =
     " SCAN RANGE value must be > 0.\r\n Determines the ratio when the program  starts looking for "
     "the next Turnpoint to verify ";

@@ -46,6 +46,9 @@ std::string Directory_From_Box(std::string_view text);
 void Comp_Directory_Typed(Program_State& state, std::string_view text);
 bool Comp_Directory_Box_Refused(std::string_view text);
 extern const char* const Empty_Comp_Directory_Message;
+// A blank competition id names no files: the saves that define a
+// competition refuse it.
+extern const char* const Empty_Comp_ID_Message;
 
 // The time-zone box keeps two characters, three for a negative zone, so
 // every zone from -99 to 99 survives being shown and read back.

@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "core/platform_paths.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "settings_rules.h"
 
 #include <algorithm>
@@ -99,16 +100,23 @@ Save_Result Ended(const Save_Log& log, bool warned = false) {
 }
 
 // The start of the saves that define a competition: an empty competition
-// folder box refuses the save; a missing RACE database only warns; then the
-// folders (the shared competition folder only where this PC keeps it).
+// folder box or a blank competition id refuses the save; a missing RACE
+// database only warns; then the folders (the shared competition folder only
+// where this PC keeps it). A folder that cannot be made stops the save
+// before any file is written, so qv.ini never names a folder that is not
+// there.
 bool Begin_Comp_Save(Program_State& state, Services& services,
                      const std::string& comp_directory_box, Save_Log& log, bool make_comp_folder) {
     if (Refuse_Empty_Comp_Directory(services, comp_directory_box)) return false;
+    if (Trim(state.Comp_ID).empty()) {
+        Say(services, Empty_Comp_ID_Message);
+        return false;
+    }
     Check_Race_Database(state, services);
     log.Create_Folder(Inifiles_Folder(state));
     if (make_comp_folder) log.Create_Folder(state.Comp_Directory);
     log.Create_Folder(state.Work_Directory);
-    return true;
+    return !log.Failed();
 }
 
 std::string Two_Digits(Integer n) {

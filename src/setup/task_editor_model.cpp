@@ -114,6 +114,15 @@ Editor_Values Take_Editor_Values(Program_State& s) {
     return v;
 }
 
+void Restore_Times(Program_State& s, const Editor_Values& v) {
+    for (int i = 0; i < Picker_Count; ++i) {
+        auto vars = Variables_Of(s, All_Pickers[i]);
+        *vars.Value = v.Times[i].Value;
+        *vars.Seconds = v.Times[i].Seconds;
+        if (vars.Copy) *vars.Copy = v.Times[i].Copy;
+    }
+}
+
 void Restore_Editor_Values(Program_State& s, const Editor_Values& v) {
     s.Task_Type = v.Task_Type;
     s.Comp_Type = v.Comp_Type;
@@ -129,12 +138,7 @@ void Restore_Editor_Values(Program_State& s, const Editor_Values& v) {
     s.Time_Zone = v.Time_Zone;
     s.Default_Radius = v.Default_Radius;
     s.Task_Date = v.Task_Date;
-    for (int i = 0; i < Picker_Count; ++i) {
-        auto vars = Variables_Of(s, All_Pickers[i]);
-        *vars.Value = v.Times[i].Value;
-        *vars.Seconds = v.Times[i].Seconds;
-        if (vars.Copy) *vars.Copy = v.Times[i].Copy;
-    }
+    Restore_Times(s, v);
 }
 
 // The folders of a task; one that exists or cannot be made is passed over.
@@ -675,11 +679,26 @@ void Task_Editor_Model::Fill_Date(Date_Time date) {
 
 // ---------------------------------------------------------------- saves
 
-bool Task_Editor_Model::Load_Saved_Task(const std::string& task_directory) {
+bool Task_Editor_Model::Load_Saved_Task(const std::string& task_directory, bool times_saved) {
     const Editor_Values kept = Take_Editor_Values(state_);
     state_.Task_Directory = task_directory;
     Task_Load_Result result = Setup_Task(state_, services_);
+    const Editor_Values loaded = Take_Editor_Values(state_);
     Restore_Editor_Values(state_, kept);
+    if (times_saved && result.Loaded) {
+        // The times just written are the task's: memory holds them as a
+        // fresh load of the task reads them, and the pickers show them.
+        Restore_Times(state_, loaded);
+        for (Picker p : All_Pickers) {
+            auto vars = Variables_Of(state_, p);
+            Fill_Time(p, Seconds_Of_Day(vars.Copy ? *vars.Copy : *vars.Value));
+        }
+    } else {
+        // Times not saved yet stay as picked, on the task date as it stands
+        // now: one picked before the date was changed still holds the old.
+        for (Picker p : All_Pickers)
+            Apply_Time(p);
+    }
     if (result) hooks_.Show_Task_Load(result);
     return result.Loaded;
 }
@@ -740,9 +759,17 @@ bool Task_Editor_Model::Save_Task_Coordinates() {
         return false;
     }
 
+    // A heading or axis task cut from a longer grid still ends in its axis
+    // row, or the loader would not read it as one.
+    const char type = Type_Letter(state_.Task_Type);
+    const bool ends_in_axis = saved < n && saved >= 2 && (type == 'H' || type == 'A');
     std::string task_text, id_text;
     for (int i = 0; i < saved; ++i) {
-        const Grid_Cells& c = task_rows_[i].Cells;
+        Grid_Cells c = task_rows_[i].Cells;
+        if (ends_in_axis && i == saved - 1) {
+            c[Task_Col_Label] = "AXIS";
+            c[Task_Col_Marker] = "ES";
+        }
         auto lat = Strict_Number(c[Task_Col_Latitude]);
         auto lon = Strict_Number(c[Task_Col_Longitude]);
         auto radius = Strict_Number(c[Task_Col_Radius]);
@@ -788,7 +815,7 @@ bool Task_Editor_Model::Save_Task_Coordinates() {
     Message(task_file + " created \r\n Also use SETUP/TASK/VALUES to define some more values");
     // The task is loaded once its settings are saved too; until then no
     // task counts as loaded, so nothing scores the previous task's tables.
-    const bool loaded = Find_Existing(dir, "TASK.ini") ? Load_Saved_Task(dir) : false;
+    const bool loaded = Find_Existing(dir, "TASK.ini") ? Load_Saved_Task(dir, false) : false;
     state_.Task_Loaded = True_Flag; // the exports below need it
     hooks_.Start_Ozi_Pin_File(state_, services_);
     hooks_.Create_Task_XML(state_, services_);
@@ -854,7 +881,7 @@ bool Task_Editor_Model::Save_Task_Times() {
         Message(text);
     }
     if (!ini_written) return false;
-    if (Find_Existing(dir, "task.csv")) Load_Saved_Task(dir);
+    if (Find_Existing(dir, "task.csv")) Load_Saved_Task(dir, true);
     services_.host->Show_Window("TaskSetup");
     return true;
 }

@@ -213,7 +213,9 @@ class Task_Editor_Model {
     void Apply_Time(Picker picker);
     void Show_Task_Type_Frames();
     std::string Task_Folder_Name() const;
-    bool Load_Saved_Task(const std::string& task_directory);
+    // Loads the task just saved, keeping the editor's values; times_saved:
+    // the times too were written, so the load's times are the task's.
+    bool Load_Saved_Task(const std::string& task_directory, bool times_saved);
 };
 
 } // namespace qv

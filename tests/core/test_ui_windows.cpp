@@ -38,6 +38,12 @@ TEST(Splash, ShowsItsTexts) {
     EXPECT_EQ(here->toolTip(), "Click here with Mouse Button 1 to start the program");
     EXPECT_EQ(run.splash.findChild<QLabel*>("lblVersion")->text(), "Version 0.1.0");
     EXPECT_EQ(run.splash.findChild<QLabel*>("lblProductName")->text(), "QV");
+    // No control box (no title bar to put one on), no task bar entry.
+    const Qt::WindowFlags flags = run.splash.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
 }
 
 TEST(Splash, ACharacterKeyOrAFrameClickEndsTheProgram) {
@@ -156,12 +162,26 @@ TEST(WindowHost, LaterWindowsArePlaceholdersUntilRegistered) {
 
 TEST(Help, OpensTheHelpFileBesideTheProgram) {
     Shell s;
+    s.dir.Write("doc/qv.chm", "help");
     s.Start();
+    s.prompter.Log.clear();
     s.Click("HelpDoc");
     ASSERT_EQ(s.launcher.Calls.size(), 1u);
     EXPECT_EQ(s.launcher.Calls[0].Program, "<open>");
     EXPECT_EQ(s.launcher.Calls[0].Arguments, std::vector<std::string>{s.dir.File("doc/qv.chm")});
+    EXPECT_TRUE(s.Messages().empty());
     EXPECT_EQ(s.Action("HelpDoc")->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+TEST(Help, WithoutTheHelpFileSaysItIsNotThere) {
+    Shell s;
+    s.Start();
+    s.prompter.Log.clear();
+    s.Click("HelpDoc");
+    EXPECT_TRUE(s.launcher.Calls.empty());
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{" The help file " + s.dir.File("doc/qv.chm") +
+                                                     " is not there, or no help viewer could "
+                                                     "show it "});
 }
 
 // A window that notes when it is closed.

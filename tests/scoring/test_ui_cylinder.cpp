@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 
 namespace qv {
 namespace {
@@ -259,6 +260,40 @@ TEST(Cylinder, ChoosingAnotherFileTakesAcceptAwayUntilItIsScored) {
     EXPECT_FALSE(std::filesystem::exists(Join(s.Task(), Pinfile_CSV_Name)));
     s.Click("Cylinder", "option3");
     EXPECT_TRUE(accept->isEnabled());
+}
+
+// A file chosen with the mouse runs the same selection steps as one chosen
+// with the keys: the click makes the row current before it selects it.
+TEST(Cylinder, AMouseClickOnAnotherFileTakesTheScoreAwayFromTheNewPilot) {
+    Scoring_Shell s;
+    s.Load();
+    s.Score("00001TRK.csv");
+    auto* accept = s.Control<QPushButton>("Cylinder", "Accept");
+    auto* list = s.Control<QListWidget>("Cylinder", "filPilot");
+    ASSERT_TRUE(accept->isEnabled());
+
+    const auto found = list->findItems("00002TRK.csv", Qt::MatchFixedString);
+    ASSERT_EQ(found.size(), 1);
+    const QRect row = list->visualItemRect(found.front());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_TRUE(found.front()->isSelected());
+    EXPECT_EQ(s.state.Current_Pilot.Pilot_Number, 2);
+    EXPECT_NE(From_Q(s.host.Window("Cylinder")->windowTitle()).find(" Pilot 2 "),
+              std::string::npos);
+    EXPECT_FALSE(accept->isEnabled());
+    accept->click();
+    for (const char* name : {GOAL_Score_Name, Pinfile_CSV_Name, Pinfile_GD_Name})
+        EXPECT_FALSE(std::filesystem::exists(Join(s.Task(), name))) << name;
+
+    // Scored, pilot 2's own result is accepted under his number.
+    s.Click("Cylinder", "option3");
+    ASSERT_TRUE(accept->isEnabled());
+    accept->click();
+    const auto pin = Read_File(Join(s.Task(), Pinfile_CSV_Name));
+    ASSERT_TRUE(pin);
+    EXPECT_EQ(pin->rfind("2,", 0), 0u) << *pin;
+    EXPECT_EQ(
+        From_Q(s.host.Window("Cylinder")->windowTitle()).rfind(" Last Pilot scored was 2 ", 0), 0u);
 }
 
 // The zoom view draws the closest line again over the pilot's score as it

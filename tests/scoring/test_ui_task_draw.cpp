@@ -118,6 +118,29 @@ TEST(Task_Draw, AGoalLineTaskIsDrawnWhereTheScalePutsItsPoints) {
     EXPECT_EQ(labels, (std::vector<std::string>{"T", "1", "2", "S"}));
 }
 
+// The demo competition's task map, at the zoom its task carries, shows
+// every task point with its whole circle.
+TEST(Task_Draw, TheDemoTaskIsShownWholeAtItsZoom) {
+    Scoring_Shell s;
+    std::filesystem::copy(std::filesystem::path(QV_TEST_DATA) / ".." / ".." / "demo",
+                          s.dir.Path() / "comp", std::filesystem::copy_options::recursive);
+    s.Load_Copied("comp/TASK01");
+    Task_Draw* map = Open_Map(s);
+    ASSERT_NE(map, nullptr);
+    const Map_Scale scale = map->Scale();
+    int circles = 0;
+    for (const Map_Item& item : Task_Map_Items(s.state)) {
+        if (item.What != Map_Item::Kind::Circle) continue;
+        ++circles;
+        const double across = item.Radius, up = item.Radius * item.Aspect;
+        EXPECT_GE(item.At.X - across, scale.Left) << item.At.X << " " << item.At.Y;
+        EXPECT_LE(item.At.X + across, scale.Right) << item.At.X << " " << item.At.Y;
+        EXPECT_LE(item.At.Y + up, scale.Top) << item.At.X << " " << item.At.Y;
+        EXPECT_GE(item.At.Y - up, scale.Bottom) << item.At.X << " " << item.At.Y;
+    }
+    EXPECT_EQ(circles, 6); // take-off, three turnpoints, start and end of speed section
+}
+
 TEST(Task_Draw, TheZoomMenuAndTheSpeedLegendFollowTheTask) {
     Scoring_Shell s;
     s.Load_Task_Folder("core/tasks/goal_line");
@@ -145,6 +168,13 @@ TEST(Task_Draw, TheZoomMenuAndTheSpeedLegendFollowTheTask) {
     EXPECT_EQ(label("minsp")->palette().color(QPalette::Window), Colour_Of(255));
     EXPECT_EQ(label("sp10")->palette().color(QPalette::Window), Colour_Of(0xFF0000));
     EXPECT_EQ(From_Q(label("sp50")->text()), ">50");
+    // Each caption whole, and readable on its colour in the disabled frame.
+    for (const char* name : {"minsp", "sp10", "sp30", "sp50", "maxsp"}) {
+        const QLabel* l = label(name);
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width()) << name;
+    }
+    EXPECT_EQ(label("sp50")->palette().color(QPalette::Disabled, QPalette::WindowText),
+              QColor(Qt::black));
 }
 
 TEST(Task_Draw, AFreeDistanceTaskHasNoLegsAndNoStartOrGoalZoom) {

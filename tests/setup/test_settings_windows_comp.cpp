@@ -163,14 +163,27 @@ TEST_F(CompSetup_Test, SaveCases) {
              return std::vector<std::string>{" Can not find " + t.Path("race/ABC.mdb")};
          },
          true, false},
-        {"a copy that cannot be written is said so",
+        {"a folder that cannot be made stops the save before any file is written",
          [](Comp_Harness& t) { t.dir.Write("qv/inifiles", "a file where the folder should be"); },
          [](const Comp_Harness& t) {
              return std::vector<std::string>{" Can not find " + t.Path("race/ABC.mdb"),
-                                             " Can not create " + t.Path("qv/inifiles") + "/",
-                                             " Can not write " + t.Path("qv/inifiles/ABC   .ini")};
+                                             " Can not create " + t.Path("qv/inifiles") + "/"};
          },
-         true, true},
+         false, true},
+        {"a competition folder that cannot be made leaves qv.ini as it was",
+         [](Comp_Harness& t) {
+             t.dir.Write("blocked", "a file");
+             Type(t.window, "compdir", t.Path("blocked/comp"));
+         },
+         [](const Comp_Harness& t) {
+             return std::vector<std::string>{" Can not find " + t.Path("race/ABC.mdb"),
+                                             " Can not create " + t.Path("blocked/comp") + "/"};
+         },
+         false, true},
+        {"an empty competition id is refused",
+         [](Comp_Harness& t) { Type(t.window, "cmpname", ""); },
+         [](const Comp_Harness&) { return std::vector<std::string>{Empty_Comp_ID_Message}; }, false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

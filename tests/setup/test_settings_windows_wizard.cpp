@@ -9,6 +9,7 @@
 #include "setup/ui/wizard_pages.h"
 #include "support/qt_app.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -45,6 +46,8 @@ const std::string Qv_Ini_Before =
 TEST_F(Wizard_Test, ServerPathCreatesTheCompetitionAndSavesItsSettings) {
     Qv_Ini(Qv_Ini_Before);
     wizard.Show("WizardMain");
+    // The title and a label explaining each of the three ways.
+    EXPECT_EQ(Page("WizardMain")->findChildren<QLabel*>().size(), 4);
     Click(Page("WizardMain"), "Server");
     EXPECT_EQ(Visible(), "WizardServer");
     QWidget* first = Page("WizardServer");
@@ -166,13 +169,34 @@ TEST_F(Wizard_Test, ClientPathSavesWithoutMakingTheSharedFolder) {
     EXPECT_NE(wizard.Page("WizardClientRace"), nullptr); // passed pages stay loaded
 }
 
-TEST_F(Wizard_Test, SaveRefusesAnEmptyCompetitionFolder) {
+// A refused or failed save leaves qv.ini byte for byte as it was: an empty
+// folder box, a blank competition id, a competition folder that cannot be
+// made (the next start would fail on it).
+TEST_F(Wizard_Test, SaveRefusesAnEmptyFolderOrIdAndAFolderThatCannotBeMade) {
     Qv_Ini(Qv_Ini_Before);
     const std::string before = dir.Read("qv/qv.ini");
     QWidget* save = wizard.Show("WizardCompSetup");
     Type(save, "compdir", "");
     Click(save, "savesettings");
     EXPECT_EQ(Messages(), std::vector<std::string>{Empty_Comp_Directory_Message});
+    EXPECT_EQ(dir.Read("qv/qv.ini"), before);
+    EXPECT_TRUE(save->isVisible());
+
+    dir.Write("blocked", "a file where a folder should be");
+    Type(save, "compdir", Path("blocked/comp"));
+    ts.prompter.Log.clear();
+    Click(save, "savesettings");
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{" Can not create " + Path("blocked/comp") + "/"});
+    EXPECT_EQ(dir.Read("qv/qv.ini"), before);
+    EXPECT_FALSE(std::filesystem::exists(Path("qv/inifiles/OLDID .ini")));
+    EXPECT_TRUE(save->isVisible());
+
+    Type(save, "compdir", Path("comp"));
+    state.Comp_ID = "      ";
+    ts.prompter.Log.clear();
+    Click(save, "savesettings");
+    EXPECT_EQ(Messages(), std::vector<std::string>{Empty_Comp_ID_Message});
     EXPECT_EQ(dir.Read("qv/qv.ini"), before);
     EXPECT_TRUE(save->isVisible());
 }

@@ -531,6 +531,37 @@ struct Saving : Editor_Fixture {
     }
 };
 
+// A heading or an axis task saved from a longer grid ends in its AXIS row
+// and loads as the task it was saved as.
+TEST(Task_Editor_Saves, HeadingAndAxisTasksCutFromALongerGridLoadAsSuch) {
+    const struct {
+        Task_Type_Option type;
+        const char* letter;
+        std::vector<std::string> labels;
+    } cases[] = {{Task_Type_Option::optheading, "H", {"TO  ", "AXIS"}},
+                 {Task_Type_Option::TaskAxis, "A", {"TO  ", "1   ", "AXIS"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        Saving s({0, 1, 2, 3}, c.type);
+        ASSERT_TRUE(s.m.Save_Task_Coordinates());
+        ASSERT_TRUE(s.m.Save_Task_Times());
+        const auto lines = Read_Lines(s.Task_File("task.csv"));
+        ASSERT_TRUE(lines);
+        ASSERT_EQ(lines->size(), c.labels.size());
+        EXPECT_EQ(lines->back().substr(0, 12), "\"AXIS\",\"ES\",");
+
+        test::Test_Services fresh_services;
+        Program_State fresh;
+        Init_QV(fresh, s.dir.File("program"), s.comp, s.ts.clock.Current);
+        fresh.Task_Directory = s.Comp_File("TASK07");
+        ASSERT_TRUE(Setup_Task(fresh, fresh_services.services).Loaded);
+        EXPECT_EQ(fresh.Task_Type, c.letter);
+        ASSERT_EQ(fresh.Task_Row_Count, static_cast<int>(c.labels.size()));
+        for (size_t i = 0; i < c.labels.size(); ++i)
+            EXPECT_EQ(fresh.Task_Row_Table[i].Label, c.labels[i]) << i;
+    }
+}
+
 struct Row_Rule_Case {
     const char* name;
     Task_Type_Option type;
@@ -699,7 +730,7 @@ TEST(Task_Editor_Saves, BothSavesLoadTheNewTaskOverThePreviousOne) {
     s.state.Task_Row_Count = 5;
     s.state.Task_Row_Table[0].Waypoint_Name = "OLD   ";
     s.m.Change_Time(Picker::sto, H(12, 0));
-    s.m.Change_Time(Picker::sto, H(12, 0) + 30); // seconds stay in memory
+    s.m.Change_Time(Picker::sto, H(12, 0) + 30); // the settings keep minutes
     ASSERT_TRUE(s.m.Save_Task_Coordinates());
     ASSERT_TRUE(s.m.Save_Task_Times());
     EXPECT_EQ(s.state.Task_Loaded, True_Flag);
@@ -707,8 +738,10 @@ TEST(Task_Editor_Saves, BothSavesLoadTheNewTaskOverThePreviousOne) {
     EXPECT_EQ(s.state.Task_Row_Count, 3);
     EXPECT_EQ(s.state.Task_Row_Table[0].Waypoint_Name, "A01   ");
     EXPECT_EQ(s.state.Goal_Point.Waypoint_Name, "E05   ");
-    // What the editor set stays in force over the load.
-    EXPECT_EQ(s.state.SS_Time_Open, Make_Date(2005, 10, 22, 12, 0, 30));
+    // The times in force are the saved task's, as a fresh load reads them,
+    // and the picker shows them.
+    EXPECT_EQ(s.state.SS_Time_Open, Make_Date(2005, 10, 22, 12, 0, 0));
+    EXPECT_EQ(s.m.Controls().Times[static_cast<int>(Picker::sto)], H(12, 0));
     EXPECT_EQ(s.ts.host.Windows.back().Name, "TaskSetup");
 
     // Saved again, coordinates first: the settings are on disk now.

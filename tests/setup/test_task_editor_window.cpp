@@ -18,10 +18,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimeEdit>
 
 #include <clocale>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
@@ -284,6 +289,53 @@ TEST_P(Round_Trip, TypedTaskIsSavedAndLoadsBackAsTyped) {
     EXPECT_EQ(s.Stop_Flying_Seconds, at(19, 0));
 }
 
+// Times picked while the old date still stood, then the date: after both
+// saves the scoring variables in memory are those a fresh load of the saved
+// task gives, so the task day's fixes are not after the cut-off.
+TEST(Task_Create_Window, TimesPickedBeforeTheDateAreTheSavedTasksAfterTheSaves) {
+    Editor_Fixture f;
+    auto* w = Editor_With_Rows(f, {0, 1, 3});
+    Type_Into(Control<QLineEdit>(w, "tday"), "07");
+    Set_Time(w, "sto", 12, 0);
+    Set_Time(w, "coff", 18, 0);
+    Control<QDateEdit>(w, "DTP1")->setDate(QDate(2005, 11, 5));
+    Control<QPushButton>(w, "savetask")->click();
+    Control<QPushButton>(w, "tsktimes")->click();
+    delete w;
+
+    test::Test_Services fresh_services;
+    Program_State fresh;
+    Init_QV(fresh, f.dir.File("program"), f.comp, f.ts.clock.Current);
+    fresh.Task_Directory = f.Comp_File("TASK07");
+    ASSERT_TRUE(Setup_Task(fresh, fresh_services.services));
+    EXPECT_EQ(fresh.Task_Date, Make_Date(2005, 11, 5));
+    EXPECT_EQ(fresh.Cut_Off_Time_Seconds,
+              *Local_Date_To_Seconds(Make_Date(2005, 11, 5, 18, 0, 0), f.state.Time_Zone));
+    const Program_State& s = f.state;
+    EXPECT_EQ(s.Task_Date, fresh.Task_Date);
+    const std::pair<const char*, Date_Time Program_State::*> dates[] = {
+        {"Takeoff_Window_Opens", &Program_State::Takeoff_Window_Opens},
+        {"SS_Time_Open", &Program_State::SS_Time_Open},
+        {"SS_Open_Date", &Program_State::SS_Open_Date},
+        {"SS_Close_Date", &Program_State::SS_Close_Date},
+        {"ES_Date", &Program_State::ES_Date},
+        {"Cut_Off_Time", &Program_State::Cut_Off_Time}};
+    for (const auto& [name, member] : dates)
+        EXPECT_EQ(s.*member, fresh.*member) << name;
+    const std::pair<const char*, Long Program_State::*> seconds[] = {
+        {"Takeoff_Window_Opens_Seconds", &Program_State::Takeoff_Window_Opens_Seconds},
+        {"Takeoff_Window_Closes_Seconds", &Program_State::Takeoff_Window_Closes_Seconds},
+        {"SS_Time_Open_Seconds", &Program_State::SS_Time_Open_Seconds},
+        {"SS_Time_Close_Seconds", &Program_State::SS_Time_Close_Seconds},
+        {"SS_Default_Crossing_Time_Seconds", &Program_State::SS_Default_Crossing_Time_Seconds},
+        {"ES_Time_Seconds", &Program_State::ES_Time_Seconds},
+        {"Goal_Closes_Seconds", &Program_State::Goal_Closes_Seconds},
+        {"Cut_Off_Time_Seconds", &Program_State::Cut_Off_Time_Seconds},
+        {"Stop_Flying_Seconds", &Program_State::Stop_Flying_Seconds}};
+    for (const auto& [name, member] : seconds)
+        EXPECT_EQ(s.*member, fresh.*member) << name;
+}
+
 std::vector<Trip_Param> Trip_Params() {
     std::vector<Trip_Param> params;
     for (bool german : {false, true})
@@ -340,6 +392,106 @@ TEST(Task_Create_Window, ToolbarAndMarkerColumnWorkOnTheTaskGrid) {
     EXPECT_EQ(task->rowCount(), 3);
     EXPECT_EQ(Cell(task, 0, Task_Col_Marker), "SS");
     delete w;
+}
+
+// On a laptop's 1366x768 screen the window fits, and both Save buttons are
+// reached by scrolling; the task grid's row heads stay while it scrolls right.
+TEST(Task_Create_Window, FitsALaptopScreenWithSaveButtonsReachableAndFixedRowHeads) {
+    Editor_Fixture f;
+    auto* w = Editor_With_Rows(f, {0, 1, 3});
+    const QSize laptop(1366, 768);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->size(), laptop);
+    EXPECT_LE(w->minimumSizeHint().width(), laptop.width());
+    EXPECT_LE(w->minimumSizeHint().height(), laptop.height());
+    EXPECT_LE(w->width(), laptop.width());
+    EXPECT_LE(w->height(), laptop.height());
+    w->resize(w->size().boundedTo(QSize(laptop.width(), laptop.height() - 100)));
+    QApplication::processEvents();
+    auto* scroll = w->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    for (const char* name : {"savetask", "tsktimes", "fromRace"}) {
+        auto* button = Control<QPushButton>(w, name);
+        scroll->ensureWidgetVisible(button);
+        QApplication::processEvents();
+        const QRect at(button->mapTo(w, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(w->rect().contains(at)) << name;
+    }
+
+    auto* task = Control<QTableWidget>(w, "tskgrid");
+    task->resize(160, task->height());
+    QApplication::processEvents();
+    task->horizontalScrollBar()->setValue(task->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(task->horizontalScrollBar()->maximum(), 0);
+    auto* heads = task->findChild<QTableView*>();
+    ASSERT_NE(heads, nullptr);
+    EXPECT_TRUE(heads->isVisible());
+    EXPECT_EQ(heads->geometry().left(), task->frameWidth());
+    EXPECT_EQ(heads->model()->index(0, Task_Col_Label).data().toString().toStdString(),
+              Cell(task, 0, 0));
+    const QRect head = heads->visualRect(heads->model()->index(1, Task_Col_Label));
+    EXPECT_EQ(heads->columnWidth(Task_Col_Label), task->columnWidth(Task_Col_Label));
+    EXPECT_EQ(heads->width(), task->columnWidth(Task_Col_Label));
+    // A click on a head marks its row as on the grid's own column 0.
+    Mouse_Click(heads->viewport(), head.center());
+    EXPECT_EQ(task->item(1, Task_Col_Label)->background().color(), QColor(255, 0, 0));
+
+    // The waypoint grid's names stay too; a click on one takes the waypoint.
+    auto* wpts = Control<QTableWidget>(w, "wptsgrid");
+    auto* names = wpts->findChild<QTableView*>();
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->width(), wpts->columnWidth(Wpt_Col_Name));
+    Mouse_Click(names->viewport(),
+                names->visualRect(names->model()->index(2, Wpt_Col_Name)).center());
+    EXPECT_EQ(Cell(task, 1, Task_Col_Name), Cell(wpts, 2, Wpt_Col_Name));
+    delete w;
+}
+
+// The demo competition, where the README sends a new user: Setup/Task/Modify
+// opens its task with every row, and saving it unchanged writes the files
+// the demo ships, byte for byte.
+TEST(Demo, TaskOpensInTheEditorAndIsShippedAsTheEditorSavesIt) {
+    struct Saying_Yes : test::Scripted_Prompter {
+        Answer Message_Box(const std::string& text, Buttons buttons,
+                           const std::string& title) override {
+            Log.push_back({"message", text, title, buttons, ""});
+            return buttons == Buttons::OK ? Answer::OK : Answer::Yes;
+        }
+    };
+    test::Temp_Dir dir;
+    test::Test_Services ts;
+    Saying_Yes prompter;
+    Services services = ts.services;
+    services.prompter = &prompter;
+    test::Recording_Setup_Hooks hooks;
+    const auto demo = std::filesystem::path(QV_TEST_DATA) / ".." / ".." / "demo";
+    std::filesystem::copy(demo, dir.Path() / "comp", std::filesystem::copy_options::recursive);
+    const std::string comp = dir.File("comp");
+    Program_State state;
+    ts.clock.Current = Make_Date(2005, 8, 14, 9, 0, 0);
+    Init_QV(state, dir.File("program"), comp, ts.clock.Current);
+    state.Comp_ID = "DEMOQV";
+    state.Turnpoint_File = Join(comp, "DEMOQV.csv");
+    state.Turnpoint_XMLID_File = Join(comp, "DEMOQV_XMLID.csv");
+    state.Task_Directory = Join(comp, "TASK01");
+    ASSERT_TRUE(Setup_Task(state, services).Loaded);
+    prompter.Log.clear();
+
+    auto* w = new Task_Create(state, services, hooks);
+    for (const auto& said : prompter.Log)
+        ADD_FAILURE() << said.Text;
+    auto* task = Control<QTableWidget>(w, "tskgrid");
+    ASSERT_EQ(task->rowCount(), 6);
+    EXPECT_EQ(Cell(task, 0, Task_Col_Label), "TO  ");
+    EXPECT_EQ(Cell(task, 5, Task_Col_Label), "GOAL");
+    Control<QPushButton>(w, "savetask")->click();
+    Control<QPushButton>(w, "tsktimes")->click();
+    delete w;
+    for (const char* file :
+         {"TASK01/task.csv", "TASK01/task_xmlid.csv", "TASK01/TASK.ini", "DEMOQV_XMLID.csv"})
+        EXPECT_EQ(dir.Read("comp/" + std::string(file)),
+                  Read_File((demo / file).string()).value_or("(missing)"))
+            << file;
 }
 
 TEST(Task_Create_Window, RemoveRowTakesTheRowTheKeyboardMovedTo) {
@@ -520,5 +672,5 @@ TEST(AddaTP_Window, RefusesWhatWouldSpoilTheFile) {
 } // namespace qv
 
 int main(int argc, char** argv) {
-    return qv::test::Run_Qt_Tests(argc, argv);
+    return qv::test::Run_Qt_Tests_On_Screen(argc, argv, 1366, 768);
 }

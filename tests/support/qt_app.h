@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace qv::test {
 
@@ -14,6 +16,21 @@ inline int Run_Qt_Tests(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The same on one offscreen screen of the given size (a laptop's 1366x768):
+// the windows see it as the screen they open on.
+inline int Run_Qt_Tests_On_Screen(int argc, char** argv, int width, int height) {
+    const std::string config = ::testing::TempDir() + "qv_offscreen_screen.json";
+    if (FILE* f = std::fopen(config.c_str(), "w")) {
+        std::fprintf(f,
+                     "{\"screens\": [{\"name\": \"Laptop\", \"x\": 0, \"y\": 0, \"width\": %d, "
+                     "\"height\": %d, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}",
+                     width, height);
+        std::fclose(f);
+    }
+    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+    return Run_Qt_Tests(argc, argv);
 }
 
 } // namespace qv::test

@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -17,6 +18,13 @@
 
 namespace qv {
 
+QWidget* Qt_Prompter::Asking_Window() const {
+    // The window being worked in asked: the box lies over it, and the main
+    // window is not brought in front of it.
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return parent_;
+}
+
 Answer Qt_Prompter::Message_Box(const std::string& text, Buttons buttons, const std::string& title) {
     QMessageBox::StandardButtons b = QMessageBox::Ok;
     switch (buttons) {
@@ -28,7 +36,7 @@ Answer Qt_Prompter::Message_Box(const std::string& text, Buttons buttons, const 
     case Buttons::Abort_Retry_Ignore: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     }
     QMessageBox box(buttons == Buttons::OK ? QMessageBox::Information : QMessageBox::Question,
-                    To_Q(title), To_Q(text), b, parent_);
+                    To_Q(title), To_Q(text), b, Asking_Window());
     switch (box.exec()) {
     case QMessageBox::Ok: return Answer::OK;
     case QMessageBox::Yes: return Answer::Yes;
@@ -43,7 +51,7 @@ Answer Qt_Prompter::Message_Box(const std::string& text, Buttons buttons, const 
 std::optional<std::string> Qt_Prompter::Input_Box(const std::string& prompt, const std::string& title,
                                                   const std::string& default_text) {
     bool ok = false;
-    QString t = QInputDialog::getText(parent_, To_Q(title), To_Q(prompt), QLineEdit::Normal,
+    QString t = QInputDialog::getText(Asking_Window(), To_Q(title), To_Q(prompt), QLineEdit::Normal,
                                       To_Q(default_text), &ok);
     if (!ok) return std::nullopt;
     return From_Q(t);
@@ -60,7 +68,7 @@ QString Qt_Filter(const std::string& filter) {
 
 std::optional<std::string> Qt_Prompter::Open_File(const std::string& title, const std::string& initial_dir,
                                                   const std::string& filter) {
-    QString f = QFileDialog::getOpenFileName(parent_, To_Q(title), To_Q(initial_dir), Qt_Filter(filter));
+    QString f = QFileDialog::getOpenFileName(Asking_Window(), To_Q(title), To_Q(initial_dir), Qt_Filter(filter));
     if (f.isEmpty()) return std::nullopt;
     return std::string(QFile::encodeName(f).constData());
 }
@@ -70,14 +78,14 @@ std::optional<std::string> Qt_Prompter::Save_File(const std::string& title, cons
                                                   const std::string& filter) {
     QString start = To_Q(initial_dir);
     if (!default_name.empty()) start += "/" + To_Q(default_name);
-    QString f = QFileDialog::getSaveFileName(parent_, To_Q(title), start, Qt_Filter(filter));
+    QString f = QFileDialog::getSaveFileName(Asking_Window(), To_Q(title), start, Qt_Filter(filter));
     if (f.isEmpty()) return std::nullopt;
     return std::string(QFile::encodeName(f).constData());
 }
 
 std::optional<uint32_t> Qt_Prompter::Choose_Colour(uint32_t initial) {
     QColor c = QColorDialog::getColor(QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF),
-                                      parent_);
+                                      Asking_Window());
     if (!c.isValid()) return std::nullopt;
     return static_cast<uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }

@@ -29,7 +29,8 @@ class Qt_Prompter : public Prompter {
     std::optional<uint32_t> Choose_Colour(uint32_t initial) override;
 
   private:
-    QPointer<QWidget> parent_;
+    QPointer<QWidget> parent_; // when no window of the program is active
+    QWidget* Asking_Window() const;
 };
 
 // A message list shown in a list box; lines are kept while no box is bound.

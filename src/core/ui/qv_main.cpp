@@ -1,6 +1,7 @@
 #include "qv_main.h"
 
 #include "about.h"
+#include "core/files.h"
 #include "select_task_dir.h"
 #include "splash.h"
 
@@ -302,8 +303,12 @@ void QV_Main::mnuHTML_Click() {
 }
 
 void QV_Main::HelpDoc_Click() {
-    if (context_.services.launcher)
-        context_.services.launcher->Open_Document(Help_File_Path(context_.state.Program_Directory));
+    // F1 never does nothing: without the help file the operator is told so.
+    const std::string help = Help_File_Path(context_.state.Program_Directory);
+    if (Is_File(help) && context_.services.launcher &&
+        context_.services.launcher->Open_Document(help))
+        return;
+    Tell(" The help file " + help + " is not there, or no help viewer could show it ");
 }
 
 void QV_Main::mnuAbout_Click() {

@@ -67,8 +67,9 @@ QIcon Program_Icon() {
 }
 
 Splash::Splash(std::function<void()> show_main, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      show_main_(std::move(show_main)) {
+    // No control box and no task bar entry: no title bar a window manager
+    // could put a close button on; the frame box below is its fixed border.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), show_main_(std::move(show_main)) {
     setObjectName("Splash");
     setWindowTitle(Program_Title);
     setWindowIcon(Program_Icon());

@@ -112,7 +112,12 @@ void Cylinder::Make_Controls() {
 
     filPilot_ = List(this, "filPilot");
     filPilot_->setGeometry(0, 0, Box_Width, 130);
-    connect(filPilot_, &QListWidget::currentRowChanged, this, [this](int) { filPilot_Click(); });
+    // A mouse click makes the row current before it selects it, and keys
+    // select it before making it current: only the selection change comes
+    // after both, whichever way the file was chosen.
+    connect(filPilot_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (Selected_File() != handled_file_) filPilot_Click();
+    });
 
     option3_ = Button(this, "option3", "Score Goal based Task",
                       "Preferred way of scoring with most options. More flexible, caters for  "
@@ -330,6 +335,7 @@ void Cylinder::Form_Load() {
     {
         const QSignalBlocker block(filPilot_);
         filPilot_->clear();
+        handled_file_.reset();
         for (const auto& f : files)
             filPilot_->addItem(To_Q(f));
     }
@@ -379,6 +385,7 @@ void Cylinder::Form_Load() {
         const std::string own = Format_Pattern(p.Pilot_Number, "00000") + "TRK.csv";
         const QSignalBlocker block(filPilot_);
         filPilot_->clear();
+        handled_file_.reset();
         for (const auto& f : files)
             if (Equals_Ignore_Case(f, own)) filPilot_->addItem(To_Q(f));
         if (filPilot_->count() > 0) filPilot_->setCurrentRow(0);
@@ -453,7 +460,13 @@ void Cylinder::filPilot_Click() {
     p.Pilot_Number = 0;
     p.Pilot_Name = Fixed("", 20);
     const auto file = Selected_File();
-    if (!file) return;
+    handled_file_ = file;
+    if (!file) {
+        // Nothing chosen: no pilot, so nothing on screen may be accepted.
+        Not_Scored();
+        Update_Accept();
+        return;
+    }
     p.Pilot_Number = Pilot_Number_From_File(*file);
     if (p.Pilot_Number <= 0)
         p.Pilot_Number = Ask_Pilot_Number(*services_.prompter, *file + " Enter Pilot Number",
@@ -693,6 +706,11 @@ void Cylinder::Show_Cyl3_Score() {
 
 void Cylinder::Accept_Click() {
     if (busy_) return;
+    // The score on screen is accepted only under the pilot it was scored for.
+    if (no_score_ || scored_pilot_ <= 0 || state_.Current_Pilot.Pilot_Number != scored_pilot_) {
+        Update_Accept();
+        return;
+    }
     Busy busy(*this);
     Accept_Score(state_, services_, Accept_Links{links_.race, links_.ozi, this, &map_}, progress_);
 }

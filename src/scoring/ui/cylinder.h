@@ -106,6 +106,9 @@ class Cylinder : public QWidget, public Batch_Window {
     // (the load step's click on the one file listed) keeps it acceptable.
     std::string scored_file_;
     Integer scored_pilot_ = 0;
+    // The file the selection steps last ran for, so that one choice runs
+    // them once.
+    std::optional<std::string> handled_file_;
     void Scored(const std::string& file);
     void Not_Scored();
     // A slider move made by the window itself (not the operator's).

@@ -110,13 +110,26 @@ void Task_Draw::Make_Speed_Legend() {
          "Any speed in excess of this in km/h is drawn in this color. And triggers a Too Fast "
          "warning. Modify this in Menu Option SETUP/TASK/VALUES"},
     };
+    // Every caption is shown whole: the legend is as wide as the widest.
+    int width = Pixels(500);
+    for (const Legend_Label& l : labels)
+        width = std::max(width, spd_->fontMetrics().horizontalAdvance(To_Q(l.caption)) + 4);
+    spd_->resize(width, spd_->height());
     int top = 0;
     for (const Legend_Label& l : labels) {
         auto* label = new QLabel(To_Q(l.caption), spd_);
         label->setObjectName(l.name);
         label->setToolTip(QString::fromLatin1(l.tip));
-        label->setGeometry(0, top, Pixels(500), Pixels(250));
+        label->setGeometry(0, top, width, Pixels(250));
         Set_Back_Colour(label, l.colour);
+        // The frame is disabled, which greys its text: the caption keeps a
+        // colour that reads on its back colour (black on yellow).
+        const QColor back = Colour_Of(l.colour);
+        const QColor text = back.lightness() > 100 ? Qt::black : Qt::white;
+        QPalette p = label->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(group, QPalette::WindowText, text);
+        label->setPalette(p);
         top += Pixels(250);
     }
     spd_->setEnabled(false);

@@ -17,7 +17,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QToolBar>
@@ -112,6 +117,19 @@ Task_Create::Task_Create(Program_State& state, Services& services, Setup_Hooks& 
     Build();
     model_.Open();
     Show_Model();
+    Fit_To_Screen();
+}
+
+void Task_Create::Fit_To_Screen() {
+    // The whole page when the screen has room for it, else the screen less
+    // the window manager's title bar and border.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize want = page_->sizeHint() + QSize(bar, bar);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        want = want.boundedTo(screen->availableGeometry().size() - QSize(8, title + 8));
+    }
+    resize(want);
 }
 
 Task_Create::~Task_Create() = default;
@@ -153,7 +171,18 @@ void Task_Create::Run(const std::function<void()>& action) {
 }
 
 void Task_Create::Build() {
-    auto* outer = new QVBoxLayout(this);
+    // The controls sit on a page inside a scroll area: on a small screen
+    // (a laptop's 1366x768) the window shrinks to the screen and the rest
+    // of the page, the Save buttons too, is reached by scrolling.
+    auto* window_layout = new QVBoxLayout(this);
+    window_layout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    window_layout->addWidget(scroll_);
+    page_ = new QWidget;
+    scroll_->setWidget(page_);
+    auto* outer = new QVBoxLayout(page_);
 
     tbrMain_ =
         Named(new QToolBar(this), "tbrMain", "Use Insert or Delete Icon to modify the task table");
@@ -217,12 +246,20 @@ void Task_Create::Build() {
     connect(tskgrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (!showing_) model_.Set_Current_Row(row);
     });
-    txtEdit_ = Named(new QLineEdit(this), "txtEdit");
+    heads_ =
+        Build_Row_Heads(tskgrid_, [this](int row) { model_.Task_Grid_Click(row, Task_Col_Label); });
+    wpts_heads_ = Build_Row_Heads(wptsgrid_, [this](int row) { model_.Waypoint_Grid_Click(row); });
+    txtEdit_ = Named(new QLineEdit(page_), "txtEdit");
     txtEdit_->hide();
     txtEdit_->installEventFilter(this);
     // Every row is as tall as the in-place box, so the box covers a cell.
     tskgrid_->verticalHeader()->setMinimumSectionSize(txtEdit_->sizeHint().height());
     tskgrid_->verticalHeader()->setDefaultSectionSize(txtEdit_->sizeHint().height());
+    heads_->verticalHeader()->setMinimumSectionSize(txtEdit_->sizeHint().height());
+    heads_->verticalHeader()->setDefaultSectionSize(txtEdit_->sizeHint().height());
+    // The waypoint grid's heads keep its rows' height.
+    wpts_heads_->verticalHeader()->setDefaultSectionSize(
+        wptsgrid_->verticalHeader()->defaultSectionSize());
 
     // Right: the task's number, date, type and times.
     auto* right = new QVBoxLayout;
@@ -451,6 +488,48 @@ void Task_Create::Build() {
     right->addWidget(tskdir_);
 }
 
+QTableView* Task_Create::Build_Row_Heads(QTableWidget* grid, std::function<void(int row)> clicked) {
+    // Column 0 (the task grid's TO, 1, 2, ..., GOAL; the waypoint grid's
+    // names) stays in place while the grid scrolls right: a second view of
+    // the same cells, showing only that column, lies over the grid's left
+    // edge.
+    auto* heads = new QTableView(grid);
+    heads->setModel(grid->model());
+    heads->setSelectionModel(grid->selectionModel());
+    heads->horizontalHeader()->hide();
+    heads->verticalHeader()->hide();
+    for (int c = 1; c < Grid_Columns; ++c)
+        heads->setColumnHidden(c, true);
+    heads->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    heads->setSelectionMode(QAbstractItemView::SingleSelection);
+    heads->setFocusPolicy(Qt::NoFocus);
+    heads->setFrameShape(QFrame::NoFrame);
+    heads->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    heads->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    heads->setToolTip(grid->toolTip());
+    connect(heads, &QTableView::clicked, this,
+            [this, clicked](const QModelIndex& index) { Run([&] { clicked(index.row()); }); });
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, heads->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(heads->verticalScrollBar(), &QScrollBar::valueChanged, grid->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this] { Place_Row_Heads(); });
+    grid->installEventFilter(this);
+    return heads;
+}
+
+void Task_Create::Place_Row_Heads() {
+    for (auto [grid, heads] : {std::pair{tskgrid_, heads_}, std::pair{wptsgrid_, wpts_heads_}}) {
+        if (!heads) continue;
+        const int frame = grid->frameWidth();
+        const int width = grid->columnWidth(0);
+        heads->setColumnWidth(0, width);
+        heads->setGeometry(frame, frame, width, grid->viewport()->height());
+        heads->verticalScrollBar()->setValue(grid->verticalScrollBar()->value());
+    }
+}
+
 // ---------------------------------------------------------------- showing
 
 void Task_Create::Show_Grids() {
@@ -473,6 +552,10 @@ void Task_Create::Show_Grids() {
     for (int r = 0; r < m; ++r)
         for (int c = 0; c < Grid_Columns; ++c)
             Set_Cell(wptsgrid_, r, c, wpts[r][c]);
+    // Names and numbers are shown whole.
+    wptsgrid_->resizeColumnsToContents();
+    tskgrid_->resizeColumnsToContents();
+    Place_Row_Heads();
 }
 
 void Task_Create::Show_Edit_Box() {
@@ -486,7 +569,7 @@ void Task_Create::Show_Edit_Box() {
     if (QTableWidgetItem* item = tskgrid_->item(edit.Row, edit.Column)) {
         tskgrid_->scrollToItem(item);
         const QRect cell = tskgrid_->visualItemRect(item);
-        const QPoint at = tskgrid_->viewport()->mapTo(this, cell.topLeft());
+        const QPoint at = tskgrid_->viewport()->mapTo(page_, cell.topLeft());
         txtEdit_->setGeometry(at.x(), at.y(), cell.width(), txtEdit_->sizeHint().height());
     }
     txtEdit_->setText(To_Q(edit.Text));
@@ -550,6 +633,8 @@ void Task_Create::Show_Model() {
 // ---------------------------------------------------------------- events
 
 bool Task_Create::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == tskgrid_ || watched == wptsgrid_) && event->type() == QEvent::Resize)
+        Place_Row_Heads();
     if (watched == txtEdit_ && event->type() == QEvent::FocusOut && txtEdit_->isVisible()) {
         const std::string text = From_Q(txtEdit_->text());
         Run([&] { model_.Edit_Lost_Focus(text); });

@@ -23,6 +23,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
+class QTableView;
 class QTableWidget;
 class QTimeEdit;
 class QToolBar;
@@ -58,10 +60,14 @@ class Task_Create : public QWidget {
     bool toggled_ = false;                   // an option's rule ran on its toggle already
     std::pair<int, int> shown_edit_{-1, -1}; // the cell the in-place box covers
 
+    QScrollArea* scroll_ = nullptr;
+    QWidget* page_ = nullptr; // the controls, inside scroll_
     QToolBar* tbrMain_ = nullptr;
     QLabel* lbl1_ = nullptr;
     QTableWidget* wptsgrid_ = nullptr;
     QTableWidget* tskgrid_ = nullptr;
+    QTableView* heads_ = nullptr;      // column 0 of tskgrid_, fixed in place
+    QTableView* wpts_heads_ = nullptr; // column 0 of wptsgrid_, fixed in place
     QLineEdit* txtEdit_ = nullptr;
     QLineEdit* tday_ = nullptr;
     QLineEdit* tz_ = nullptr;
@@ -90,6 +96,9 @@ class Task_Create : public QWidget {
     QPointer<AddaTP> addatp_;
 
     void Build();
+    void Fit_To_Screen();
+    QTableView* Build_Row_Heads(QTableWidget* grid, std::function<void(int row)> clicked);
+    void Place_Row_Heads();
     QTimeEdit* Make_Picker(Picker picker, const char* tip, QWidget* parent);
     QRadioButton* Make_Option(QWidget* parent, const char* name, const char* caption,
                               const char* tip, std::function<void()> rule);

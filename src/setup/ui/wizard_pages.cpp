@@ -72,12 +72,24 @@ WizardMain::WizardMain(Wizard& wizard, Program_State& state, Services& services)
     : Wizard_Page(wizard, state, services, "WizardMain", "Welcome") {
     auto* column = new QVBoxLayout(this);
     column->addWidget(Label("Welcome to the QV Wizard"));
+    // Each way is explained below its button.
+    const auto explain = [this](const char* text) {
+        QLabel* l = Label(text);
+        l->setWordWrap(true);
+        return l;
+    };
     column->addWidget(
         Go_Button("Server", "Click here if you want to define a SERVER", "WizardServer"));
+    column->addWidget(explain("The SERVER keeps the competition directory on its own disk and "
+                              "shares it with the CLIENTs. Scoring is done here."));
     column->addWidget(Go_Button("Command1", "Click here to get the turnpoints from a GARMIN GPS",
                                 "WizardGarminSetup"));
+    column->addWidget(explain("Sets the serial port of the GARMIN GPS and opens the GARMIN window "
+                              "to download the competition's turnpoints."));
     column->addWidget(
         Go_Button("Client", "Click here if this Computer will be a CLIENT", "WizardClient"));
+    column->addWidget(explain("A CLIENT uses the SERVER's shared competition directory over the "
+                              "network and keeps only its work directory on its own disk."));
 }
 
 Wizard_Base_Page::Wizard_Base_Page(Wizard& wizard, Program_State& state, Services& services,

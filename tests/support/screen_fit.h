@@ -1,0 +1,47 @@
+// Whether a window is usable on a small screen (a laptop's 1366x768): it
+// lies inside the screen, and each of its visible controls lies inside the
+// window or inside a scroll area that can bring it into view.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QScrollArea>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace qv::test {
+
+// The controls that cannot be reached, named (objectName, else class), and
+// "the window" when the window itself is larger than the screen. Empty when
+// everything is reachable.
+inline std::vector<std::string> Unreachable_Controls(QWidget* window) {
+    std::vector<std::string> out;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
+    if (window->width() > available.width() || window->height() > available.height())
+        out.push_back("the window (" + std::to_string(window->width()) + "x" +
+                      std::to_string(window->height()) + ")");
+    const QRect inside = window->rect();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->isWindow()) continue;
+        // A control on a scroll area's page is reached by scrolling; the
+        // scroll area itself is checked as a control.
+        bool scrolled = false;
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (qobject_cast<QAbstractScrollArea*>(p)) scrolled = true;
+        if (scrolled) continue;
+        const QRect at(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (inside.contains(at)) continue;
+        const std::string name = w->objectName().isEmpty() ? w->metaObject()->className()
+                                                           : w->objectName().toStdString();
+        out.push_back(name + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
+                      std::to_string(at.width()) + "x" + std::to_string(at.height()));
+    }
+    return out;
+}
+
+} // namespace qv::test
