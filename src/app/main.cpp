@@ -7,6 +7,7 @@
 #include "core/ui/qv_main.h"
 #include "core/ui/splash.h"
 #include "core/ui/window_host.h"
+#include "display/ui/display_windows.h"
 #include "scoring/ui/scoring_windows.h"
 #include "setup/ui/setup_windows.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     qv::Register_Core_Windows(host);
     qv::Register_Scoring_Windows(host);
     qv::Register_Setup_Windows(host, qv::Setup_Links{});
+    qv::Register_Display_Windows(host);
 
     std::unique_ptr<qv::QV_Main> main_window;
     qv::Splash splash([&] {
