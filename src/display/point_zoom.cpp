@@ -184,7 +184,12 @@ View_Sketch Draw_Point_Zoom(Program_State& state, Message_List& lstTask, Message
 }
 
 std::string Turning_Speed_Text(Single turning_speed) {
-    return Format_Pattern(Round_Half_Even(turning_speed * 3.6 + 0.5), "00");
+    // Speed x 3.6 + 0.5 rounded is the next whole km/h up, except where the
+    // km/h is already whole: a speed read back from the box (26 / 3.6) then
+    // lands a hair above the half and would show one more at every opening.
+    // The next whole km/h up, with that hair allowed for, is the same rule
+    // without the creep.
+    return Format_Pattern(std::ceil(turning_speed * 3.6 - 1e-4), "00");
 }
 
 Turning_Speed_Entry Read_Turning_Speed(const std::string& text) {

@@ -27,8 +27,9 @@ View_Scale Point_Zoom_Scale(const Program_State& state);
 // analist the warnings of the speed checks.
 View_Sketch Draw_Point_Zoom(Program_State& state, Message_List& lstTask, Message_List& analist);
 
-// The turning speed box: the text shown for Turning_Speed (m/s) as whole
-// km/h, at least two digits; and Turning_Speed from the text (7 m/s when it
+// The turning speed box: the text shown for Turning_Speed (m/s), the next
+// whole km/h up (7 m/s shows 26; 26 / 3.6 shows 26 again), at least two
+// digits; and Turning_Speed from the text (7 m/s when it
 // is no number; empty means "20"; only the first two characters count).
 std::string Turning_Speed_Text(Single turning_speed);
 // The text the box holds after its rule ran on it ("20" for an empty one),
