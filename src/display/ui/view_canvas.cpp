@@ -17,13 +17,24 @@ void Draw_View(Canvas& canvas, const std::vector<View_Op>& ops) {
     const Draw_Mode mode = canvas.Mode();
     const Fill_Style fill = canvas.Fill();
     const Long fill_colour = canvas.Fill_Color();
-    for (const View_Op& op : ops) {
+    std::vector<Canvas::Segment> run;
+    for (size_t i = 0; i < ops.size(); ++i) {
+        const View_Op& op = ops[i];
         canvas.Set_Draw_Width(op.Width);
         canvas.Set_Mode(op.Xor ? Draw_Mode::Xor_Pen : Draw_Mode::Copy_Pen);
         switch (op.What) {
-        case View_Op::Kind::Line:
-            canvas.Line(op.X1, op.Y1, op.X2, op.Y2, op.Colour);
+        case View_Op::Kind::Line: {
+            // A run of lines of one width and pen mode (a track) goes at once.
+            run.clear();
+            size_t j = i;
+            for (; j < ops.size() && ops[j].What == View_Op::Kind::Line &&
+                   ops[j].Width == op.Width && ops[j].Xor == op.Xor;
+                 ++j)
+                run.push_back({ops[j].X1, ops[j].Y1, ops[j].X2, ops[j].Y2, ops[j].Colour});
+            canvas.Lines(run);
+            i = j - 1;
             break;
+        }
         case View_Op::Kind::Circle:
             if (op.Filled) {
                 canvas.Set_Fill(Fill_Style::Solid);
