@@ -303,6 +303,26 @@ struct Zoom_Window_Test : ::testing::Test {
     }
 };
 
+TEST(Full_Screen_Zoom_Window, TheTaskMapsRubberBandOpensIt) {
+    Display_Shell s;
+    s.Load_Task_Folder("core/tasks/goal_line");
+    auto* map = qobject_cast<Task_Draw*>(s.host.Open_Window("Task_Draw"));
+    ASSERT_NE(map, nullptr);
+    Canvas& c = map->Picture();
+    const Lat_Lon to = s.state.Takeoff_Point.Position;
+    const QPointF a = c.To_Pixel(to.Lon - 0.05, to.Lat + 0.05);
+    const QPointF b = c.To_Pixel(to.Lon + 0.05, to.Lat - 0.05);
+    Mouse(&c, QEvent::MouseButtonPress, a, Qt::RightButton, Qt::RightButton);
+    Mouse(&c, QEvent::MouseMove, b, Qt::NoButton, Qt::RightButton);
+    Mouse(&c, QEvent::MouseButtonRelease, b, Qt::RightButton, Qt::NoButton);
+    auto* zoom = Zoom_Window(s);
+    ASSERT_NE(zoom, nullptr);
+    // A box of 0.1 degrees (11.1 km north-south, 10.0 km east-west here) is
+    // shown twice its mean extent across.
+    EXPECT_NEAR(zoom->Scale().Right, 10.57, 0.05);
+    EXPECT_NEAR(s.state.Projection_Centre.Lat, to.Lat, 0.001);
+}
+
 TEST_F(Zoom_Window_Test, OpensWithTheTaskAndTrackOnItsPicture) {
     FullScreenZoom* w = W();
     ASSERT_NE(w, nullptr);
@@ -355,7 +375,7 @@ TEST_F(Zoom_Window_Test, TheRubberBandZoomsInAndALeftClickGoesBackOneBox) {
     EXPECT_EQ(s.state.Previous_Zoom_Box, first);
     EXPECT_NEAR(s.state.Zoom_Box.Size.Lat, 2 * s.state.Degrees_Per_Km, 1e-4);
     ASSERT_NE(W(), nullptr);
-    EXPECT_NEAR(W()->Scale().Right, 2.0 * 0.5 * 2, 0.05); // s = mean of 2 km extents / 2 x 2
+    EXPECT_NEAR(W()->Scale().Right, 2.0, 0.05); // the mean of the 2 km extents
 
     // A left click shows the box before; a second one the same box again.
     Canvas& c2 = W()->Picture();
