@@ -26,8 +26,9 @@ constexpr std::array<Long, 15> Pin_Palette = {0x000000, 0x800000, 0x008000, 0x80
                                               0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF};
 Long Pin_Colour(Integer pilot_number);
 
-// A pin's circle, in km (drawn in degrees with Degrees_Per_Km).
-inline constexpr double Pin_Radius_Km = 0.08;
+// A pin's circle, in km (drawn in degrees with Degrees_Per_Km): a few
+// pixels on a map of some tens of kilometres.
+inline constexpr double Pin_Radius_Km = 0.2;
 
 struct Pin_Map {
     // The message when the task file cannot be read; the map is then empty.

@@ -336,7 +336,9 @@ TEST_F(Zoom_Window_Test, OpensWithTheTaskAndTrackOnItsPicture) {
     EXPECT_TRUE(test::Has_Colour_Near(image, Pixel(s.Offset(p0, 0.6, 0)), Colour_Green));
     // The background elsewhere is untouched.
     EXPECT_EQ(image.pixel(Pixel(s.Offset(to, 1.5, -1.5)).toPoint()), Colour_Of(0xFFFFFF).rgb());
-    w->Picture().Save_Png(test::Review_Folder() + "/FullScreenZoom.png");
+    // The picture, and the whole window with its controls, for a reviewer.
+    w->Picture().Save_Png(test::Review_Folder() + "/FullScreenZoom_picture.png");
+    w->grab().save(To_Q(test::Review_Folder() + "/FullScreenZoom.png"));
 }
 
 TEST_F(Zoom_Window_Test, OptionBoxesTakeEffectAtRedraw) {

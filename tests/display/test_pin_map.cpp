@@ -116,7 +116,8 @@ TEST_F(Pin_Map_Test, TheWindowShowsThePinsAndPrintsOnOnePage) {
     EXPECT_TRUE(test::Has_Colour_Near(
         c.Image(), c.To_Pixel((28.189 + 28.09) / 2, (-25.705 - 25.85) / 2), Colour_Black));
     EXPECT_EQ(From_Q(s.Control<QLabel>("PinChart", "ingoal")->text()), "In Goal \n4\n4");
-    c.Save_Png(test::Review_Folder() + "/PinChart.png");
+    c.Save_Png(test::Review_Folder() + "/PinChart_picture.png");
+    w->grab().save(To_Q(test::Review_Folder() + "/PinChart.png"));
 
     // "Print": No prints nothing; Yes prints the window on one page.
     const std::string pdf = s.dir.File("pins.pdf");

@@ -214,7 +214,8 @@ TEST_F(Point_Zoom_Test, TheZoomMenuOpensTheViewItsOptionsTakeEffectAtRedrawAndAT
     EXPECT_TRUE(test::Has_Colour_Near(c1.Image(), c1.To_Pixel(c.Lon, c.Lat - r), Colour_Black));
     const Map_Point mid = Window_Point(East(0.2));
     EXPECT_TRUE(test::Has_Colour_Near(c1.Image(), c1.To_Pixel(mid.X, mid.Y), Colour_Blue));
-    c1.Save_Png(test::Review_Folder() + "/FixedZoom.png");
+    c1.Save_Png(test::Review_Folder() + "/FixedZoom_picture.png");
+    w->grab().save(To_Q(test::Review_Folder() + "/FixedZoom.png"));
 
     // The turning speed: hidden until "Show Turns" is ticked.
     auto* speed = s.Control<QLineEdit>("FixedZoom", "speed");

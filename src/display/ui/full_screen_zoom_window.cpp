@@ -59,11 +59,11 @@ FullScreenZoom::FullScreenZoom(Window_Context& context, QWidget* parent)
     row->addWidget(Redraw_);
     row->addStretch();
 
-    // Square, 0.9 of the screen's height, at the centre of the screen.
+    // 0.9 of the screen's height, at the centre of the screen.
     const int side = Square_Side(0.9);
     const int lists_width = 130;
-    const int picture_side =
-        std::max(100, std::min(side - lists_width - 16, side - row->sizeHint().height() - 16));
+    // The picture takes the height; the two lists stand beside it.
+    const int picture_side = std::max(100, side - row->sizeHint().height() - 16);
     auto* body = new QHBoxLayout;
     layout->addLayout(body);
     picture_ = new Canvas(QSize(picture_side, picture_side), this);
@@ -86,10 +86,10 @@ FullScreenZoom::FullScreenZoom(Window_Context& context, QWidget* parent)
     trklist_->setFixedWidth(lists_width);
     lists->addWidget(trklist_);
     lists->addStretch();
-    resize(side, side);
+    resize(std::max(side, picture_side + lists_width + 16), side);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.x() + (area.width() - side) / 2, area.y() + (area.height() - side) / 2);
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - side) / 2);
     }
 
     Program_State& s = context_.state;
