@@ -118,12 +118,18 @@ void Canvas::Lines(const std::vector<Segment>& segments) {
     if (segments.empty()) return;
     {
         Image_Painter painter(image_, mode_);
+        // Square ends: a round one costs twice the line itself, and along
+        // a track each joint is covered by the next segment anyway.
+        QPen pen = Pen_Of(segments.front().Colour, draw_width_);
+        pen.setCapStyle(Qt::SquareCap);
+        painter.setPen(pen);
+        Long colour = segments.front().Colour;
         for (const Segment& l : segments) {
-            // Square ends: a round one costs twice the line itself, and along
-            // a track each joint is covered by the next segment anyway.
-            QPen pen = Pen_Of(l.Colour, draw_width_);
-            pen.setCapStyle(Qt::SquareCap);
-            painter.setPen(pen);
+            if (l.Colour != colour) {
+                colour = l.Colour;
+                pen.setColor(Colour_Of(colour));
+                painter.setPen(pen);
+            }
             painter.drawLine(To_Pixel(l.X1, l.Y1), To_Pixel(l.X2, l.Y2));
         }
     }
