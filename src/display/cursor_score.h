@@ -26,7 +26,9 @@ bool Record_Cursor_Score(Program_State& state, Services& services, const std::st
 
 // Resets the pilot's score state and puts him at the cursor: closest to
 // the reference row at the cursor, that row his target, airborne and
-// started.
+// started. What he was scored for before the reference row (take-off,
+// start, the rows reached) is kept, so the walk scores the flight up to
+// the cursor.
 void Apply_Cursor_Score(Program_State& state, const Lat_Lon& cursor, Integer reference_index,
                         double distance_km);
 

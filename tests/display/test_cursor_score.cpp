@@ -2,8 +2,9 @@
 // scoring window, the full-screen zoom in distance mode, a Shift click on
 // the map. The questions in order, the activity-log and problem-log
 // records written only after the last Yes, the changed result of the
-// scoring window's walk, its scoring and Accept buttons off, and Accept
-// refusing the pilot afterwards.
+// scoring window's walk (the flight up to the chosen row kept, that row
+// missed by the cursor's distance), its scoring and Accept buttons off, and
+// Accept refusing the pilot afterwards.
 #include "display_fixture.h"
 
 #include "core/files.h"
@@ -139,7 +140,19 @@ TEST_F(Cursor_Score_Test, AYesRecordsTheEventRescoresThePilotAndAcceptRefusesHim
     EXPECT_EQ(fields[4].Text, text);
 
     // The walk shows the changed result; scoring and Accept are off.
-    EXPECT_NE(Result_Lines(), lines_before);
+    // The walk shows the changed result: the flight kept up to the chosen
+    // row, which is now missed by the cursor's distance.
+    const auto after = Result_Lines();
+    auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has(lines_before, " Accepted Turnpoint 1"));
+    EXPECT_FALSE(has(after, " Accepted Turnpoint 1"));
+    EXPECT_TRUE(has(after, " Missed TP 1"));
+    EXPECT_TRUE(has(after, " BY 1.500 KMS "));
+    EXPECT_EQ(after.front(), lines_before.front()); // the take-off as scored
+    EXPECT_LT(s.state.Current_Pilot.Distance, 38.031);
+    EXPECT_GT(s.state.Current_Pilot.Distance, 10.0);
     EXPECT_FALSE(s.Control<QPushButton>("Cylinder", "option3")->isEnabled());
     auto* accept = s.Control<QPushButton>("Cylinder", "Accept");
     EXPECT_FALSE(accept->isEnabled());
