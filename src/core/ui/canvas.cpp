@@ -114,6 +114,40 @@ void Canvas::Line(double x1, double y1, double x2, double y2, Long colour) {
     Record(p);
 }
 
+void Canvas::Lines(const std::vector<Segment>& segments) {
+    if (segments.empty()) return;
+    {
+        Image_Painter painter(image_, mode_);
+        // Square ends: a round one costs twice the line itself, and along
+        // a track each joint is covered by the next segment anyway.
+        QPen pen = Pen_Of(segments.front().Colour, draw_width_);
+        pen.setCapStyle(Qt::SquareCap);
+        painter.setPen(pen);
+        Long colour = segments.front().Colour;
+        for (const Segment& l : segments) {
+            if (l.Colour != colour) {
+                colour = l.Colour;
+                pen.setColor(Colour_Of(colour));
+                painter.setPen(pen);
+            }
+            painter.drawLine(To_Pixel(l.X1, l.Y1), To_Pixel(l.X2, l.Y2));
+        }
+    }
+    Canvas_Primitive p = Primitive(Canvas_Primitive::Kind::Line);
+    primitives_.reserve(primitives_.size() + segments.size());
+    for (const Segment& l : segments) {
+        p.X1 = l.X1;
+        p.Y1 = l.Y1;
+        p.X2 = l.X2;
+        p.Y2 = l.Y2;
+        p.Colour = l.Colour;
+        primitives_.push_back(p);
+    }
+    Current_X = segments.back().X2;
+    Current_Y = segments.back().Y2;
+    update();
+}
+
 void Canvas::Circle(double x, double y, double radius, std::optional<Long> colour, double aspect) {
     Canvas_Primitive p = Primitive(Canvas_Primitive::Kind::Circle);
     p.X1 = x;

@@ -76,6 +76,14 @@ class Canvas : public QWidget {
     // position moves to its end.
     void Line(double x1, double y1, double x2, double y2);
     void Line(double x1, double y1, double x2, double y2, Long colour);
+    // Many lines in their colours, recorded as many calls of Line() would
+    // record them, drawn with one painter and square line ends: a track
+    // view draws tens of thousands of segments.
+    struct Segment {
+        double X1, Y1, X2, Y2;
+        Long Colour;
+    };
+    void Lines(const std::vector<Segment>& segments);
     // A circle centred on (x, y): radius in horizontal units; aspect is the
     // ratio of its height to its width (below 1 the radius is the
     // horizontal semi-axis, above 1 the vertical one). Outlined in the fore

@@ -1,0 +1,54 @@
+// The point zoom view FixedZoom: the task point of Zoom_Target and its
+// surroundings out to twice its radius, drawn as the window opens
+// (Show_Point_Zoom). The option boxes take effect at the next drawing,
+// "Redraw" closes the window and opens it afresh with the same target; a
+// double click closes it. The task loader and the shut-down close it.
+#pragma once
+
+#include "core/ui/canvas.h"
+#include "core/ui/window_host.h"
+#include "display/view_picture.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace qv {
+
+class FixedZoom : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FixedZoom(Window_Context& context, QWidget* parent = nullptr);
+
+    Canvas& Picture() { return *picture_; }
+    View_Scale Scale() const { return scale_; }
+
+  protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    Window_Context& context_;
+    Canvas* picture_ = nullptr;
+    View_Scale scale_;
+    QCheckBox* shwgrd_ = nullptr;
+    QCheckBox* rings_ = nullptr;
+    QCheckBox* error_ = nullptr;
+    QCheckBox* inter_ = nullptr;
+    QCheckBox* stsc_ = nullptr;
+    QCheckBox* sturns_ = nullptr;
+    QLineEdit* speed_ = nullptr;
+    QLabel* lb1_ = nullptr;
+    QCheckBox* usewpt_ = nullptr;
+    QPushButton* Redraw_ = nullptr;
+
+    void Form_Load();
+    void Show_Point_Zoom();
+    void sturns_Click(bool ticked);
+    void speed_Change(const QString& text);
+    void Redraw_Click();
+};
+
+} // namespace qv
