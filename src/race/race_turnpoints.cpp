@@ -205,15 +205,18 @@ void List_Turnpoint_File(const Program_State& state, Message_List& lst) {
         lst.Add(line);
 }
 
-void CSV2RACE_Load_Lines(const Program_State& state, Message_List& lst) {
+std::vector<Race_Origin> CSV2RACE_Load(Program_State& state, Services& services,
+                                       Race_Database& database, Message_List& lst) {
     lst.Add(" Choose the correct region from the drop down choice");
     lst.Add(" ");
     lst.Add(" Make sure the " + state.Turnpoint_File + " looks clean");
     lst.Add(" No 2 turnpoints with the same name or id are allowed in RACE");
     lst.Add(" If the list looks corrupted, open a notepad editor and fix " + state.Turnpoint_File);
     lst.Add(" --- start of turnpoints --- ");
+    auto origins = Fill_Origin_List(state, services, database);
     List_Turnpoint_File(state, lst);
     lst.Add(" --- end of turnpoints --- ");
+    return origins;
 }
 
 Long Origin_Key_From_Text(const std::string& text, Long current) {

@@ -38,10 +38,12 @@ std::vector<Race_Origin> Fill_Origin_List(Program_State& state, Services& servic
 // natName of the tblNation row with the key; " " (after a box) when none.
 std::string Get_Nation_Name(Race_Connection& connection, Services& services, Long nation_key);
 
-// The lines CSV2RACE shows as it loads: the help lines, the turnpoint file
-// line for line, the closing line.
+// Adds every line of the turnpoint file, unchanged, to lst.
 void List_Turnpoint_File(const Program_State& state, Message_List& lst);
-void CSV2RACE_Load_Lines(const Program_State& state, Message_List& lst);
+// CSV2RACE's load: the help lines, the origin list, the turnpoint file and
+// the closing line, in this order. Gives the origin list.
+std::vector<Race_Origin> CSV2RACE_Load(Program_State& state, Services& services,
+                                       Race_Database& database, Message_List& lst);
 
 // The origin key the operator typed: the text as a 16-bit whole number, or
 // the current key when it is not one.

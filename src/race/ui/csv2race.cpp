@@ -70,12 +70,11 @@ CSV2RACE::CSV2RACE(Window_Context& context, Race_Database& database, QWidget* pa
 void CSV2RACE::Form_Load() {
     oriPk_ = 1;
     Text1_->setText("1");
-    origins_ = Fill_Origin_List(context_.state, context_.services, database_);
     Combo1_->clear();
+    origins_ = CSV2RACE_Load(context_.state, context_.services, database_, list_);
     for (const Race_Origin& origin : origins_)
         Combo1_->addItem(To_Q(origin.Entry));
     Combo1_->setCurrentIndex(-1);
-    CSV2RACE_Load_Lines(context_.state, list_);
 }
 
 void CSV2RACE::Combo1_Click(int index) {
