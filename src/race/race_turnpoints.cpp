@@ -136,6 +136,12 @@ Copy_Outcome Add_Turnpoints(Race_Connection& connection, Services& services,
                              {"trnpositionaltitude", Long{tp->Altitude}},
                              {"geoPk", datum_key},
                              {"oriPk", origin_key}});
+        // A table that is not there or cannot be written to yet is the
+        // copy not starting, not a turnpoint RACE refused.
+        const bool table_unusable = error.Kind == Race_Failure::Missing_Table ||
+                                    error.Kind == Race_Failure::Missing_Column ||
+                                    error.Kind == Race_Failure::Locked;
+        if (added == 0 && table_unusable) return {Copy_Result::Not_Started, error.Describe()};
         if (error.Failed()) {
             lst.Add(" No update of " + id);
             lst.Add(error.Number);

@@ -88,6 +88,8 @@ struct Race_Turnpoints_Test : ::testing::Test, Race_Fixture {
     // Every turnpoint row, its columns joined by "|".
     std::vector<std::string> Rows() {
         Raw_Sqlite raw(Db(), "rows");
+        if (raw.Column("SELECT name FROM sqlite_master WHERE name = 'tblTurnpoint'").empty())
+            return {"no tblTurnpoint"};
         return raw.Column(
             "SELECT trnPk||'|'||trnPositionType||'|'||trnname||'|'||trnid||'|'||"
             "trnpositionlatitudedecimal||'|'||trnpositionlatitudedirection||'|'||"
@@ -249,6 +251,11 @@ TEST_F(Race_Turnpoints_Test, ACopyThatCannotStartAddsNothingAndSaysWhy) {
              " has no matching row in tblGeoDate",
          {}},
         {"no turnpoint file", {}, "", problem + "Can not read " + file, {}},
+        {"no tblTurnpoint",
+         {"DROP TABLE tblTurnpoint"},
+         "\"TP01\",1,2,3,\"a\"\r\n",
+         problem + db + " has no table tblTurnpoint",
+         {"TP01   1  2 3 " + Pad("a", 40), "TP01   N 1 E 2 " + Pad("a", 40) + " 3"}},
         {"an empty file", {}, "\r\n", problem + file + " holds no turnpoints", {}},
         {"a first line that is no turnpoint",
          {},
