@@ -1,6 +1,8 @@
 #include "race_windows.h"
 
+#include "csv2race.h"
 #include "race/race_pilot_ids.h"
+#include "race2csv.h"
 
 namespace qv {
 
@@ -9,6 +11,18 @@ void Register_Race_Windows(Qt_Window_Host& host, Race_Database& database) {
     host.Register_Window("Create_PilNrID_File", [&database](Window_Context& c, int) -> QWidget* {
         Create_PilNrID_File(c.state, c.services, database);
         return nullptr;
+    });
+    // RACE menu, TURNPOINT: the turnpoints both ways.
+    host.Register_Window("CSV2RACE", [&database](Window_Context& c, int) -> QWidget* {
+        auto* window = new CSV2RACE(c, database);
+        window->Form_Load();
+        return window;
+    });
+    host.Register_Window("RACE2CSV", [&database](Window_Context& c, int) -> QWidget* {
+        // The transfer runs as the window loads, before it is shown.
+        auto* window = new RACE2CSV(c, database);
+        window->Form_Load();
+        return window;
     });
 }
 
