@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 
 namespace qv {
 namespace {
@@ -25,7 +24,7 @@ struct Hand_Off_Case {
     const char* Task_Type;
     const char* Closest; // USE_CLOSEST_DISTANCE
     const char* Timing;  // SS_R2G_OR_ET
-    std::function<Pilot_State()> Pilot;
+    Pilot_State (*Pilot)();
     // The RACE result (SS and ES times as "hh:nn:ss", "" when not set).
     const char* Status;
     const char* Comment;
@@ -82,7 +81,7 @@ Pilot_State Open_No_Takeoff() {
     return p;
 }
 
-const Hand_Off_Case Cases[] = {
+constexpr Hand_Off_Case Cases[] = {
     {"goal in time, race to goal", "G", "Y", "R", Goal_Pilot, "GOAL", "", "True", 3, "12:30:00",
      "15:42:10", R"(<Pilot ID="127" STATUS="GOAL" ESTime="15:42:10" TurnpointsReached="3"/>)"},
     {"goal in time, elapsed time", "G", "Y", "E", Goal_Pilot, "GOAL", "", "True", 3, "12:30:00",
