@@ -7,9 +7,10 @@
 #include "core/ui/qv_main.h"
 #include "core/ui/splash.h"
 #include "core/ui/window_host.h"
+#include "formats/ui/formats_windows.h"
+#include "race/race_hand_off.h"
 #include "race/sql_race_database.h"
 #include "race/ui/race_windows.h"
-#include "formats/ui/formats_windows.h"
 #include "display/ui/display_windows.h"
 #include "scoring/ui/scoring_windows.h"
 #include "setup/ui/setup_windows.h"
@@ -80,8 +81,9 @@ int main(int argc, char** argv) {
     services.host = &host;
     // Every window library registers its windows with the host here.
     qv::Register_Core_Windows(host);
-    qv::Register_Scoring_Windows(host);
     qv::Sql_Race_Database race_database;
+    qv::Race_Result_Hand_Off race_hand_off(race_database);
+    qv::Register_Scoring_Windows(host, qv::Scoring_Links{&race_hand_off, nullptr, nullptr});
     qv::Register_Setup_Windows(host, qv::Setup_Links{&race_database, nullptr});
     qv::Register_Race_Windows(host, race_database);
     qv::Register_Formats_Windows(host);

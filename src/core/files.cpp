@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include "seams.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -172,6 +174,23 @@ bool Create_Lock_File(const std::string& path) {
     Write_All(fd, Computer_Name() + " " + std::to_string(::getpid()) + "\r\n");
     ::close(fd);
     return true;
+}
+
+bool Take_Lock_File(const std::string& path, Clock* clock) {
+    // The lock guards one read and one rewrite of a small file, so a wait
+    // this long means it was left behind.
+    constexpr int64_t Lock_Wait_Ms = 5000;
+    constexpr double Lock_Retry_Seconds = 0.05;
+    constexpr int Lock_Tries_At_Most = 10000; // should the clock stand still
+    if (Create_Lock_File(path)) return true;
+    if (!clock) return false;
+    const int64_t start = clock->Monotonic_Ms();
+    for (int i = 0; i < Lock_Tries_At_Most && clock->Monotonic_Ms() - start < Lock_Wait_Ms; ++i) {
+        clock->Pause(Lock_Retry_Seconds);
+        if (Create_Lock_File(path)) return true;
+    }
+    Remove_File(path);
+    return Create_Lock_File(path);
 }
 
 bool Remove_File(const std::string& path) {

@@ -11,6 +11,8 @@
 
 namespace qv {
 
+class Clock;
+
 // Files come from Windows editors as often as from QV itself: a text file
 // may start with a UTF-8 byte-order mark and may end its lines in CR LF, LF,
 // a lone CR, or CR CR LF (a CR LF sent through a text-mode write twice).
@@ -51,6 +53,12 @@ bool Append_Text(const std::string& path, std::string_view text);
 // create, which holds on network shares that lack flock too). The file
 // names this computer and process. False when it exists or cannot be made.
 bool Create_Lock_File(const std::string& path);
+// Takes the lock file for one short read-and-write of a shared file,
+// waiting on clock for another PC's lock (no clock: no wait). A lock still
+// there after five seconds was left by a PC that stopped while holding it:
+// it is broken and taken, unless another PC is quicker. False when the lock
+// could not be had. The caller removes it when done.
+bool Take_Lock_File(const std::string& path, Clock* clock);
 // Removes a file; false when it could not be removed.
 bool Remove_File(const std::string& path);
 

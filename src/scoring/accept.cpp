@@ -10,11 +10,6 @@ namespace {
 
 constexpr const char* CRLF = "\r\n";
 
-bool Is_Distance_Task(const std::string& task_type) {
-    return Is_Set(task_type, 'O') || Is_Set(task_type, 'A') || Is_Set(task_type, 'F') ||
-           Is_Set(task_type, 'H');
-}
-
 // The score as it stands before Accept: the fields Accept itself changes
 // (the pins' point, the RACE id, the leading sum cleared by the hand-off,
 // the problem text) do not make it another score.

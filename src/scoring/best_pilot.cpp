@@ -14,26 +14,6 @@ namespace qv {
 
 namespace {
 
-// How long Update_Best_Pilot waits for another PC's lock: the lock is held
-// only for one read and one rewrite of a one-line file, so a lock still
-// there after this wait was left by a PC that stopped while holding it.
-constexpr int64_t Lock_Wait_Ms = 5000;
-constexpr double Lock_Retry_Seconds = 0.05;
-constexpr int Lock_Tries_At_Most = 10000; // should the clock stand still
-
-bool Take_Lock(const std::string& lock, Clock* clock) {
-    if (Create_Lock_File(lock)) return true;
-    if (!clock) return false;
-    const int64_t start = clock->Monotonic_Ms();
-    for (int i = 0; i < Lock_Tries_At_Most && clock->Monotonic_Ms() - start < Lock_Wait_Ms; ++i) {
-        clock->Pause(Lock_Retry_Seconds);
-        if (Create_Lock_File(lock)) return true;
-    }
-    // Left behind: broken, and taken unless another PC was quicker.
-    Remove_File(lock);
-    return Create_Lock_File(lock);
-}
-
 // The five fields in order, each into its variable; false at the first that
 // is missing or does not read.
 bool Read_Best_Fields(Program_State& state, const std::vector<Record_Field>& f) {
@@ -98,7 +78,7 @@ void Read_Best_Pilot(Program_State& state) {
 void Update_Best_Pilot(Program_State& state, Services& services) {
     const bool shared_folder = !state.Task_Directory.empty() && Is_Directory(state.Task_Directory);
     const std::string lock = Best_Pilot_Lock(state);
-    const bool locked = shared_folder && Take_Lock(lock, services.clock);
+    const bool locked = shared_folder && Take_Lock_File(lock, services.clock);
     // Without the lock another PC is rewriting the file: leave it to him.
     if (shared_folder && !locked) return;
 

@@ -111,6 +111,13 @@ inline bool Is_Set(const std::string& setting, char letter) {
     return !setting.empty() && setting[0] == letter;
 }
 
+// The open-distance task types ("O", "A", "F", "H"): scored by distance
+// alone, every other type as a race to goal.
+inline bool Is_Distance_Task(const std::string& task_type) {
+    return Is_Set(task_type, 'O') || Is_Set(task_type, 'A') || Is_Set(task_type, 'F') ||
+           Is_Set(task_type, 'H');
+}
+
 // The local date-time of a GPS second in the system's general date form,
 // as the analysis lines show a "date".
 std::string Date_Text(const Program_State& state, Long gps_seconds);

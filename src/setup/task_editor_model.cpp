@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "core/race_bulk_file.h"
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/task_loader.h"
@@ -156,7 +157,7 @@ bool Holds_No_Results(std::string_view content) {
     for (const auto& line : Split_Lines(content)) {
         if (Trim(line).empty()) continue;
         ++lines;
-        if (lines > 1 || !Trim(line).starts_with("<RACETaskResult>")) opening_only = false;
+        if (lines > 1 || !Is_Race_Bulk_Header(Trim(line))) opening_only = false;
     }
     return lines == 0 || opening_only;
 }
@@ -863,9 +864,7 @@ bool Task_Editor_Model::Save_Task_Times() {
     if (renew_race) {
         std::error_code ec;
         if (!backup.empty()) std::filesystem::rename(race, backup, ec);
-        if (ec ||
-            !Write_File_Atomic(race, "<RACETaskResult><Task ID=\"" +
-                                         Format_Long(state_.Race_XML_Task_ID) + "\"><Pilots>\r\n"))
+        if (ec || !Start_Race_Bulk_File(race, state_.Race_XML_Task_ID, services_.clock))
             failed.push_back(race);
     }
     state_.Task_Directory = dir;

@@ -67,9 +67,10 @@ struct Scoring_Shell {
     Services services{&prompter, &lstTask, &clock, &launcher, nullptr, nullptr};
     Qt_Window_Host host{state, services};
 
-    Scoring_Shell() {
+    // links: what Accept hands results to (none by default).
+    explicit Scoring_Shell(const Scoring_Links& links = {}) {
         services.host = &host;
-        Register_Scoring_Windows(host);
+        Register_Scoring_Windows(host, links);
         std::filesystem::create_directories(dir.Path() / "prog");
         clock.Current = Make_Date(2006, 1, 15, 19, 0, 0);
     }

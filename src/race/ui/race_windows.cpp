@@ -1,6 +1,7 @@
 #include "race_windows.h"
 
 #include "csv2race.h"
+#include "race/race_bulk_result.h"
 #include "race/race_pilot_ids.h"
 #include "race2csv.h"
 
@@ -23,6 +24,15 @@ void Register_Race_Windows(Qt_Window_Host& host, Race_Database& database) {
         auto* window = new RACE2CSV(c, database);
         window->Form_Load();
         return window;
+    });
+    // RACE menu, the task's bulk result file: operations without windows.
+    host.Register_Window("resetBulk", [](Window_Context& c, int) -> QWidget* {
+        Reset_Bulk(c.state, c.services);
+        return nullptr;
+    });
+    host.Register_Window("CreateRACE_Bulk_Data", [](Window_Context& c, int) -> QWidget* {
+        Create_RACE_Bulk_Data(c.state, c.services);
+        return nullptr;
     });
 }
 
