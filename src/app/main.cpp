@@ -7,6 +7,7 @@
 #include "core/ui/qv_main.h"
 #include "core/ui/splash.h"
 #include "core/ui/window_host.h"
+#include "race/race_xml_files.h"
 #include "race/sql_race_database.h"
 #include "race/ui/race_windows.h"
 #include "formats/ui/formats_windows.h"
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
     qv::Register_Core_Windows(host);
     qv::Register_Scoring_Windows(host);
     qv::Sql_Race_Database race_database;
-    qv::Register_Setup_Windows(host, qv::Setup_Links{&race_database, nullptr});
+    qv::Race_XML_Files race_files(state, services);
+    qv::Register_Setup_Windows(host, qv::Setup_Links{&race_database, &race_files});
     qv::Register_Race_Windows(host, race_database);
     qv::Register_Formats_Windows(host);
 
