@@ -184,6 +184,20 @@ TEST_F(Import_Test, FromTheMenuTheHiddenEditorGetsTheRowsAndEachPressAddsThemAga
     EXPECT_EQ(rows[7], "GOAL|E05   |Goal field|-26|28.5|1|ES|5");
 }
 
+TEST_F(Import_Test, ACancelledFileDialogLeavesTheButtonWithNothingToRead) {
+    dir.Write("comp/pilnrid.csv", "1,1\r\n");
+    ts.prompter.Answer_File(std::nullopt);
+    host.Show_Window("ReadXML");
+    QWidget* read_xml = host.Window("ReadXML");
+    EXPECT_EQ(Control<QAbstractButton>(read_xml, "Command1")->text().toStdString(),
+              "Press to start");
+    Click(read_xml, "Command1");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("No RACE XML Export file was chosen"), std::string::npos);
+    EXPECT_EQ(dir.Read("comp/pilnrid.csv"), "1,1\r\n");
+    EXPECT_EQ(Editor(), nullptr);
+}
+
 TEST_F(Import_Test, ATaskExportedForRaceComesBackAsTheSameRows) {
     Load_Task_7();
     host.Open_Window("Task_Create");
@@ -360,6 +374,16 @@ TEST_F(Read_Test, AnotherMapDateOnlyWarnsAndAnEmptyPilotListIsAnEmptyFile) {
     EXPECT_EQ(ts.prompter.Texts(),
               std::vector<std::string>{" RACE MapDate not WGS84 ED50 might be a problem"});
     EXPECT_EQ(list.Lines[1], "Pilot count is 0");
+}
+
+TEST_F(Read_Test, TextsComeBackAsLatin1WhateverTheFilesEncoding) {
+    // UTF-8 without a declaration, a character reference, one beyond Latin-1.
+    std::string point = Turnpoint(0);
+    point.replace(point.find("Name=\"n\""), 8, "Name=\"Z\xc3\xbcrich &#233; \xe2\x82\xac\"");
+    auto read = Read(Export(Pilot, "ID=\"4\" Name=\"M\xc3\xa4rz\"" + Good_Task.substr(16), point));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Task_Name, "M\xe4rz");
+    EXPECT_EQ(read->Turnpoints[0].Name, "Z\xfcrich \xe9 ?");
 }
 
 TEST_F(Read_Test, TimesWithADatePartAndATaskIdThatRounds) {
