@@ -46,21 +46,25 @@ std::string To_Latin1(std::string_view utf8) {
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
-        int length = c >= 0xF0 && c < 0xF8 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (c >= 0xF8) length = 1;
+        // C0 and C1 would be overlong forms; F8 and above start nothing.
+        const std::size_t length = c >= 0xF8   ? 1
+                                   : c >= 0xF0 ? 4
+                                   : c >= 0xE0 ? 3
+                                   : c >= 0xC2 ? 2
+                                               : 1;
         bool sequence = length > 1 && i + length <= utf8.size();
-        for (int k = 1; sequence && k < length; ++k)
+        for (std::size_t k = 1; sequence && k < length; ++k)
             sequence = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
         if (!sequence) {
             out += static_cast<char>(c);
             continue;
         }
-        if (length == 2 && c <= 0xC3)
-            out += static_cast<char>(((c & 0x1F) << 6) |
+        if (length == 2 && c <= 0xC3) // U+0080 to U+00FF
+            out += static_cast<char>(((c & 0x03) << 6) |
                                      (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
         else
             out += '?';
-        i += static_cast<std::size_t>(length - 1);
+        i += length - 1;
     }
     return out;
 }
