@@ -1,6 +1,8 @@
-// The RACE competition files that the competition settings window writes on
-// every save. They belong to the RACE interface, which implements this;
-// until then the window is given none and the step is passed over.
+// The RACE files of the competition's definition: the two competition files
+// that the competition settings window writes on every save, and the task
+// file that the task editor's Save the Task Coordinates writes. They belong
+// to the RACE interface, which implements this; a window given none passes
+// the step over.
 #pragma once
 
 namespace qv {
@@ -12,6 +14,8 @@ class Race_Competition_Files {
     virtual void Create_Comp_XML() = 0;
     // <Comp_ID>_Turnpoints.xml in the competition directory.
     virtual void Create_Turnpoints_XML() = 0;
+    // TASK.XML in the task directory, from its task.csv (needs Task_Loaded).
+    virtual void Create_Task_XML() = 0;
 };
 
 } // namespace qv

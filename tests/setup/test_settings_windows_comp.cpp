@@ -28,6 +28,7 @@ class Recording_Race_Files : public Race_Competition_Files {
         Calls.push_back("Create_Turnpoints_XML " + state_.Turnpoint_XMLID_File);
         throw std::runtime_error("no turnpoint id file"); // passed over by the save
     }
+    void Create_Task_XML() override { Calls.push_back("Create_Task_XML"); }
 
   private:
     const Program_State& state_;

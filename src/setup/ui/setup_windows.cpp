@@ -10,23 +10,29 @@ namespace qv {
 
 namespace {
 
-// Until the file-export and RACE subsystems stand, the task editor's save
-// exports nothing; a task it loads is shown in Task_Info like any other.
+// Until the file-export subsystem stands, the task editor's save exports
+// no KML; RACE's task file is written when the RACE files are given. A task
+// it loads is shown in Task_Info like any other.
 class Program_Setup_Hooks : public Pending_Setup_Hooks {
   public:
-    explicit Program_Setup_Hooks(Window_Context& context) : context_(context) {}
+    Program_Setup_Hooks(Window_Context& context, Race_Competition_Files* race_files)
+        : context_(context), race_files_(race_files) {}
+    void Create_Task_XML(Program_State&, Services&) override {
+        if (race_files_) race_files_->Create_Task_XML();
+    }
     void Show_Task_Load(const Task_Load_Result& result) override {
         qv::Show_Task_Load(context_, result);
     }
 
   private:
     Window_Context& context_;
+    Race_Competition_Files* race_files_;
 };
 
 } // namespace
 
 void Register_Setup_Windows(Qt_Window_Host& host, Setup_Links links) {
-    auto hooks = std::make_shared<Program_Setup_Hooks>(host.Context());
+    auto hooks = std::make_shared<Program_Setup_Hooks>(host.Context(), links.race_files);
     host.Register_Window("Task_Create", [hooks](Window_Context& c, int) {
         return new Task_Create(c.state, c.services, *hooks);
     });
