@@ -10,13 +10,21 @@ namespace qv {
 
 namespace {
 
-// Until the file-export and RACE subsystems stand, the task editor's save
-// exports nothing; a task it loads is shown in Task_Info like any other.
+// The task editor's save writes the task's KML files through the exports
+// the file-format windows register; until the RACE subsystem stands it
+// writes no RACE task file. A task it loads is shown in Task_Info like any
+// other.
 class Program_Setup_Hooks : public Pending_Setup_Hooks {
   public:
     explicit Program_Setup_Hooks(Window_Context& context) : context_(context) {}
     void Show_Task_Load(const Task_Load_Result& result) override {
         qv::Show_Task_Load(context_, result);
+    }
+    void Export_Task_KML(Program_State&, Services&) override {
+        context_.host.Show_Window("Export_Task_KML");
+    }
+    void Export_Task2_KML(Program_State&, Services&) override {
+        context_.host.Show_Window("Export_Task2_KML");
     }
 
   private:
