@@ -8,6 +8,7 @@
 #include "formats/gpx_writer.h"
 #include "formats/kmz.h"
 
+#include <future>
 #include <system_error>
 
 namespace qv {
@@ -17,16 +18,16 @@ namespace {
 // The failures of one fan-out, each said in the main window's list.
 class Failures {
   public:
-    explicit Failures(const Services& services) : services_(services) {}
+    explicit Failures(Message_List* list) : list_(list) {}
     void Say(const std::string& text) {
         said_.push_back(text);
-        if (services_.lstTask) services_.lstTask->Add(text);
+        if (list_) list_->Add(text);
     }
     void Could_Not_Write(const std::string& path) { Say(" Could not write " + path); }
     std::vector<std::string> Said() { return std::move(said_); }
 
   private:
-    const Services& services_;
+    Message_List* list_;
     std::vector<std::string> said_;
 };
 
@@ -67,28 +68,39 @@ bool Write_IGC(IGC_Writer& writer, const std::string& track_path, const std::str
     return true;
 }
 
-// The KML track from the IGC text and its KMZ archive; true when both
-// were written.
-bool Write_KML_And_KMZ(const Program_State& state, const std::string& igc,
-                       const Fan_Out_Names& names, Track_Colour_Picker& colours,
-                       Failures& failures) {
-    if (names.KML.empty()) return false;
+// The KML track from the IGC text and its KMZ archive. Gives what failed
+// ("" when both were written); it runs beside the other steps, so it says
+// nothing itself.
+std::string Write_KML_And_KMZ(const Program_State& state, const std::string& igc,
+                              const Fan_Out_Names& names, Track_Colour_Picker& colours) {
     const std::string label = Track_Label(state);
     std::string kml;
     Write_IGC_KML(igc, kml, label, label, state.Current_Pilot.Pilot_Name, colours);
-    if (!Write_File_Atomic(names.KML, kml)) {
-        failures.Could_Not_Write(names.KML);
-        return false;
-    }
-    if (names.KMZ.empty()) return false;
+    if (!Write_File_Atomic(names.KML, kml)) return " Could not write " + names.KML;
     const std::string zipped =
         Zip_Document(names.KMZ, fs::path(names.KML).filename().string(), kml);
-    if (!zipped.empty()) {
-        failures.Say(" " + zipped);
-        return false;
-    }
-    return true;
+    return zipped.empty() ? "" : " " + zipped;
 }
+
+// Runs the KML and KMZ step on a thread of its own while the caller's
+// steps go on (the archive's compression is the fan-out's longest step);
+// Result waits for it.
+class KML_Step {
+  public:
+    KML_Step(bool run, const Program_State& state, const std::string& igc,
+             const Fan_Out_Names& names, Track_Colour_Picker& colours) {
+        // A folder that could not be made has been said already.
+        if (run && !names.KML.empty() && !names.KMZ.empty())
+            result_ = std::async(std::launch::async, [&state, &igc, names, &colours] {
+                return Write_KML_And_KMZ(state, igc, names, colours);
+            });
+    }
+    bool Ran() const { return result_.valid(); }
+    std::string Result() { return result_.valid() ? result_.get() : std::string(); }
+
+  private:
+    std::future<std::string> result_;
+};
 
 void Write_GPX(const Program_State& state, const std::string& igc, const std::string& gpx_path,
                Failures& failures) {
@@ -121,17 +133,34 @@ std::string Make_IGC_Short_Name(Integer day, Integer month, Integer year_minus_2
     return name;
 }
 
-bool Copy_IGC_Short_Name(const Program_State& state, const std::string& igc_path) {
-    if (state.Task_Loaded == False_Flag || state.Task_Directory.empty()) return true;
+namespace {
+
+// The short IGC name of the task date and the current pilot; "" when no
+// task is loaded.
+std::string Short_Name_Path(const Program_State& state) {
+    if (state.Task_Loaded == False_Flag || state.Task_Directory.empty()) return "";
     const Date_Parts d = Split_Date(state.Task_Date);
     const std::string name =
         Make_IGC_Short_Name(static_cast<Integer>(d.Day), static_cast<Integer>(d.Month),
                             static_cast<Integer>(d.Year - 2000),
                             Format_Pattern(state.Current_Pilot.Pilot_Number, "000"), 1);
-    if (!Is_Safe_File_Name(name)) return false;
+    if (!Is_Safe_File_Name(name)) return "";
+    return Resolve(Resolve(state.Task_Directory, "IGC"), name);
+}
+
+// The copy from the IGC text in hand.
+bool Write_Short_Name_Copy(const Program_State& state, const std::string& igc) {
+    const std::string path = Short_Name_Path(state);
+    return path.empty() || Write_File_Atomic(path, igc);
+}
+
+} // namespace
+
+bool Copy_IGC_Short_Name(const Program_State& state, const std::string& igc_path) {
+    const std::string path = Short_Name_Path(state);
+    if (path.empty()) return true;
     const std::optional<std::string> content = Read_File(igc_path);
-    return content &&
-           Write_File_Atomic(Resolve(Resolve(state.Task_Directory, "IGC"), name), *content);
+    return content && Write_File_Atomic(path, *content);
 }
 
 std::string Track_Label(const Program_State& state) {
@@ -147,7 +176,7 @@ std::string Pilot_Task_Name(const Program_State& state) {
 std::vector<std::string> CSVtoTaskxxIGC(const Program_State& state, const Services& services,
                                         IGC_Writer& writer, Track_Colour_Picker& colours,
                                         const std::string& track_path) {
-    Failures failures(services);
+    Failures failures(services.lstTask);
     if (state.Task_Directory.empty()) {
         failures.Say(" No task folder: the IGC file of " + track_path + " was not written");
         return failures.Said();
@@ -162,12 +191,21 @@ std::vector<std::string> CSVtoTaskxxIGC(const Program_State& state, const Servic
 
     std::string igc;
     if (!Write_IGC(writer, track_path, names.IGC, igc, failures)) return failures.Said();
+    KML_Step kml(state.Create_KML == "Y", state, igc, names, colours);
     if (state.IGC_Long_Name_Copy == "Y") Copy_IGC_Long_Name(state, names.IGC);
-    if (state.IGC_Short_Name_Copy == "Y" && !Copy_IGC_Short_Name(state, names.IGC))
+    if (state.IGC_Short_Name_Copy == "Y" && !Write_Short_Name_Copy(state, igc))
         failures.Say(" Could not make the short-name copy of " + names.IGC);
-    if (state.Create_KML == "Y" && Write_KML_And_KMZ(state, igc, names, colours, failures))
-        Start_Earth_Google(state, services, names.KMZ);
-    if (state.Create_GPX == "Y") Write_GPX(state, igc, names.GPX, failures);
+    Failures gpx_failures(nullptr);
+    if (state.Create_GPX == "Y") Write_GPX(state, igc, names.GPX, gpx_failures);
+    if (kml.Ran()) {
+        const std::string failed = kml.Result();
+        if (failed.empty())
+            Start_Earth_Google(state, services, names.KMZ);
+        else
+            failures.Say(failed);
+    }
+    for (const std::string& failed : gpx_failures.Said())
+        failures.Say(failed);
     return failures.Said();
 }
 
@@ -175,7 +213,7 @@ std::vector<std::string> CSVtoWEBTaskxxIGC(const Program_State& state, const Ser
                                            IGC_Writer& writer, Track_Colour_Picker& colours,
                                            const std::string& track_path,
                                            const std::string& web_folder) {
-    Failures failures(services);
+    Failures failures(services.lstTask);
     if (web_folder.empty()) {
         failures.Say(" No web folder: the IGC file of " + track_path + " was not written");
         return failures.Said();
@@ -187,8 +225,12 @@ std::vector<std::string> CSVtoWEBTaskxxIGC(const Program_State& state, const Ser
                               Under(Make_Folder(web_folder, "GPX", failures), base + ".GPX")};
     std::string igc;
     if (!Write_IGC(writer, track_path, names.IGC, igc, failures)) return failures.Said();
-    Write_KML_And_KMZ(state, igc, names, colours, failures);
-    Write_GPX(state, igc, names.GPX, failures);
+    KML_Step kml(true, state, igc, names, colours);
+    Failures gpx_failures(nullptr);
+    Write_GPX(state, igc, names.GPX, gpx_failures);
+    if (const std::string failed = kml.Result(); !failed.empty()) failures.Say(failed);
+    for (const std::string& failed : gpx_failures.Said())
+        failures.Say(failed);
     return failures.Said();
 }
 
