@@ -10,18 +10,6 @@ namespace qv {
 
 namespace {
 
-constexpr const char* Track_Filter = " Choose *TRK.csv | *.csv";
-
-std::optional<std::string> Choose_IGC(const Program_State& state, const Services& services) {
-    return services.prompter->Open_File("", state.Comp_Directory, "IGC Files|*.igc");
-}
-
-std::optional<std::string> Choose_Track(const Program_State& state, const Services& services) {
-    const std::string folder = Resolve(state.Task_Directory, "pilotdata");
-    return services.prompter->Open_File(
-        " Choose from " + folder + " a csv file to convert to IGC format ", folder, Track_Filter);
-}
-
 std::string File_Title(const std::string& path) {
     return fs::path(path).filename().string();
 }
@@ -51,7 +39,7 @@ bool Pack_And_View(const Program_State& state, const Services& services, Message
 std::string Convert_IGC_File_To_KML(const Program_State& state, const Services& services,
                                     Track_Colour_Picker& colours, Message_List& list) {
     if (!services.prompter) return "";
-    const std::optional<std::string> chosen = Choose_IGC(state, services);
+    const std::optional<std::string> chosen = Choose_IGC_File(state, services);
     if (!chosen || chosen->size() < 4) {
         Problem(services);
         return "";
@@ -77,7 +65,7 @@ std::string Convert_Track_File_To_KML(const Program_State& state, const Services
                                       Track_Colour_Picker& colours, Message_List& list) {
     list.Clear();
     if (!services.prompter) return "";
-    const std::optional<std::string> chosen = Choose_Track(state, services);
+    const std::optional<std::string> chosen = Choose_Track_File(state, services);
     if (!chosen || chosen->size() < 4) return "";
     const std::string base = Base_Name(*chosen);
     const std::string kml = Beside_With_Ending(*chosen, ".kml");
@@ -97,7 +85,7 @@ std::string Convert_Track_File_To_KML(const Program_State& state, const Services
 std::string Convert_IGC_File_To_GPX(const Program_State& state, const Services& services,
                                     Message_List& list) {
     if (!services.prompter) return "";
-    const std::optional<std::string> chosen = Choose_IGC(state, services);
+    const std::optional<std::string> chosen = Choose_IGC_File(state, services);
     if (!chosen || chosen->size() < 4) {
         Problem(services);
         return "";
@@ -122,7 +110,7 @@ std::string Convert_Track_File_To_GPX(const Program_State& state, const Services
                                       Message_List& list) {
     list.Clear();
     if (!services.prompter) return "";
-    const std::optional<std::string> chosen = Choose_Track(state, services);
+    const std::optional<std::string> chosen = Choose_Track_File(state, services);
     if (!chosen || chosen->size() < 4) return "";
     list.Add("Using " + *chosen);
     list.Add(Base_Name(*chosen));

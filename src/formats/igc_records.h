@@ -146,9 +146,11 @@ struct IGC_Scan_Result {
 };
 
 // Calls on_fix(const IGC_Track_Fix&) for each B record up to the first G
-// record; H records set the date. A broken B record or a date line that is
-// no date ends the reading there.
-template <class On_Fix> IGC_Scan_Result Scan_IGC_Track(std::string_view text, On_Fix&& on_fix) {
+// record; H records set the date. A broken B record, or (when the fix
+// times are read) a date line that is no date, ends the reading there.
+// Without times, Fix_Time is 0 and date lines are passed over.
+template <class On_Fix>
+IGC_Scan_Result Scan_IGC_Track(std::string_view text, On_Fix&& on_fix, bool read_times = true) {
     IGC_Scan_Result result;
     IGC_Lines lines(text);
     IGC_Fix_Clock clock;
@@ -169,10 +171,10 @@ template <class On_Fix> IGC_Scan_Result Scan_IGC_Track(std::string_view text, On
             fix.Longitude = b.Longitude;
             fix.Altitude = static_cast<Single>(b.Pressure_Altitude != 0 ? b.Pressure_Altitude
                                                                         : b.GNSS_Altitude);
-            fix.Fix_Time = clock.Fix_Time(b.Seconds_Of_Day);
+            if (read_times) fix.Fix_Time = clock.Fix_Time(b.Seconds_Of_Day);
             on_fix(static_cast<const IGC_Track_Fix&>(fix));
             ++result.Fixes;
-        } else if (kind == 'H') {
+        } else if (kind == 'H' && read_times) {
             Long offset = 0;
             const IGC_Date_Line date = Parse_IGC_HFDTE(line, offset);
             if (date == IGC_Date_Line::Bad_Date) {

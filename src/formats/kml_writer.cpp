@@ -236,9 +236,11 @@ KML_Result Write_IGC_KML(std::string_view igc, std::string& out, std::string_vie
                          Track_Colour_Picker& colours) {
     out.reserve(out.size() + igc.size() + 2048);
     Track_Document document(out, id, description, name, colours, true);
-    const IGC_Scan_Result scan = Scan_IGC_Track(igc, [&](const IGC_Track_Fix& fix) {
-        document.Fix(fix.Latitude, fix.Longitude, fix.Altitude);
-    });
+    // KML has no times: date lines play no part.
+    const IGC_Scan_Result scan = Scan_IGC_Track(
+        igc,
+        [&](const IGC_Track_Fix& fix) { document.Fix(fix.Latitude, fix.Longitude, fix.Altitude); },
+        false);
     document.End();
     return KML_Result{true, scan.Fixes, scan.Complete};
 }

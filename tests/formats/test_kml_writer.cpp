@@ -82,11 +82,12 @@ TEST(KMLTrack, WithoutFixesTheDocumentStaysWellFormed) {
 TEST(KMLTrack, ABrokenRecordEndsTheTrackWithAClosedDocument) {
     Track_Colour_Picker colours;
     std::string kml;
-    const KML_Result r =
-        Write_IGC_KML("HFDTE250705\r\nB1000004612345S00712345WA0001201300\r\nB10000546\r\n"
-                      "B1000104612345S00712345WA0001201300\r\n",
-                      kml, "a", "a", "a", colours);
-    EXPECT_EQ(r.Fixes, 1);
+    // A date line that is no date plays no part in a KML track.
+    const KML_Result r = Write_IGC_KML("HFDTE250705\r\nB1000004612345S00712345WA0001201300\r\n"
+                                       "HFDTE999999\r\nB1000054612345S00712345WA0001201300\r\n"
+                                       "B10000546\r\nB1000104612345S00712345WA0001201300\r\n",
+                                       kml, "a", "a", "a", colours);
+    EXPECT_EQ(r.Fixes, 2);
     EXPECT_FALSE(r.Complete);
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_string(kml.c_str()));

@@ -2,8 +2,10 @@
 // turnpoint exports, driven from the main menu offscreen through their
 // named controls, with the operator's answers scripted.
 #include "core/files.h"
+#include "core/numbers.h"
 #include "core/paths.h"
 #include "core/ui_shell_fixture.h"
+#include "formats/ui/csv2igc.h"
 #include "formats/ui/formats_windows.h"
 #include "igc_writer_fixture.h"
 #include "support/qt_app.h"
@@ -144,6 +146,22 @@ TEST(ConvertMenu, TaskAndTurnpointExportsWriteTheirFilesAndSaySo) {
     EXPECT_EQ(s.launcher.Calls.size(), 3u); // the three KML exports
     // No window of their own, not even a placeholder.
     EXPECT_EQ(s.host.Window("Export_Task_KML"), nullptr);
+}
+
+TEST(CSV2IGC, LoadedHiddenItRunsTheFanOutOfADownload) {
+    Export_Shell s;
+    s.state.Current_Pilot.Pilot_Number = 7;
+    s.state.Create_KML = "Y";
+    s.state.Create_GPX = "Y";
+    auto* window = qobject_cast<CSV2IGC*>(s.host.Load_Window("CSV2IGC"));
+    ASSERT_NE(window, nullptr);
+    window->CSVtoTaskxxIGC(s.dir.File("comp/flights/track.csv"));
+    EXPECT_FALSE(window->isVisible());
+    const std::string name = "00007TASK" + Format_Pattern(s.state.Task_Number, "00");
+    for (const std::string& file : {"IGC/" + name + ".IGC", "KML/" + name + ".kml",
+                                    "KMZ/" + name + ".kmz", "GPX/" + name + ".gpx"})
+        EXPECT_TRUE(Find_Existing(s.state.Task_Directory, file)) << file;
+    EXPECT_TRUE(s.Messages().empty());
 }
 
 } // namespace
