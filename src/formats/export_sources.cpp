@@ -44,7 +44,9 @@ std::string Day_Month_Year(Date_Time date) {
 }
 
 bool Write_Document(const std::string& path, const std::string& document) {
-    return !path.empty() && Write_File_Atomic(path, document);
+    // A folder that is not set never sends a document to wherever the
+    // program happens to run.
+    return fs::path(path).is_absolute() && Write_File_Atomic(path, document);
 }
 
 } // namespace qv

@@ -30,7 +30,8 @@ std::optional<std::vector<Waypoint_Record>> Read_Turnpoints(const Program_State&
 // "21.07.2005".
 std::string Day_Month_Year(Date_Time date);
 
-// Writes a document whole, through a temporary file; false on failure.
+// Writes a document whole, through a temporary file; false on failure and
+// for a path that is not absolute (a folder that was never set).
 bool Write_Document(const std::string& path, const std::string& document);
 
 } // namespace qv
