@@ -6,19 +6,15 @@
 #include "formats/igc_writer.h"
 #include "formats/synthetic_igc.h"
 
+#include "bench_clock.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int Fixes = 36000;
 
-// The date of writing, fixed.
-class Fixed_Clock : public qv::Clock {
-  public:
-    qv::Date_Time Now() override { return qv::Make_Date(2005, 7, 26); }
-    int64_t Monotonic_Ms() override { return 0; }
-    void Pause(double) override {}
-};
+using qv::bench::Fixed_Clock;
 
 void Report(benchmark::State& state, std::size_t igc_bytes, long fixes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

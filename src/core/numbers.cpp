@@ -314,6 +314,36 @@ void Append_Single(std::string& out, float value) {
     out.append(buffer, Write_General(buffer, static_cast<double>(value), 7));
 }
 
+namespace {
+
+void Append_Plain(std::string& out, double value, int digits) {
+    char buffer[64];
+    const std::size_t n = Write_General(buffer, value, digits);
+    const std::string_view general(buffer, n);
+    const std::size_t e = general.find('E');
+    if (e == std::string_view::npos || general[e + 1] == '+') {
+        out.append(general);
+        return;
+    }
+    // A small value: as many decimals as the digits shown need.
+    int exponent = 0;
+    std::from_chars(buffer + e + 2, buffer + n, exponent);
+    out += value < 0 ? "-0." : "0.";
+    out.append(static_cast<std::size_t>(exponent - 1), '0');
+    for (std::size_t i = 0; i < e; ++i)
+        if (buffer[i] >= '0' && buffer[i] <= '9') out += buffer[i];
+}
+
+} // namespace
+
+void Append_Plain_Double(std::string& out, double value) {
+    Append_Plain(out, value, 15);
+}
+
+void Append_Plain_Single(std::string& out, float value) {
+    Append_Plain(out, static_cast<double>(value), 7);
+}
+
 void Append_Long(std::string& out, int64_t value) {
     char buffer[24];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);

@@ -30,6 +30,12 @@ std::size_t Write_General(char* buffer, double value, int digits);
 void Append_Double(std::string& out, double value);
 void Append_Single(std::string& out, float value);
 void Append_Long(std::string& out, int64_t value);
+// The general form, but never in exponent form: a value that it would
+// write as "1.66666666666667E-05" is written "0.0000166666666666667" (the
+// same significant digits). For XML numbers (xsd:decimal has no exponent);
+// values of 1E15 and more keep the general form.
+void Append_Plain_Double(std::string& out, double value);
+void Append_Plain_Single(std::string& out, float value);
 
 // The original's Str(): as Format_Double with a leading blank for a value
 // of 0 or more (" 17", "-3", " 0.5").

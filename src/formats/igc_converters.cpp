@@ -13,10 +13,13 @@ std::string Beside_With_Ending(const std::string& source, const std::string& end
     return source.substr(0, source.size() >= 4 ? source.size() - 4 : 0) + ending;
 }
 
+std::optional<std::string> Choose_IGC_File(const Program_State& state, const Services& services) {
+    return services.prompter->Open_File("", state.Comp_Directory, "IGC Files|*.igc");
+}
+
 std::string Convert_IGC_File(Program_State& state, const Services& services, Message_List& list) {
     if (!services.prompter) return "";
-    const std::optional<std::string> chosen =
-        services.prompter->Open_File("", state.Comp_Directory, "IGC Files|*.igc");
+    const std::optional<std::string> chosen = Choose_IGC_File(state, services);
     if (!chosen || chosen->empty()) return "";
     const std::string track = Beside_With_Ending(*chosen, ".csv");
     const std::string caption = " Writing to " + track;
@@ -42,14 +45,18 @@ std::string Convert_IGC_File(Program_State& state, const Services& services, Mes
     return caption;
 }
 
+std::optional<std::string> Choose_Track_File(const Program_State& state, const Services& services) {
+    const std::string folder = Resolve(state.Task_Directory, "pilotdata");
+    return services.prompter->Open_File(" Choose from " + folder +
+                                            " a csv file to convert to IGC format ",
+                                        folder, " Choose *TRK.csv | *.csv");
+}
+
 std::string Convert_a_file(IGC_Writer& writer, const Program_State& state, const Services& services,
                            Message_List& list) {
     list.Clear();
     if (!services.prompter) return "";
-    const std::string folder = Resolve(state.Task_Directory, "pilotdata");
-    const std::optional<std::string> chosen = services.prompter->Open_File(
-        " Choose from " + folder + " a csv file to convert to IGC format ", folder,
-        " Choose *TRK.csv | *.csv");
+    const std::optional<std::string> chosen = Choose_Track_File(state, services);
     if (!chosen || chosen->empty()) return "";
     list.Add("Using " + *chosen);
     const std::string igc = Beside_With_Ending(*chosen, ".igc");

@@ -9,6 +9,7 @@
 #include "core/seams.h"
 #include "formats/igc_writer.h"
 
+#include <optional>
 #include <string>
 
 namespace qv {
@@ -16,6 +17,13 @@ namespace qv {
 // The file beside source with its last four characters (".igc", ".csv")
 // replaced by ending.
 std::string Beside_With_Ending(const std::string& source, const std::string& ending);
+
+// The open dialog of the IGC-file converters: the competition folder,
+// "IGC Files|*.igc". nullopt when cancelled.
+std::optional<std::string> Choose_IGC_File(const Program_State& state, const Services& services);
+// The open dialog of the track-file converters: the task's pilot-data
+// folder, " Choose *TRK.csv | *.csv". nullopt when cancelled.
+std::optional<std::string> Choose_Track_File(const Program_State& state, const Services& services);
 
 // IGC2CSV's work: the open dialog, the conversion with " processed n" in
 // list, and, when a task is loaded, the hand-over to the pilot-file store

@@ -10,9 +10,6 @@ namespace qv {
 
 IGC_Read_Result Read_IGC_Fixes(std::string_view text, std::vector<IGC_Fix>& fixes) {
     IGC_Read_Result result;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    // Files from old Macintosh tools end their lines with a lone CR.
-    const char line_end = text.find('\n') == std::string_view::npos ? '\r' : '\n';
     fixes.reserve(fixes.size() + text.size() / 36 + 1);
     const std::size_t first = fixes.size();
 
@@ -20,23 +17,16 @@ IGC_Read_Result Read_IGC_Fixes(std::string_view text, std::vector<IGC_Fix>& fixe
     Integer new_segment = 1;
     bool any_pressure = false;
     bool any_gnss = false;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    Long line_number = 0;
+    IGC_Lines lines(text);
+    std::string_view line;
     IGC_B_Fix b;
-    while (p < end) {
-        const char* eol = static_cast<const char*>(std::memchr(p, line_end, end - p));
-        if (!eol) eol = end;
-        ++line_number;
-        std::string_view line(p, static_cast<std::size_t>(eol - p));
-        p = eol + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (lines.Next(line)) {
         if (line.empty()) continue;
         const char kind = line[0];
         if (kind == 'B') {
             if (!Parse_IGC_B_Record(line, b)) {
                 result.Complete = false;
-                result.Stop_Line = line_number;
+                result.Stop_Line = lines.Number();
                 result.Reason = "a broken B record";
                 break;
             }
@@ -54,7 +44,7 @@ IGC_Read_Result Read_IGC_Fixes(std::string_view text, std::vector<IGC_Fix>& fixe
             const IGC_Date_Line date = Parse_IGC_HFDTE(line, offset);
             if (date == IGC_Date_Line::Bad_Date) {
                 result.Complete = false;
-                result.Stop_Line = line_number;
+                result.Stop_Line = lines.Number();
                 result.Reason = "a date line that is no date";
                 break;
             }
@@ -72,13 +62,8 @@ IGC_Read_Result Read_IGC_Fixes(std::string_view text, std::vector<IGC_Fix>& fixe
     // GNSS altitude. Read the file's B records again for it; this is rare.
     if (!any_pressure && any_gnss) {
         std::size_t i = first;
-        const char* q = text.data();
-        while (q < end && i < fixes.size()) {
-            const char* eol = static_cast<const char*>(std::memchr(q, line_end, end - q));
-            if (!eol) eol = end;
-            std::string_view line(q, static_cast<std::size_t>(eol - q));
-            q = eol + 1;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        IGC_Lines again(text);
+        while (i < fixes.size() && again.Next(line)) {
             if (!line.empty() && line[0] == 'B' && Parse_IGC_B_Record(line, b))
                 fixes[i++].Altitude = static_cast<Single>(b.GNSS_Altitude);
         }

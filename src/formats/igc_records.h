@@ -10,6 +10,7 @@
 
 #include "core/types.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,5 +98,97 @@ class IGC_Fix_Clock {
     Long previous_ = 0;
     bool has_previous_ = false;
 };
+
+// The lines of IGC text, without their line ends (CR LF, LF, or a lone CR
+// in files of old Macintosh tools); a UTF-8 byte-order mark is passed over.
+// Empty lines are given too; Number is the 1-based number of the last.
+class IGC_Lines {
+  public:
+    explicit IGC_Lines(std::string_view text) {
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+        p_ = text.data();
+        end_ = p_ + text.size();
+        line_end_ = text.find('\n') == std::string_view::npos ? '\r' : '\n';
+    }
+    bool Next(std::string_view& line) {
+        if (p_ >= end_) return false;
+        const char* eol = static_cast<const char*>(std::memchr(p_, line_end_, end_ - p_));
+        if (!eol) eol = end_;
+        line = std::string_view(p_, static_cast<std::size_t>(eol - p_));
+        p_ = eol + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++number_;
+        return true;
+    }
+    Long Number() const { return number_; }
+
+  private:
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
+    char line_end_ = '\n';
+    Long number_ = 0;
+};
+
+// A fix as the KML, GPX and World Wind files take it from an IGC file: the
+// pressure altitude, or the GNSS altitude where the pressure altitude is 0.
+struct IGC_Track_Fix {
+    double Latitude = 0.0;
+    double Longitude = 0.0;
+    Single Altitude = 0.0f;
+    Long Fix_Time = 0; // GPS seconds, UTC
+};
+
+struct IGC_Scan_Result {
+    Long Fixes = 0;
+    bool Complete = true; // false: a broken record stopped the reading
+    Long Stop_Line = 0;
+    std::string Reason;
+};
+
+// Calls on_fix(const IGC_Track_Fix&) for each B record up to the first G
+// record; H records set the date. A broken B record, or (when the fix
+// times are read) a date line that is no date, ends the reading there.
+// Without times, Fix_Time is 0 and date lines are passed over.
+template <class On_Fix>
+IGC_Scan_Result Scan_IGC_Track(std::string_view text, On_Fix&& on_fix, bool read_times = true) {
+    IGC_Scan_Result result;
+    IGC_Lines lines(text);
+    IGC_Fix_Clock clock;
+    IGC_B_Fix b;
+    IGC_Track_Fix fix;
+    std::string_view line;
+    while (lines.Next(line)) {
+        if (line.empty()) continue;
+        const char kind = line[0];
+        if (kind == 'B') {
+            if (!Parse_IGC_B_Record(line, b)) {
+                result.Complete = false;
+                result.Stop_Line = lines.Number();
+                result.Reason = "a broken B record";
+                break;
+            }
+            fix.Latitude = b.Latitude;
+            fix.Longitude = b.Longitude;
+            fix.Altitude = static_cast<Single>(b.Pressure_Altitude != 0 ? b.Pressure_Altitude
+                                                                        : b.GNSS_Altitude);
+            if (read_times) fix.Fix_Time = clock.Fix_Time(b.Seconds_Of_Day);
+            on_fix(static_cast<const IGC_Track_Fix&>(fix));
+            ++result.Fixes;
+        } else if (kind == 'H' && read_times) {
+            Long offset = 0;
+            const IGC_Date_Line date = Parse_IGC_HFDTE(line, offset);
+            if (date == IGC_Date_Line::Bad_Date) {
+                result.Complete = false;
+                result.Stop_Line = lines.Number();
+                result.Reason = "a date line that is no date";
+                break;
+            }
+            if (date == IGC_Date_Line::Date) clock.Set_Date(offset);
+        } else if (kind == 'G') {
+            break; // the security record ends the flight data
+        }
+    }
+    return result;
+}
 
 } // namespace qv

@@ -95,6 +95,31 @@ TEST(Numbers, GeneralFormIgnoresTheProcessLocale) {
     std::setlocale(LC_ALL, "C");
 }
 
+TEST(Numbers, PlainFormNeverUsesAnExponent) {
+    struct Case {
+        double value;
+        bool single;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{1.0 / 60000, false, "0.0000166666666666667"},
+          Case{-1.0 / 60000, false, "-0.0000166666666666667"}, Case{0.00001, false, "0.00001"},
+          Case{1e-9, false, "0.000000001"}, Case{0.0001, false, "0.0001"},
+          Case{-46.20575, false, "-46.20575"}, Case{0, false, "0"}, Case{1234, true, "1234"},
+          Case{0.00002, true, "0.00002"}, Case{1500.5, true, "1500.5"}}) {
+        std::string out = "x";
+        if (c.single)
+            Append_Plain_Single(out, static_cast<float>(c.value));
+        else
+            Append_Plain_Double(out, c.value);
+        EXPECT_EQ(out, std::string("x") + c.expected) << c.value;
+        // The same number as the general form gives.
+        EXPECT_EQ(std::stod(out.substr(1)),
+                  std::stod(c.single ? Format_Single(static_cast<float>(c.value))
+                                     : Format_Double(c.value)));
+    }
+}
+
 TEST(Numbers, PatternFormats) {
     struct Case {
         double value;

@@ -10,9 +10,9 @@ namespace qv {
 
 namespace {
 
-// Until the file-export subsystem stands, the task editor's save exports
-// no KML; RACE's task file is written when the RACE files are given. A task
-// it loads is shown in Task_Info like any other.
+// The task editor's save writes the task's KML files through the exports
+// the file-format windows register, and RACE's task file when the RACE
+// files are given. A task it loads is shown in Task_Info like any other.
 class Program_Setup_Hooks : public Pending_Setup_Hooks {
   public:
     Program_Setup_Hooks(Window_Context& context, Race_Competition_Files* race_files)
@@ -22,6 +22,12 @@ class Program_Setup_Hooks : public Pending_Setup_Hooks {
     }
     void Show_Task_Load(const Task_Load_Result& result) override {
         qv::Show_Task_Load(context_, result);
+    }
+    void Export_Task_KML(Program_State&, Services&) override {
+        context_.host.Show_Window("Export_Task_KML");
+    }
+    void Export_Task2_KML(Program_State&, Services&) override {
+        context_.host.Show_Window("Export_Task2_KML");
     }
 
   private:

@@ -1,0 +1,71 @@
+#include "xml_text.h"
+
+namespace qv {
+
+namespace {
+
+// Appends the entity of c and gives true, or gives false for a character
+// that stands for itself.
+bool Append_Entity(std::string& out, unsigned char c) {
+    switch (c) {
+    case '&':
+        out += "&amp;";
+        return true;
+    case '<':
+        out += "&lt;";
+        return true;
+    case '>':
+        out += "&gt;";
+        return true;
+    case '"':
+        out += "&quot;";
+        return true;
+    case '\'':
+        out += "&apos;";
+        return true;
+    case '\t':
+    case '\n':
+    case '\r':
+        return false;
+    default:
+        if (c < 0x20) {
+            out += ' ';
+            return true;
+        }
+        return false;
+    }
+}
+
+} // namespace
+
+void Append_XML_Latin1(std::string& out, std::string_view latin1) {
+    for (const char ch : latin1) {
+        if (!Append_Entity(out, static_cast<unsigned char>(ch))) out += ch;
+    }
+}
+
+void Append_XML_UTF8(std::string& out, std::string_view latin1) {
+    for (const char ch : latin1) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (!Append_Entity(out, c)) {
+            out += ch;
+        }
+    }
+}
+
+std::string XML_Latin1(std::string_view latin1) {
+    std::string out;
+    Append_XML_Latin1(out, latin1);
+    return out;
+}
+
+std::string XML_UTF8(std::string_view latin1) {
+    std::string out;
+    Append_XML_UTF8(out, latin1);
+    return out;
+}
+
+} // namespace qv

@@ -1,0 +1,27 @@
+// Text that goes into XML documents (XML, KML, GPX and HTML files): one set
+// of escaping helpers for every writer, so that a pilot called "Smith & Co"
+// or a turnpoint described "<lake>" never makes an unreadable file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// The project's web address, named in every KML document and in the GPX
+// metadata.
+inline constexpr std::string_view Project_Web_Address = "https://github.com/qv-scoring/qv";
+
+// Appends Latin-1 text for a document declared ISO-8859-1: "&", "<", ">",
+// '"' and "'" become entities; control characters that XML 1.0 does not
+// allow (all below a blank but tab, line feed and carriage return) become
+// blanks. Element text and attribute values alike.
+void Append_XML_Latin1(std::string& out, std::string_view latin1);
+// The same for a document declared UTF-8: each Latin-1 letter above 127 is
+// written as its two UTF-8 bytes.
+void Append_XML_UTF8(std::string& out, std::string_view latin1);
+
+std::string XML_Latin1(std::string_view latin1);
+std::string XML_UTF8(std::string_view latin1);
+
+} // namespace qv
