@@ -60,35 +60,4 @@ std::string Cut_At_Null(std::string_view text) {
     return std::string(text.substr(0, text.find('\0')));
 }
 
-std::string Xml_Escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            if (code >= 0x80 || c == '\t' || c == '\n' || c == '\r')
-                out += "&#" + std::to_string(code) + ";";
-            else if (code >= 0x20)
-                out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace qv

@@ -15,11 +15,5 @@ bool Equals_Ignore_Case(std::string_view a, std::string_view b);
 bool Starts_With_Ignore_Case(std::string_view text, std::string_view prefix);
 // The text before its first NUL character.
 std::string Cut_At_Null(std::string_view text);
-// Latin-1 text as XML character data or attribute value: & < > " ' as
-// entities; tab, line feed, carriage return and the characters from 0x80 as
-// character references (a file without a declaration is read as UTF-8, and
-// an attribute's own line breaks would be read as blanks); the other
-// control characters, which XML cannot hold, are left out.
-std::string Xml_Escape(std::string_view text);
 
 } // namespace qv

@@ -9,7 +9,7 @@
 #include "core/track_file.h"
 #include "formats/export_sources.h"
 #include "formats/igc_records.h"
-#include "formats/xml_text.h"
+#include "core/xml_text.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include "formats/export_sources.h"
 #include "formats/igc_records.h"
 #include "formats/kmz.h"
-#include "formats/xml_text.h"
+#include "core/xml_text.h"
 
 namespace qv {
 

@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/records.h"
 #include "core/text.h"
+#include "core/xml_text.h"
 #include "setup/task_editor_model.h"
 
 #include <cmath>
@@ -28,7 +29,7 @@ void Add(Services& services, const std::string& line) {
 
 // One attribute with its leading blank: name="value".
 std::string Attribute(std::string_view name, std::string_view value) {
-    return " " + std::string(name) + "=\"" + Xml_Escape(value) + "\"";
+    return " " + std::string(name) + "=\"" + XML_ASCII(value) + "\"";
 }
 
 // The four position attributes: the absolute values in degrees and the

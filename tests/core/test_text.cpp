@@ -60,20 +60,5 @@ TEST(Text, CutAtNullTakesTheTextBeforeTheFirstNul) {
     EXPECT_EQ(Cut_At_Null(std::string("\0X", 2)), "");
 }
 
-TEST(Text, XmlEscapeMakesAnyLatin1TextAnAttributeValue) {
-    struct Case {
-        std::string In, Out;
-    };
-    for (const Case& c : std::initializer_list<Case>{
-             {"A&B", "A&amp;B"},
-             {"say \"hi\" <now> 'x'", "say &quot;hi&quot; &lt;now&gt; &apos;x&apos;"},
-             {"Caf\xe9 \xff", "Caf&#233; &#255;"}, // Latin-1, not UTF-8 bytes
-             {"a\tb\r\nc", "a&#9;b&#13;&#10;c"},   // kept, not read back as blanks
-             {std::string("x\x01y\0z", 5), "xyz"}, // no XML can hold them
-             {"plain 1.5", "plain 1.5"},
-         })
-        EXPECT_EQ(Xml_Escape(c.In), c.Out) << c.In;
-}
-
 } // namespace
 } // namespace qv

@@ -56,6 +56,19 @@ void Append_XML_UTF8(std::string& out, std::string_view latin1) {
     }
 }
 
+void Append_XML_ASCII(std::string& out, std::string_view latin1) {
+    for (const char ch : latin1) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 || c == '\t' || c == '\n' || c == '\r') {
+            out += "&#";
+            out += std::to_string(c);
+            out += ';';
+        } else if (!Append_Entity(out, c)) {
+            out += ch;
+        }
+    }
+}
+
 std::string XML_Latin1(std::string_view latin1) {
     std::string out;
     Append_XML_Latin1(out, latin1);
@@ -65,6 +78,12 @@ std::string XML_Latin1(std::string_view latin1) {
 std::string XML_UTF8(std::string_view latin1) {
     std::string out;
     Append_XML_UTF8(out, latin1);
+    return out;
+}
+
+std::string XML_ASCII(std::string_view latin1) {
+    std::string out;
+    Append_XML_ASCII(out, latin1);
     return out;
 }
 

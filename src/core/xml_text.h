@@ -21,7 +21,14 @@ void Append_XML_Latin1(std::string& out, std::string_view latin1);
 // written as its two UTF-8 bytes.
 void Append_XML_UTF8(std::string& out, std::string_view latin1);
 
+// The same for a document without an encoding declaration (read as UTF-8):
+// the letters above 127, and tab, line feed and carriage return, are written
+// as character references, so that an attribute keeps its own line breaks
+// instead of having them read back as blanks.
+void Append_XML_ASCII(std::string& out, std::string_view latin1);
+
 std::string XML_Latin1(std::string_view latin1);
 std::string XML_UTF8(std::string_view latin1);
+std::string XML_ASCII(std::string_view latin1);
 
 } // namespace qv
