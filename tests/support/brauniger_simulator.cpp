@@ -35,7 +35,8 @@ bool Contains(const std::vector<int>& v, int n) {
 
 std::string Sim_Checksum(const std::string& body) {
     unsigned sum = 0;
-    for (unsigned char c : body) sum ^= c;
+    for (unsigned char c : body)
+        sum ^= c;
     char buf[3];
     std::snprintf(buf, sizeof buf, "%02X", sum);
     return buf;

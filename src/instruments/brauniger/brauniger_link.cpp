@@ -15,8 +15,7 @@ void Brauniger_Link::Label(const std::string& text) const {
 }
 
 bool Brauniger_Link::Open_Port(bool receive) {
-    const bool set = port_.Set_Comm_Port(Port_Number, Device) &&
-                     port_.Set_Settings("57600,N,8,1");
+    const bool set = port_.Set_Comm_Port(Port_Number, Device) && port_.Set_Settings("57600,N,8,1");
     port_.Set_Handshaking(Handshaking::XOn_XOff);
     if (receive) {
         port_.Set_In_Buffer_Size(static_cast<int>(Buffer_Size));
@@ -30,10 +29,10 @@ bool Brauniger_Link::Open_Port(bool receive) {
     if (failed) {
         port_.Close();
         if (services_.prompter)
-            services_.prompter->Message_Box(
-                receive ? std::string(model_.Connected_Box)
-                        : " Problem opening the COM Port " + std::to_string(Port_Number),
-                Buttons::OK, "QV");
+            services_.prompter->Message_Box(receive ? std::string(model_.Connected_Box)
+                                                    : " Problem opening the COM Port " +
+                                                          std::to_string(Port_Number),
+                                            Buttons::OK, "QV");
         return false;
     }
     if (receive) port_.Discard_Input();
@@ -80,7 +79,8 @@ std::optional<uint8_t> Brauniger_Link::Read_Serial_Byte() {
 
 std::string Brauniger_Link::Shown_Record() const {
     std::string_view s = Nmea_Record;
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
     return Printable_Text(s);
 }
 

@@ -27,7 +27,7 @@ std::string Altitude_Field(double metres);
 
 struct Upload_Result {
     bool Port_Ok = false;
-    int Count = 0;        // sentences sent
+    int Count = 0;         // sentences sent
     bool Complete = false; // every line of the file read and sent
 };
 

@@ -93,7 +93,8 @@ Waypoint_Download Download_Brauniger_Waypoints(Brauniger_Link& link,
                 link.List(" found " + w->Comment.substr(6, 11));
                 pilot_number = p->Number;
                 d.Pilot = p;
-                const std::string found = "Found Pilot " + std::to_string(p->Number) + " " + p->Name;
+                const std::string found =
+                    "Found Pilot " + std::to_string(p->Number) + " " + p->Name;
                 link.List(found);
                 if (link.Services().Set_Caption) link.Services().Set_Caption(found);
             }

@@ -26,8 +26,8 @@ struct Found_Pilot {
 // When the waypoint's comment starts with comp_id (6 characters, blanks
 // kept): the pilot it names. Digits that are no number leave the number
 // at pilot_number.
-std::optional<Found_Pilot> Identify_Pilot(const Waypoint_Record& waypoint,
-                                          std::string_view comp_id, Integer pilot_number);
+std::optional<Found_Pilot> Identify_Pilot(const Waypoint_Record& waypoint, std::string_view comp_id,
+                                          Integer pilot_number);
 
 struct Waypoint_Download {
     bool Port_Ok = false;

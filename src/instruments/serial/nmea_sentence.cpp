@@ -12,12 +12,14 @@ constexpr char Hex_Digits[] = "0123456789ABCDEF";
 
 uint8_t Xor_Between(std::string_view text) {
     uint8_t sum = 0;
-    for (size_t i = 1; i + 1 < text.size(); ++i) sum ^= static_cast<uint8_t>(text[i]);
+    for (size_t i = 1; i + 1 < text.size(); ++i)
+        sum ^= static_cast<uint8_t>(text[i]);
     return sum;
 }
 
 std::string_view Without_Line_End(std::string_view s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -113,12 +115,17 @@ Nmea_Read Read_Nmea_Sentence(Comm_Port& port, Clock& clock, const Nmea_Read_Opti
 std::string Nmea_Refusal_Text(const Nmea_Read& read) {
     const std::string text = Printable_Text(Without_Line_End(read.Text));
     switch (read.Status) {
-    case Nmea_Read_Status::Bad_Checksum: return " Checksum error, sentence refused: " + text;
-    case Nmea_Read_Status::Cut_Short: return " Incomplete sentence refused: " + text;
-    case Nmea_Read_Status::Too_Long: return " exceeding NMEA record limit ";
-    case Nmea_Read_Status::Port_Closed: return " The COM port closed during the transfer";
+    case Nmea_Read_Status::Bad_Checksum:
+        return " Checksum error, sentence refused: " + text;
+    case Nmea_Read_Status::Cut_Short:
+        return " Incomplete sentence refused: " + text;
+    case Nmea_Read_Status::Too_Long:
+        return " exceeding NMEA record limit ";
+    case Nmea_Read_Status::Port_Closed:
+        return " The COM port closed during the transfer";
     case Nmea_Read_Status::Sentence:
-    case Nmea_Read_Status::Nothing: break;
+    case Nmea_Read_Status::Nothing:
+        break;
     }
     return "";
 }

@@ -40,8 +40,8 @@ struct Window_Texts {
     const char* Reqwpt_Tip;
     const char* Reqrte_Tip;
     const char* Saveset;
-    const char* Name;         // in the instructions
-    const char* Upload_Line;  // instruction line 17
+    const char* Name;        // in the instructions
+    const char* Upload_Line; // instruction line 17
 };
 
 constexpr Window_Texts Compeo_Texts{
@@ -158,7 +158,8 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
     QPushButton* cofast = Button(frmsend, "cofast", "Compatible", t.Cofast_Tip);
     QPushButton* gafast = Button(frmsend, "gafast", "COMPEO", "use Brauniger waypoint Format ");
     QPushButton* crpilid = Button(frmsend, "crpilid", "Create a Pilot ID ", t.Crpilid_Tip);
-    for (QPushButton* b : {cofast, gafast, crpilid}) send->addWidget(b);
+    for (QPushButton* b : {cofast, gafast, crpilid})
+        send->addWidget(b);
     frames->addWidget(frmsend);
 
     QGroupBox* frmreq = Frame(srint, "frmreq", t.Frmreq);
@@ -168,7 +169,8 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
     QPushButton* reqwpt = Button(frmreq, "reqwpt", "Request Waypoint List", t.Reqwpt_Tip);
     QPushButton* reqrte = Button(frmreq, "reqrte", "Request Route", t.Reqrte_Tip);
     reqrte->setEnabled(false);
-    for (QPushButton* b : {score, pbrsnp, reqwpt, reqrte}) req->addWidget(b);
+    for (QPushButton* b : {score, pbrsnp, reqwpt, reqrte})
+        req->addWidget(b);
     frames->addWidget(frmreq);
     layout->addWidget(srint);
 
@@ -222,7 +224,8 @@ void Brauniger_Window::Form_Load() {
     Buffer_Size = Brauniger_Buffer_Size;
     serialport_->setText(QString::number(Port_Number));
     list_.Clear();
-    for (const std::string& line : Instruction_Lines(Texts_Of(model_))) list_.Add(line);
+    for (const std::string& line : Instruction_Lines(Texts_Of(model_)))
+        list_.Add(line);
 }
 
 void Brauniger_Window::serialport_Change() {
@@ -236,7 +239,8 @@ void Brauniger_Window::saveset_Click() {
 }
 
 void Brauniger_Window::NewScore_Click() {
-    if (context_.services.host) context_.services.host->Show_Window(std::string(model_.Score_Window));
+    if (context_.services.host)
+        context_.services.host->Show_Window(std::string(model_.Score_Window));
 }
 
 bool Brauniger_Window::Busy() const {
@@ -252,7 +256,8 @@ void Brauniger_Window::Wait() {
 }
 
 void Brauniger_Window::Set_Buttons(bool enabled) {
-    for (QPushButton* b : buttons_) b->setEnabled(enabled);
+    for (QPushButton* b : buttons_)
+        b->setEnabled(enabled);
     serialport_->setEnabled(enabled);
 }
 
@@ -320,7 +325,8 @@ void Brauniger_Window::Download_Waypoints(bool wait) {
     const std::string comp_id = context_.state.Comp_ID;
     const Integer pilot = context_.state.Current_Pilot.Pilot_Number;
     auto result = std::make_shared<Waypoint_Download>();
-    Run([=](Brauniger_Link& link) {
+    Run(
+        [=](Brauniger_Link& link) {
             *result = Download_Brauniger_Waypoints(link, file, find, comp_id, pilot);
         },
         [this, result] {
@@ -348,7 +354,8 @@ void Brauniger_Window::pbrsnp_Click() {
 void Brauniger_Window::Upload(int form) {
     const std::string file = context_.state.Turnpoint_File;
     auto result = std::make_shared<Upload_Result>();
-    Run([=](Brauniger_Link& link) {
+    Run(
+        [=](Brauniger_Link& link) {
             *result = Upload_Turnpoints(link, file, static_cast<Upload_Form>(form));
         },
         [this, result] {
