@@ -27,7 +27,7 @@ struct Brauniger_Model {
     Long Menu_Colour;                  // the instrument colour of its menu entry
 };
 
-constexpr Brauniger_Model Compeo_Model{
+inline constexpr Brauniger_Model Compeo_Model{
     "Compeo",
     "Compeo2",
     "COMPEO",
@@ -44,7 +44,7 @@ constexpr Brauniger_Model Compeo_Model{
     0xC0E0FF,
 };
 
-constexpr Brauniger_Model Competino_Model{
+inline constexpr Brauniger_Model Competino_Model{
     "Competino",
     "Competino2",
     "COMPETINO",

@@ -260,6 +260,15 @@ TEST(BraunigerWindows, TurnpointUploadThenThePilotIdWaypointWithItsLogs) {
     EXPECT_EQ(From_Q(competino->findChild<QLabel*>("Label1")->text()), " Send 002 Waypoints ");
 }
 
+TEST(BraunigerWindows, ClosingDuringAnUploadLetsItEndAndAsksNothingMore) {
+    Window_Shell shell;
+    Brauniger_Window* compeo = shell.Open("Compeo");
+    Window_Shell::Click(compeo, "cofast");
+    compeo->close();
+    EXPECT_EQ(shell.sim.Uploaded.size(), 2u);
+    EXPECT_TRUE(shell.prompter.Log.empty());
+}
+
 TEST(BraunigerWindows, SerialNumberButtonListsTheAnswer) {
     Window_Shell shell;
     Brauniger_Window* compeo = shell.Open("Compeo");

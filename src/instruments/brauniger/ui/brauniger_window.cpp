@@ -283,11 +283,11 @@ void Brauniger_Window::Run(std::function<void(Brauniger_Link&)> work, std::funct
     const Integer number = Port_Number;
     const std::string device = Comm_Port_Device(context_.state.Program_Ini_File, number);
     const Long buffer = Buffer_Size;
-    const Brauniger_Model& model = model_;
+    const Brauniger_Model* model = &model_;
     Port_Factory ports = ports_;
     job_ = std::make_unique<Serial_Job>([=, work = std::move(work)] {
         std::unique_ptr<Comm_Port> port = ports();
-        Brauniger_Link link(*port, model, s);
+        Brauniger_Link link(*port, *model, s);
         link.Port_Number = number;
         link.Device = device;
         link.Buffer_Size = buffer;
@@ -373,7 +373,7 @@ void Brauniger_Window::gafast_Click() {
 }
 
 void Brauniger_Window::Ask_Pilot_ID() {
-    if (!context_.services.prompter) return;
+    if (closing_ || !context_.services.prompter) return;
     if (context_.services.prompter->Message_Box(std::string(Add_Pilot_ID_Question), Buttons::Yes_No,
                                                 "QV") == Answer::Yes)
         Send_Pilot_Id_Waypoint();
@@ -406,7 +406,9 @@ void Brauniger_Window::mouseDoubleClickEvent(QMouseEvent*) {
 void Brauniger_Window::closeEvent(QCloseEvent* event) {
     // The port belongs to the transfer, which ends by itself: every wait
     // of it is bounded.
+    closing_ = true;
     Wait();
+    closing_ = false;
     event->accept();
 }
 

@@ -84,6 +84,9 @@ class Brauniger_Window : public QWidget {
     std::unique_ptr<Gui_Thread_Message_List> job_list_;
     std::unique_ptr<Serial_Job> job_;
     std::function<void()> done_;
+    // Set once the window is closing: a transfer still ends and is logged,
+    // but nothing new is asked or started.
+    bool closing_ = false;
 };
 
 class Compeo : public Brauniger_Window {
