@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "core/ui/qt_seams.h"
 #include "core/ui/window_host.h"
+#include "core/ui_shell_fixture.h"
 #include "instruments/brauniger/ui/brauniger_windows.h"
 #include "support/brauniger_simulator.h"
 #include "support/doubles.h"
@@ -158,6 +159,19 @@ TEST(BraunigerWindows, ShowTheirControlsAndTheInstructions) {
     QTest::mouseDClick(compeo, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(shell.host.Window("Compeo"));
+}
+
+TEST(BraunigerWindows, TheMainMenuEntriesOpenThemInTheInstrumentColour) {
+    Shell s;
+    Register_Brauniger_Windows(s.host);
+    s.Start();
+    const std::tuple<const char*, const char*, Long> entries[] = {
+        {"mnuCOMPEO", "Compeo", 0xC0E0FF}, {"mnuCompetino", "Competino", 0xC0F0EE}};
+    for (const auto& [entry, window, colour] : entries) {
+        s.Click(entry);
+        EXPECT_TRUE(qobject_cast<Brauniger_Window*>(s.host.Window(window))) << window;
+        EXPECT_EQ(s.state.Instrument_Colour, colour);
+    }
 }
 
 TEST(BraunigerWindows, PortSettingsAreReadAndSavedInTheirOwnSections) {
