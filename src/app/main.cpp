@@ -13,6 +13,7 @@
 #include "race/sql_race_database.h"
 #include "race/ui/race_windows.h"
 #include "display/ui/display_windows.h"
+#include "instruments/brauniger/ui/brauniger_windows.h"
 #include "scoring/ui/scoring_windows.h"
 #include "setup/ui/setup_windows.h"
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     qv::Register_Race_Windows(host, race_database);
     qv::Register_Formats_Windows(host);
     qv::Register_Display_Windows(host);
+    qv::Register_Brauniger_Windows(host);
 
     std::unique_ptr<qv::QV_Main> main_window;
     qv::Splash splash([&] {
