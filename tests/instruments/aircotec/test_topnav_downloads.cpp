@@ -141,10 +141,11 @@ TEST(TopnavDownload, EachFlightGivesItsTrackFileAndIsFiledOnlyWhenWhole) {
         EXPECT_FALSE(bench.port.Is_Open());
         EXPECT_TRUE(sim.Host_Bytes.empty());
         const auto boxes = comp.t.prompter.Texts();
-        if (!r.Filed) {
-            ASSERT_FALSE(boxes.empty());
+        if (!r.Filed && boxes.empty()) {
+            ADD_FAILURE() << "no box said the download was cut short";
+        } else if (!r.Filed) {
             EXPECT_NE(boxes.back().find(" The download was cut short"), std::string::npos);
-            if (!r.Box.empty()) {
+            if (!r.Box.empty() && boxes.size() >= 2) {
                 EXPECT_EQ(boxes[boxes.size() - 2], r.Box);
             }
         } else {
