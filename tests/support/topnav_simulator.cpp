@@ -50,8 +50,8 @@ std::string Sim_Tnc(const Sim_Flight& f, int fixes_per_time) {
     std::string out = "@TN  " + Sim_Hex(f.Serial & 0xFFFF, 4) + "V3" + "    " + Date(f) +
                       Hms(f.Takeoff, false) + Hms(landing, false) + Two(f.Zone) + location +
                       std::string(36, '.') + CRLF;
-    // Wind bytes: XON, XOFF, a CR not followed by LF, a NUL.
-    const std::string wind{'\x11', '\x13', '\r', 'W', '\0', '\x11', '0', '5'};
+    // Wind bytes, text in the format but here with XON, XOFF and a NUL.
+    const std::string wind{'\x11', '\x13', 'S', 'W', '\0', '\x11', '0', '5'};
     for (size_t n = 0; n < f.Fixes.size(); ++n) {
         const Sim_Fix& x = f.Fixes[n];
         if (n % static_cast<size_t>(fixes_per_time) == 0) out += Hms(x.Clock) + wind + CRLF;

@@ -8,8 +8,8 @@
 //   MXP: "@" 2 ver(4) serial(hex4) 2 yymmddhhmmss 2 count(hex4) interval(2 bytes) 5 CR LF (40)
 //        number(hex4) offset(hex4) 2 lat(hex6) lon(hex6) alt(hex4) 2 CR LF             (30)
 // Positions are 24-bit two's complement: 1/6000 degree (PWC, TNC) and
-// 1/24000 degree (MXP). The binary fields and the TNC wind bytes carry CR,
-// LF, XON and XOFF on purpose.
+// 1/24000 degree (MXP). The binary fields carry CR, LF, XON and XOFF on
+// purpose, and the TNC wind bytes XON and XOFF.
 //
 // The simulator sends its bytes at the line's pace once the operator has
 // "pressed its button" (Press_Delay_Us after the host first looks), keeps
