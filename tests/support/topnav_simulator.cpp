@@ -100,8 +100,9 @@ std::string Topnav_Simulator::Take_Due(int64_t now_us) {
 std::optional<int64_t> Topnav_Simulator::Next_Due() const {
     const int64_t end = Cut_After < 0 ? static_cast<int64_t>(stream_.size())
                                       : std::min<int64_t>(Cut_After, static_cast<int64_t>(stream_.size()));
-    if (t0_ < 0 || Sent >= end) return std::nullopt;
-    return Due(Sent);
+    if (Sent >= end) return std::nullopt;
+    // Until the carrier first looks, the button press is still to come.
+    return t0_ < 0 ? 0 : Due(Sent);
 }
 
 } // namespace qv::test
