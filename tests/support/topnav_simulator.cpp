@@ -34,12 +34,12 @@ std::string Sim_Pwc(const Sim_Flight& f) {
     std::string out = "@tn" + std::string("V22");
     for (int shift = 24; shift >= 0; shift -= 8)
         out += static_cast<char>(f.Serial >> shift & 0xFF);
-    out += "  " + Date(f) + Hms(f.Takeoff) + "  " + Sim_Hex(static_cast<int64_t>(f.Fixes.size()), 4) +
-           "  " + CRLF;
+    out += "  " + Date(f) + Hms(f.Takeoff) + "  " +
+           Sim_Hex(static_cast<int64_t>(f.Fixes.size()), 4) + "  " + CRLF;
     for (size_t n = 0; n < f.Fixes.size(); ++n) {
         const Sim_Fix& x = f.Fixes[n];
-        out += Sim_Hex(static_cast<int64_t>(n), 4) + Sim_Hex(x.Lat_6000, 6) + Sim_Hex(x.Lon_6000, 6) +
-               Sim_Hex(x.Altitude, 4) + "  " + CRLF;
+        out += Sim_Hex(static_cast<int64_t>(n), 4) + Sim_Hex(x.Lat_6000, 6) +
+               Sim_Hex(x.Lon_6000, 6) + Sim_Hex(x.Altitude, 4) + "  " + CRLF;
     }
     return out;
 }
@@ -89,8 +89,9 @@ int64_t Topnav_Simulator::Due(int64_t byte) const {
 
 std::string Topnav_Simulator::Take_Due(int64_t now_us) {
     if (t0_ < 0) t0_ = now_us;
-    const int64_t end = Cut_After < 0 ? static_cast<int64_t>(stream_.size())
-                                      : std::min<int64_t>(Cut_After, static_cast<int64_t>(stream_.size()));
+    const int64_t end = Cut_After < 0
+                            ? static_cast<int64_t>(stream_.size())
+                            : std::min<int64_t>(Cut_After, static_cast<int64_t>(stream_.size()));
     const int64_t from = Sent;
     while (Sent < end && Due(Sent) <= now_us)
         ++Sent;
@@ -98,8 +99,9 @@ std::string Topnav_Simulator::Take_Due(int64_t now_us) {
 }
 
 std::optional<int64_t> Topnav_Simulator::Next_Due() const {
-    const int64_t end = Cut_After < 0 ? static_cast<int64_t>(stream_.size())
-                                      : std::min<int64_t>(Cut_After, static_cast<int64_t>(stream_.size()));
+    const int64_t end = Cut_After < 0
+                            ? static_cast<int64_t>(stream_.size())
+                            : std::min<int64_t>(Cut_After, static_cast<int64_t>(stream_.size()));
     if (Sent >= end) return std::nullopt;
     // Until the carrier first looks, the button press is still to come.
     return t0_ < 0 ? 0 : Due(Sent);

@@ -164,10 +164,9 @@ std::string Convert_And_Hand_On(Program_State& state, const Services& services, 
             r.Reason + "; " + Format_Long(r.Fixes) + " fixes converted";
         list.Add(said);
         if (r.Fixes > 0 && state.Task_Loaded == True_Flag &&
-            services.prompter->Message_Box(said + ". Score the fixes that were read?",
-                                           Buttons::Yes_No, pwc ? "AIRCOTEC PWC Format to csv"
-                                                                : "AIRCOTEC TNC Format to csv") !=
-                Answer::Yes)
+            services.prompter->Message_Box(
+                said + ". Score the fixes that were read?", Buttons::Yes_No,
+                pwc ? "AIRCOTEC PWC Format to csv" : "AIRCOTEC TNC Format to csv") != Answer::Yes)
             return caption;
     }
     if (r.Fixes <= 0) return caption;

@@ -47,12 +47,13 @@ struct Session {
     }
     // Reads a record; on silence or a closed port the download is cut short.
     int Read(std::span<const Known_Length> known, bool first = false) {
-        const int n = link.Read_Topnav_Record(
-            known, first ? link.First_Byte_Timeout_Ms : link.Byte_Timeout_Ms);
+        const int n = link.Read_Topnav_Record(known, first ? link.First_Byte_Timeout_Ms
+                                                           : link.Byte_Timeout_Ms);
         return n;
     }
     bool Silent() const {
-        return link.Last_Error() == Record_Error::Timeout || link.Last_Error() == Record_Error::Port;
+        return link.Last_Error() == Record_Error::Timeout ||
+               link.Last_Error() == Record_Error::Port;
     }
     void Cut_Short(const std::string& why, bool box = true) {
         d.Problem = why;
@@ -312,7 +313,9 @@ Topnav_Download Download_Mxp_Track(Topnav_Link& link, const Topnav_Download_Sett
     }
     s.d.Header = true;
     const std::string_view h = link.Record();
-    auto text = [&h](int start, int count) { return std::string(Get_Record_Text(h, start, count)); };
+    auto text = [&h](int start, int count) {
+        return std::string(Get_Record_Text(h, start, count));
+    };
     s.Clear_List();
     link.Add("SW Version " + header->Version);
     link.Add(" Serial Number " + Format_Long(header->Serial));
@@ -370,9 +373,9 @@ void File_Topnav_Download(Program_State& state, const Services& services,
     if (state.Task_Loaded != True_Flag || !d.Header) return;
     if (!d.Complete) {
         if (services.prompter)
-            services.prompter->Message_Box(
-                " The download was cut short (" + d.Problem + "): it was not filed.\r\n " +
-                Format_Long(d.Fixes) + " fixes read are in\r\n " + d.Track_File_Path);
+            services.prompter->Message_Box(" The download was cut short (" + d.Problem +
+                                           "): it was not filed.\r\n " + Format_Long(d.Fixes) +
+                                           " fixes read are in\r\n " + d.Track_File_Path);
         return;
     }
     // The store only asks whether there are points; a longer flight is
@@ -390,9 +393,9 @@ void Topnav_IGC_Fan_Out(Program_State& state, const Services& services,
         state.IGC_Directory.empty() ? Resolve(state.Task_Directory, "IGC") : state.IGC_Directory;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    const std::string igc = Join(folder, Five_Digit_Number(state.Current_Pilot.Pilot_Number) +
-                                             "TASK" + Format_Pattern(state.Task_Number, "00") +
-                                             ".IGC");
+    const std::string igc =
+        Join(folder, Five_Digit_Number(state.Current_Pilot.Pilot_Number) + "TASK" +
+                         Format_Pattern(state.Task_Number, "00") + ".IGC");
     IGC_Writer writer(state, *services.clock);
     writer.CSVtoIGC(track_file, igc, nullptr);
 }

@@ -111,8 +111,8 @@ bool Topnav_Link::Send_Topnav_Packet(int last) {
     Send_Buffer[static_cast<size_t>(last + 3)] = LF;
     for (int i = last + 4; i < Send_Size; ++i)
         Send_Buffer[static_cast<size_t>(i)] = 0;
-    return port_.Output(std::string_view(reinterpret_cast<const char*>(Send_Buffer.data()),
-                                         Send_Buffer.size()));
+    return port_.Output(
+        std::string_view(reinterpret_cast<const char*>(Send_Buffer.data()), Send_Buffer.size()));
 }
 
 bool Topnav_Link::Wait_Topnav_Reply() {

@@ -72,10 +72,10 @@ std::optional<Pwc_Record> Parse_Pwc_Record(std::string_view record) {
     const auto number = Hex4_Strict(record, 1);
     const auto altitude = Hex4_Strict(record, 17);
     if (!number) return std::nullopt;
-    const auto fix =
-        Fix_At(record, 5, 11, &Hex6_To_Degrees,
-               altitude ? std::optional<Long>(static_cast<int16_t>(static_cast<uint16_t>(*altitude)))
-                        : std::nullopt);
+    const auto fix = Fix_At(
+        record, 5, 11, &Hex6_To_Degrees,
+        altitude ? std::optional<Long>(static_cast<int16_t>(static_cast<uint16_t>(*altitude)))
+                 : std::nullopt);
     if (!fix) return std::nullopt;
     return Pwc_Record{*number, *fix};
 }
@@ -140,8 +140,8 @@ std::optional<Mxp_Header> Parse_Mxp_Header(std::string_view record, Integer adde
     if (!yy || !mo || !dd || !hh || !mi || !ss || !count) return std::nullopt;
     const auto start = Topnav_Date_Time(*yy, *mo, *dd, *hh + added_hours, *mi, *ss);
     if (!start) return std::nullopt;
-    return Mxp_Header{std::string(Get_Record_Text(record, 4, 4)), Hex4_To_Integer(record, 8), *start,
-                      *count, Bytes2_To_Integer(record, 32)};
+    return Mxp_Header{std::string(Get_Record_Text(record, 4, 4)), Hex4_To_Integer(record, 8),
+                      *start, *count, Bytes2_To_Integer(record, 32)};
 }
 
 std::optional<Mxp_Record> Parse_Mxp_Record(std::string_view record) {

@@ -56,7 +56,7 @@ struct Pwc_Header {
     std::string Version; // positions 4-6
     Long Serial = 0;     // positions 7-10, binary
     Date_Time Start;     // the instrument's local time of record 0
-    Long Records = 0; // positions 27-30, 0 to 65535
+    Long Records = 0;    // positions 27-30, 0 to 65535
 };
 // A record that starts "@tn" (any length from 24 on); nullopt when its
 // date and time digits form no date-time.
@@ -121,10 +121,10 @@ constexpr int Mxp_Header_Length = 40;
 constexpr int Mxp_Record_Length = 30;
 
 struct Mxp_Header {
-    std::string Version; // positions 4-7
-    Integer Serial = 0;  // positions 8-11
-    Date_Time Start;     // take-off, with the added hours
-    Long Count = 0;      // fix records announced
+    std::string Version;  // positions 4-7
+    Integer Serial = 0;   // positions 8-11
+    Date_Time Start;      // take-off, with the added hours
+    Long Count = 0;       // fix records announced
     Integer Interval = 0; // positions 32-33, binary; shown only
 };
 std::optional<Mxp_Header> Parse_Mxp_Header(std::string_view record, Integer added_hours);

@@ -13,7 +13,8 @@ namespace {
 using aircotec::Topnav_Format;
 
 const Sim_Flight Alps = Make_Flight("NE Alps", 46.5, 8.05, 40, 10, At(11, 15, 0));
-const Sim_Flight Chile = Make_Flight("SW Chile, across midnight", -33.5, -70.6, 70, 1, At(23, 59, 30));
+const Sim_Flight Chile =
+    Make_Flight("SW Chile, across midnight", -33.5, -70.6, 70, 1, At(23, 59, 30));
 
 // Downloads the flight and converts the same records from a file; both
 // track files, the converter's after filing it under pilot 17.
@@ -49,7 +50,8 @@ Both Download_And_Convert(Topnav_Format format, const Sim_Flight& flight) {
 }
 
 TEST(TopnavConverters, AFileGivesTheSameTrackFileAsTheDownloadOfTheSameFlight) {
-    for (auto [format, flight] : {std::pair{Topnav_Format::PWC, Alps}, {Topnav_Format::TNC, Chile}}) {
+    for (auto [format, flight] :
+         {std::pair{Topnav_Format::PWC, Alps}, {Topnav_Format::TNC, Chile}}) {
         SCOPED_TRACE(flight.Name);
         const Both b = Download_And_Convert(format, flight);
         const std::string expected = Expected_Track(flight, flight.Fixes.size(), {2, false, 0});
@@ -83,7 +85,8 @@ TEST(TopnavConverters, ALineThatCannotBeReadIsSaidAndTheHalfFileScoredOnlyWhenAs
     };
     for (const Bad_File& f : files) {
         for (const Answer answer : {Answer::No, Answer::Yes}) {
-            SCOPED_TRACE(std::string(f.Name) + (answer == Answer::Yes ? ", scored" : ", not scored"));
+            SCOPED_TRACE(std::string(f.Name) +
+                         (answer == Answer::Yes ? ", scored" : ", not scored"));
             Topnav_Competition comp;
             const std::string name = f.Pwc ? "bad.pwc" : "bad.tnc";
             comp.dir.Write(name, f.Text);
@@ -95,9 +98,8 @@ TEST(TopnavConverters, ALineThatCannotBeReadIsSaidAndTheHalfFileScoredOnlyWhenAs
                 aircotec::Convert_Pwc_File(comp.state, comp.t.services, list);
             else
                 aircotec::Convert_Tnc_File(comp.state, comp.t.services, list);
-            const auto said = std::find_if(list.Lines.begin(), list.Lines.end(), [&](auto& l) {
-                return l.rfind(f.Said, 0) == 0;
-            });
+            const auto said = std::find_if(list.Lines.begin(), list.Lines.end(),
+                                           [&](auto& l) { return l.rfind(f.Said, 0) == 0; });
             ASSERT_NE(said, list.Lines.end());
             EXPECT_NE(said->find(std::to_string(f.Fixes) + " fixes converted"), std::string::npos)
                 << *said;
@@ -132,8 +134,8 @@ TEST(TopnavConverters, APwcFileWithUnixLineEndsConvertsAlike) {
     Topnav_Competition comp;
     comp.dir.Write("unix.pwc", text);
     Memory_Message_List list;
-    const auto r = aircotec::Pwc_File_To_Track(comp.dir.File("unix.pwc"), comp.dir.File("unix.csv"),
-                                               2, list);
+    const auto r =
+        aircotec::Pwc_File_To_Track(comp.dir.File("unix.pwc"), comp.dir.File("unix.csv"), 2, list);
     EXPECT_TRUE(r.Complete) << r.Reason;
     EXPECT_EQ(comp.dir.Read("unix.csv"), Expected_Track(f, f.Fixes.size(), {}));
 }

@@ -55,7 +55,8 @@ std::function<std::string(std::string)> Noise_First() {
 
 const Sim_Flight Alps = Make_Flight("NE Alps", 46.5, 8.05, 40, 10, At(11, 15, 0));
 const Sim_Flight Tonga = Make_Flight("SW near the date line", -21.2, -175.2, 12, 10, At(10, 0, 0));
-const Sim_Flight Late_Local = Make_Flight("across local midnight", 46.5, 8.05, 20, 10, At(23, 58, 0));
+const Sim_Flight Late_Local =
+    Make_Flight("across local midnight", 46.5, 8.05, 20, 10, At(23, 58, 0));
 const Sim_Flight Hawaii = Make_Flight("NW Hawaii", 21.3, -157.8, 75, 1, At(9, 30, 5));
 const Sim_Flight Utc_Midnight =
     Make_Flight("across UTC midnight", -36.2, 147.5, 95, 1, At(23, 59, 10), 2004, 12, 31);
@@ -64,14 +65,16 @@ const Sim_Flight Australia = Make_Flight("SE Australia", -36.2, 147.5, 30, 2, At
 const Sim_Flight Late_Mxp = Make_Flight("MXP across midnight", 46.5, 8.05, 25, 10, At(23, 58, 20));
 
 // Where fix record k starts in each stream.
-constexpr size_t Pwc_Record(size_t k) { return 34 + 24 * k; }
+constexpr size_t Pwc_Record(size_t k) {
+    return 34 + 24 * k;
+}
 
-Row Make_Row(const char* name, Topnav_Format format, const Sim_Flight& flight,
-             Time_Settings times, long baud, size_t fixes, bool filed,
+Row Make_Row(const char* name, Topnav_Format format, const Sim_Flight& flight, Time_Settings times,
+             long baud, size_t fixes, bool filed,
              std::function<std::string(std::string)> fault = {}, int64_t cut_after = -1,
              std::string box = "") {
-    return Row{name,  format, flight, times, baud, std::move(fault), cut_after,
-               fixes, filed,  std::move(box)};
+    return Row{name,      format, flight, times,         baud, std::move(fault),
+               cut_after, fixes,  filed,  std::move(box)};
 }
 
 std::vector<Row> Rows() {
@@ -94,9 +97,10 @@ std::vector<Row> Rows() {
         Make_Row("TNC NW, three blocks", TNC, Hawaii, local, 9600, 75, true),
         Make_Row("TNC UTC clock across midnight (Use TMZ)", TNC, Utc_Midnight, utc, 9600, 95, true),
         Make_Row("TNC cut off before @EOF", TNC, Hawaii, local, 9600, 75, false, {}, tnc_size - 6),
-        Make_Row("TNC end record corrupted", TNC, Hawaii, local, 9600, 75, false,
-                 [](std::string s) { return s.replace(s.size() - 6, 4, "@EOX"); }, -1,
-                 " No @EOF at end of data "),
+        Make_Row(
+            "TNC end record corrupted", TNC, Hawaii, local, 9600, 75, false,
+            [](std::string s) { return s.replace(s.size() - 6, 4, "@EOX"); }, -1,
+            " No @EOF at end of data "),
         Make_Row("TNC fix lost a byte", TNC, Hawaii, local, 9600, 4, false,
                  Drop_Byte(80 + 16 + 32 * 4 + 3), -1, " TNC Record byte count not 16, 32 or 6  "),
         Make_Row("MXP SW, interval bytes CR LF", MXP, Chile, local, 19200, 30, true),
@@ -120,9 +124,8 @@ TEST(TopnavDownload, EachFlightGivesItsTrackFileAndIsFiledOnlyWhenWhole) {
         sim.Cut_After = r.Cut_After;
         Topnav_Bench bench(sim, comp.t.clock, comp.t.prompter);
         bench.link->Baud_Rate = r.Baud;
-        const aircotec::Topnav_Download_Settings settings{r.Times.Gps_Utc_Offset, r.Times.Use_Tmz,
-                                                          r.Times.Time_Zone,
-                                                          comp.state.Work_Directory};
+        const aircotec::Topnav_Download_Settings settings{
+            r.Times.Gps_Utc_Offset, r.Times.Use_Tmz, r.Times.Time_Zone, comp.state.Work_Directory};
         const aircotec::Topnav_Download d =
             aircotec::Run_Topnav_Download(r.Format, *bench.link, settings);
         if (r.Filed) comp.Answer_Pilot_17();
@@ -163,8 +166,9 @@ TEST(TopnavDownload, ASilentInstrumentEndsTheWaitAndNothingIsFiled) {
                                                      {0, false, 2, comp.state.Work_Directory});
         aircotec::File_Topnav_Download(comp.state, comp.t.services, d);
         EXPECT_FALSE(d.Header);
-        EXPECT_EQ(comp.t.prompter.Texts(),
-                  std::vector<std::string>{"No answer from the Top Navigator on COM 1 (/dev/simulated)"});
+        EXPECT_EQ(
+            comp.t.prompter.Texts(),
+            std::vector<std::string>{"No answer from the Top Navigator on COM 1 (/dev/simulated)"});
         EXPECT_EQ(comp.Filed_Track(), "<none>");
         // The wait ran on the clock, bounded: the first byte's minute.
         EXPECT_EQ(comp.t.clock.Ms, bench.link->First_Byte_Timeout_Ms);
@@ -178,7 +182,8 @@ TEST(TopnavDownload, ANoisyLineWithoutAHeaderPausesBetweenTncAttemptsAndGivesUp)
         noise += "noise\r\n";
     Topnav_Simulator sim(noise, 9600);
     Topnav_Bench bench(sim, comp.t.clock, comp.t.prompter);
-    const auto d = aircotec::Download_Tnc_Track(*bench.link, {0, false, 2, comp.state.Work_Directory});
+    const auto d =
+        aircotec::Download_Tnc_Track(*bench.link, {0, false, 2, comp.state.Work_Directory});
     EXPECT_FALSE(d.Header);
     // Two rounds of one second after each of the ten attempts.
     EXPECT_EQ(comp.t.clock.Pauses, std::vector<double>(20, 1.0));
@@ -195,7 +200,8 @@ TEST(TopnavDownload, APwcHeaderAnnouncingNoRecordsReachesTheStoreWithNoPoints) {
     empty.Fixes.clear();
     Topnav_Simulator sim(Sim_Pwc(empty), 19200);
     Topnav_Bench bench(sim, comp.t.clock, comp.t.prompter);
-    const auto d = aircotec::Download_Pwc_Track(*bench.link, {0, false, 2, comp.state.Work_Directory});
+    const auto d =
+        aircotec::Download_Pwc_Track(*bench.link, {0, false, 2, comp.state.Work_Directory});
     EXPECT_TRUE(d.Complete);
     comp.Answer_Pilot_17();
     aircotec::File_Topnav_Download(comp.state, comp.t.services, d);
@@ -209,7 +215,8 @@ TEST(TopnavDownload, ThePortThatWillNotOpenIsSaidAndNothingIsRead) {
     Topnav_Simulator sim(Sim_Pwc(Alps), 19200);
     Topnav_Bench bench(sim, comp.t.clock, comp.t.prompter);
     bench.port.Fail_Open = "no such port";
-    const auto d = aircotec::Download_Mxp_Track(*bench.link, {0, false, 2, comp.state.Work_Directory});
+    const auto d =
+        aircotec::Download_Mxp_Track(*bench.link, {0, false, 2, comp.state.Work_Directory});
     EXPECT_FALSE(d.Port_Opened);
     EXPECT_EQ(comp.t.prompter.Texts(),
               std::vector<std::string>{"COM 1 not available. Change the COM Port."});

@@ -62,7 +62,8 @@ TEST(TopnavFields, HexAndBinaryNumbers) {
 TEST(TopnavFields, EncodersStoreLowOrHighByteFirst) {
     std::array<uint8_t, 8> p{};
     ASSERT_TRUE(Put_Degrees_Bytes3(p, 1, -33.5));
-    EXPECT_EQ((std::array<uint8_t, 3>{p[1], p[2], p[3]}), (std::array<uint8_t, 3>{0xD8, 0xEE, 0xFC}));
+    EXPECT_EQ((std::array<uint8_t, 3>{p[1], p[2], p[3]}),
+              (std::array<uint8_t, 3>{0xD8, 0xEE, 0xFC}));
     ASSERT_TRUE(Put_Altitude_Bytes2(p, 5, 1500));
     EXPECT_EQ(p[5], 0x05);
     EXPECT_EQ(p[6], 0xDC);
@@ -109,8 +110,9 @@ TEST(TopnavLink, RecordsEndAtCrLfUnlessTheirLayoutHoldsThemOpen) {
         for (size_t k = 0; k < c.Lengths.size(); ++k)
             lengths.push_back(bench.link->Read_Topnav_Record(c.Known));
         EXPECT_EQ(lengths, c.Lengths);
-        EXPECT_EQ(Get_Record_Text(bench.link->Record(), 1, 3), std::string(c.Bytes).substr(
-            c.Bytes.size() - static_cast<size_t>(c.Lengths.back()), 3));
+        EXPECT_EQ(
+            Get_Record_Text(bench.link->Record(), 1, 3),
+            std::string(c.Bytes).substr(c.Bytes.size() - static_cast<size_t>(c.Lengths.back()), 3));
     }
 }
 
@@ -183,9 +185,10 @@ TEST(TopnavLink, APortNumberBelowOneIsSaidAsTheTopNavigatorNotConnected) {
     bench.link->Port_Number = 0;
     EXPECT_FALSE(bench.link->Open_Topnav_Port());
     EXPECT_FALSE(bench.link->Open_Pwc_Port());
-    EXPECT_EQ(prompter.Texts(),
-              (std::vector<std::string>{"Is the TN connected? Using the correct COM0 Port?",
-                                        "Problem establishing initial Com port connection using 19200"}));
+    EXPECT_EQ(
+        prompter.Texts(),
+        (std::vector<std::string>{"Is the TN connected? Using the correct COM0 Port?",
+                                  "Problem establishing initial Com port connection using 19200"}));
 }
 
 } // namespace

@@ -6,10 +6,10 @@
 #include "instruments/serial/serial_job.h"
 
 #include "core/ui/qt_seams.h"
-#include <QWidget>
 #include "support/pty_instrument.h"
 #include "support/qt_app.h"
 #include "topnav_fixture.h"
+#include <QWidget>
 
 namespace qv::test {
 namespace {

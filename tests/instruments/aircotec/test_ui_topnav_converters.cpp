@@ -37,13 +37,13 @@ TEST(AircotecConverters, EachMenuEntryConvertsItsFileAndFilesTheTrack) {
         std::string Records;
         const char* Filter;
     };
-    const test::Sim_Flight alps = test::Make_Flight("Alps", 46.5, 8.05, 12, 10, test::At(11, 15, 0));
-    const test::Sim_Flight hawaii = test::Make_Flight("Hawaii", 21.3, -157.8, 40, 1, test::At(9, 0, 0));
+    const test::Sim_Flight alps =
+        test::Make_Flight("Alps", 46.5, 8.05, 12, 10, test::At(11, 15, 0));
+    const test::Sim_Flight hawaii =
+        test::Make_Flight("Hawaii", 21.3, -157.8, 40, 1, test::At(9, 0, 0));
     const Case cases[] = {
-        {"mnuPWC", "Aircotec_pwc2csv", "flight.pwc",
-         test::Sim_Pwc(alps), " pwc Files|*.pwc"},
-        {"mnuTNC", "Aircotec_tnc2csv", "flight.tnc",
-         test::Sim_Tnc(hawaii), " tnc Files|*.tnc"},
+        {"mnuPWC", "Aircotec_pwc2csv", "flight.pwc", test::Sim_Pwc(alps), " pwc Files|*.pwc"},
+        {"mnuTNC", "Aircotec_tnc2csv", "flight.tnc", test::Sim_Tnc(hawaii), " tnc Files|*.tnc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Window);

@@ -34,7 +34,9 @@ inline Sim_Flight Make_Flight(std::string name, double lat, double lon, int coun
     return f;
 }
 
-constexpr int64_t At(int h, int m, int s) { return h * 3600 + m * 60 + s; }
+constexpr int64_t At(int h, int m, int s) {
+    return h * 3600 + m * 60 + s;
+}
 
 // What the instrument's clock means: local time, or UTC when Use TMZ adds
 // the zone.
@@ -91,7 +93,9 @@ struct Topnav_Competition {
         const std::string p = dir.File("TASK03/PILOTDATA/00017TRK.csv");
         return std::filesystem::exists(p) ? dir.Read("TASK03/PILOTDATA/00017TRK.csv") : "<none>";
     }
-    bool IGC_Written() const { return std::filesystem::exists(dir.File("TASK03/IGC/00017TASK03.IGC")); }
+    bool IGC_Written() const {
+        return std::filesystem::exists(dir.File("TASK03/IGC/00017TASK03.IGC"));
+    }
 };
 
 // The link on the fake port with the simulator behind it.

@@ -22,9 +22,9 @@ Topnav_Converter_Window::Topnav_Converter_Window(Kind kind, Window_Context& cont
 }
 
 void Topnav_Converter_Window::Form_Load() {
-    const std::string caption =
-        kind_ == Kind::PWC ? Convert_Pwc_File(context_.state, context_.services, list_)
-                           : Convert_Tnc_File(context_.state, context_.services, list_);
+    const std::string caption = kind_ == Kind::PWC
+                                    ? Convert_Pwc_File(context_.state, context_.services, list_)
+                                    : Convert_Tnc_File(context_.state, context_.services, list_);
     if (!caption.empty()) setWindowTitle(To_Q(caption));
 }
 
