@@ -117,6 +117,11 @@ void Header_Hints(Session& s, bool tnc) {
 
 } // namespace
 
+Topnav_Download_Settings Topnav_Download_Settings_For(const Program_State& state,
+                                                      Integer gps_utc_offset, bool use_tmz) {
+    return {gps_utc_offset, use_tmz, state.Time_Zone, state.Work_Directory};
+}
+
 Topnav_Download Download_Pwc_Track(Topnav_Link& link, const Topnav_Download_Settings& settings) {
     Session s(link, settings, Topnav_Format::PWC, "TN_PWC_DOWNLOAD", "tntrk.csv");
     if (!s.Open(true)) return s.Finish();

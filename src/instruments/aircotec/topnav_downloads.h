@@ -31,6 +31,11 @@ struct Topnav_Download_Settings {
     std::string Work_Directory;
 };
 
+// Read on the GUI thread before the job starts: the competition's zone and
+// work directory, with the window's two time settings.
+Topnav_Download_Settings Topnav_Download_Settings_For(const Program_State& state,
+                                                      Integer gps_utc_offset, bool use_tmz);
+
 struct Topnav_Download {
     Topnav_Format Format = Topnav_Format::PWC;
     std::string Source_Tag; // "TN_PWC_DOWNLOAD", "TN_TNC_DOWNLOAD", "TN_MXP_DOWNLOAD"

@@ -124,8 +124,9 @@ TEST(TopnavDownload, EachFlightGivesItsTrackFileAndIsFiledOnlyWhenWhole) {
         sim.Cut_After = r.Cut_After;
         Topnav_Bench bench(sim, comp.t.clock, comp.t.prompter);
         bench.link->Baud_Rate = r.Baud;
-        const aircotec::Topnav_Download_Settings settings{
-            r.Times.Gps_Utc_Offset, r.Times.Use_Tmz, r.Times.Time_Zone, comp.state.Work_Directory};
+        comp.state.Time_Zone = r.Times.Time_Zone;
+        const auto settings = aircotec::Topnav_Download_Settings_For(
+            comp.state, r.Times.Gps_Utc_Offset, r.Times.Use_Tmz);
         const aircotec::Topnav_Download d =
             aircotec::Run_Topnav_Download(r.Format, *bench.link, settings);
         if (r.Filed) comp.Answer_Pilot_17();
