@@ -17,7 +17,7 @@ std::string Hms(int64_t clock, bool seconds = true) {
 std::string Date(const Sim_Flight& f) {
     return Two(f.Year % 100) + Two(f.Month) + Two(f.Day);
 }
-const std::string CRLF = "\r\n";
+constexpr const char* CRLF = "\r\n";
 
 } // namespace
 

@@ -92,6 +92,8 @@ std::vector<Row> Rows() {
                  Byte_At(Pwc_Record(3) + 6, 'G')),
         Make_Row("PWC record lost a byte", PWC, Alps, local, 19200, 5, false,
                  Drop_Byte(Pwc_Record(5) + 10), -1, " PWC Data count not 24 "),
+        Make_Row("PWC records numbered 0, 1, 3", PWC, Alps, local, 19200, 2, false,
+                 Byte_At(Pwc_Record(2) + 3, '3'), -1, " out of sequence "),
         Make_Row("PWC cut off", PWC, Alps, local, 19200, 7, false, {},
                  static_cast<int64_t>(Pwc_Record(7) + 12)),
         Make_Row("TNC NW, three blocks", TNC, Hawaii, local, 9600, 75, true),
@@ -156,6 +158,16 @@ TEST(TopnavDownload, EachFlightGivesItsTrackFileAndIsFiledOnlyWhenWhole) {
             EXPECT_TRUE(comp.t.prompter.Script_Empty());
         }
     }
+}
+
+TEST(TopnavDownload, UseTmzChangesNothingInAPwcDownload) {
+    Topnav_Competition comp;
+    Topnav_Simulator sim(Sim_Pwc(Alps), 19200);
+    Topnav_Bench bench(sim, comp.t.clock, comp.t.prompter);
+    const auto d = aircotec::Download_Pwc_Track(
+        *bench.link, aircotec::Topnav_Download_Settings_For(comp.state, 0, true));
+    EXPECT_TRUE(d.Complete);
+    EXPECT_EQ(comp.dir.Read("work/tntrk.csv"), Expected_Track(Alps, 40, {2, false, 0}));
 }
 
 TEST(TopnavDownload, ASilentInstrumentEndsTheWaitAndNothingIsFiled) {
