@@ -142,6 +142,16 @@ TEST(TopnavDownload, EachFlightGivesItsTrackFileAndIsFiledOnlyWhenWhole) {
         EXPECT_EQ(d.Complete, r.Filed) << d.Problem;
         EXPECT_EQ(comp.Filed_Track(), r.Filed ? expected : "<none>");
         EXPECT_EQ(comp.IGC_Written(), r.Filed);
+        // The activity log names the download that filed the track.
+        EXPECT_EQ(d.Source_Tag, r.Format == Topnav_Format::PWC   ? "TN_PWC_DOWNLOAD"
+                                : r.Format == Topnav_Format::TNC ? "TN_TNC_DOWNLOAD"
+                                                                 : "TN_MXP_DOWNLOAD");
+        const std::string log =
+            std::filesystem::exists(comp.dir.File("qvlog.csv")) ? comp.dir.Read("qvlog.csv") : "";
+        EXPECT_EQ(log.find("\"RENAME_FILE\"") != std::string::npos &&
+                      log.find("\"" + d.Source_Tag + "\"") != std::string::npos,
+                  r.Filed)
+            << log;
         EXPECT_EQ(bench.port.Settings().Baud, r.Baud);
         EXPECT_EQ(bench.port.Get_Handshaking(), Handshaking::None);
         EXPECT_FALSE(bench.port.Is_Open());
