@@ -81,6 +81,22 @@ TEST(TopnavRecords, HoursPastMidnightMoveTheDay) {
     EXPECT_EQ(Topnav_Date_Time(4, 13, 1, 10, 0, 0), std::nullopt);
 }
 
+TEST(TopnavRecords, TncTimesGoOnToTheNextDayAtMidnightAndNotForASmallStepBack) {
+    Tnc_Header h;
+    h.Date = Make_Date(2004, 12, 31);
+    h.Takeoff = Make_Date(2004, 12, 31, 23, 50, 0);
+    Tnc_Times times(h, 0);
+    EXPECT_EQ(times.Next_Fix(), Make_Date(2004, 12, 31, 23, 50, 0)); // before any time record
+    EXPECT_EQ(times.Time_Record({23, 59, 59}), Make_Date(2004, 12, 31, 23, 59, 59));
+    EXPECT_EQ(times.Next_Fix(), Make_Date(2004, 12, 31, 23, 59, 59));
+    EXPECT_EQ(times.Next_Fix(), Make_Date(2005, 1, 1, 0, 0, 0));
+    EXPECT_EQ(times.Time_Record({0, 0, 30}), Make_Date(2005, 1, 1, 0, 0, 30));
+    EXPECT_EQ(times.Time_Record({0, 0, 28}), Make_Date(2005, 1, 1, 0, 0, 28));
+    // A UTC clock with the zone added: 22:30 UTC + 2 is 00:30 of the next day.
+    Tnc_Times utc(h, 2);
+    EXPECT_EQ(utc.Time_Record({22, 30, 0}), Make_Date(2005, 1, 1, 0, 30, 0));
+}
+
 // Bytes sent at once as the port opens, read record by record.
 struct Record_Case {
     const char* Name;
