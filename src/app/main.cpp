@@ -7,13 +7,14 @@
 #include "core/ui/qv_main.h"
 #include "core/ui/splash.h"
 #include "core/ui/window_host.h"
+#include "display/ui/display_windows.h"
 #include "formats/ui/formats_windows.h"
+#include "instruments/aircotec/ui/aircotec_windows.h"
+#include "instruments/brauniger/ui/brauniger_windows.h"
 #include "race/race_hand_off.h"
 #include "race/race_xml_files.h"
 #include "race/sql_race_database.h"
 #include "race/ui/race_windows.h"
-#include "display/ui/display_windows.h"
-#include "instruments/brauniger/ui/brauniger_windows.h"
 #include "scoring/ui/scoring_windows.h"
 #include "setup/ui/setup_windows.h"
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     qv::Register_Formats_Windows(host);
     qv::Register_Display_Windows(host);
     qv::Register_Brauniger_Windows(host);
+    qv::Register_Aircotec_Windows(host);
 
     std::unique_ptr<qv::QV_Main> main_window;
     qv::Splash splash([&] {

@@ -1,0 +1,110 @@
+#include "topnav_simulator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv::test {
+
+namespace {
+
+std::string Two(int64_t v) {
+    return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
+}
+std::string Hms(int64_t clock, bool seconds = true) {
+    const int64_t t = (clock % 86400 + 86400) % 86400;
+    return Two(t / 3600) + Two(t / 60 % 60) + (seconds ? Two(t % 60) : "");
+}
+std::string Date(const Sim_Flight& f) {
+    return Two(f.Year % 100) + Two(f.Month) + Two(f.Day);
+}
+constexpr const char* CRLF = "\r\n";
+
+} // namespace
+
+std::string Sim_Hex(int64_t value, int digits) {
+    const uint64_t mask = (uint64_t{1} << (4 * digits)) - 1;
+    auto v = static_cast<uint64_t>(value) & mask;
+    std::string s(static_cast<size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, v >>= 4)
+        s[static_cast<size_t>(i)] = "0123456789ABCDEF"[v & 15];
+    return s;
+}
+
+std::string Sim_Pwc(const Sim_Flight& f) {
+    std::string out = "@tn" + std::string("V22");
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>(f.Serial >> shift & 0xFF);
+    out += "  " + Date(f) + Hms(f.Takeoff) + "  " +
+           Sim_Hex(static_cast<int64_t>(f.Fixes.size()), 4) + "  " + CRLF;
+    for (size_t n = 0; n < f.Fixes.size(); ++n) {
+        const Sim_Fix& x = f.Fixes[n];
+        out += Sim_Hex(static_cast<int64_t>(n), 4) + Sim_Hex(x.Lat_6000, 6) +
+               Sim_Hex(x.Lon_6000, 6) + Sim_Hex(x.Altitude, 4) + "  " + CRLF;
+    }
+    return out;
+}
+
+std::string Sim_Tnc(const Sim_Flight& f, int fixes_per_time) {
+    const int64_t landing = f.Fixes.empty() ? f.Takeoff : f.Fixes.back().Clock;
+    std::string location = "FIESCH     ";
+    std::string out = "@TN  " + Sim_Hex(f.Serial & 0xFFFF, 4) + "V3" + "    " + Date(f) +
+                      Hms(f.Takeoff, false) + Hms(landing, false) + Two(f.Zone) + location +
+                      std::string(36, '.') + CRLF;
+    // Wind bytes, text in the format but here with XON, XOFF and a NUL.
+    const std::string wind{'\x11', '\x13', 'S', 'W', '\0', '\x11', '0', '5'};
+    for (size_t n = 0; n < f.Fixes.size(); ++n) {
+        const Sim_Fix& x = f.Fixes[n];
+        if (n % static_cast<size_t>(fixes_per_time) == 0) out += Hms(x.Clock) + wind + CRLF;
+        out += Sim_Hex(x.Lat_6000, 6) + Sim_Hex(x.Lon_6000, 6) + Sim_Hex(x.Altitude, 4) +
+               std::string(14, ' ') + CRLF;
+    }
+    return out + "@EOF" + CRLF;
+}
+
+std::string Sim_Mxp(const Sim_Flight& f) {
+    std::string out = "@  " + std::string("2004") + Sim_Hex(f.Serial & 0xFFFF, 4) + "  " + Date(f) +
+                      Hms(f.Takeoff) + "  " + Sim_Hex(static_cast<int64_t>(f.Fixes.size()), 4);
+    out += static_cast<char>(f.Interval >> 8);
+    out += static_cast<char>(f.Interval & 0xFF);
+    out += std::string(5, ' ') + CRLF;
+    for (size_t n = 0; n < f.Fixes.size(); ++n) {
+        const Sim_Fix& x = f.Fixes[n];
+        out += Sim_Hex(static_cast<int64_t>(n + 1), 4) + Sim_Hex(x.Clock - f.Takeoff, 4) + "  " +
+               Sim_Hex(int64_t{x.Lat_6000} * 4, 6) + Sim_Hex(int64_t{x.Lon_6000} * 4, 6) +
+               Sim_Hex(x.Altitude, 4) + "  " + CRLF;
+    }
+    return out;
+}
+
+Topnav_Simulator::Topnav_Simulator(std::string stream, int baud)
+    : stream_(std::move(stream)), byte_us_(10.0 * 1e6 / baud) {}
+
+void Topnav_Simulator::Receive(std::string_view bytes, int64_t) {
+    Host_Bytes += bytes;
+}
+
+int64_t Topnav_Simulator::Due(int64_t byte) const {
+    return t0_ + Press_Delay_Us + static_cast<int64_t>(std::ceil(byte_us_ * (byte + 1)));
+}
+
+std::string Topnav_Simulator::Take_Due(int64_t now_us) {
+    if (t0_ < 0) t0_ = now_us;
+    const int64_t end = Cut_After < 0
+                            ? static_cast<int64_t>(stream_.size())
+                            : std::min<int64_t>(Cut_After, static_cast<int64_t>(stream_.size()));
+    const int64_t from = Sent;
+    while (Sent < end && Due(Sent) <= now_us)
+        ++Sent;
+    return stream_.substr(static_cast<size_t>(from), static_cast<size_t>(Sent - from));
+}
+
+std::optional<int64_t> Topnav_Simulator::Next_Due() const {
+    const int64_t end = Cut_After < 0
+                            ? static_cast<int64_t>(stream_.size())
+                            : std::min<int64_t>(Cut_After, static_cast<int64_t>(stream_.size()));
+    if (Sent >= end) return std::nullopt;
+    // Until the carrier first looks, the button press is still to come.
+    return t0_ < 0 ? 0 : Due(Sent);
+}
+
+} // namespace qv::test

@@ -1,0 +1,75 @@
+// An Aircotec Top Navigator handing a flight over in its PWC, TNC or MXP
+// format, written from the record layouts and not from QV's own code:
+//   PWC: "@tn" ver(3) serial(4 bytes, high first) 2 yymmddhhmmss 2 count(hex4) 2 CR LF   (34)
+//        number(hex4) lat(hex6) lon(hex6) alt(hex4) 2 CR LF                            (24)
+//   TNC: "@TN" 2 serial(hex4) ver(2) 4 yymmdd hhmm(take-off) hhmm(landing) zone(2)
+//        location(11) 36 CR LF                                                        (80)
+//        hhmmss wind(8) CR LF (16);  lat(hex6) lon(hex6) alt(hex4) 14 CR LF (32);  "@EOF" CR LF
+//   MXP: "@" 2 ver(4) serial(hex4) 2 yymmddhhmmss 2 count(hex4) interval(2 bytes) 5 CR LF (40)
+//        number(hex4) offset(hex4) 2 lat(hex6) lon(hex6) alt(hex4) 2 CR LF             (30)
+// Positions are 24-bit two's complement: 1/6000 degree (PWC, TNC) and
+// 1/24000 degree (MXP). The binary fields carry CR, LF, XON and XOFF on
+// purpose, and the TNC wind bytes XON and XOFF.
+//
+// The simulator sends its bytes at the line's pace once the operator has
+// "pressed its button" (Press_Delay_Us after the host first looks), keeps
+// every byte the host sent, and can go silent part way.
+#pragma once
+
+#include "simulated_instrument.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qv::test {
+
+struct Sim_Fix {
+    int32_t Lat_6000 = 0; // 1/6000 degree, north positive
+    int32_t Lon_6000 = 0; // east positive
+    int Altitude = 0;     // metres
+    int64_t Clock = 0;    // the instrument's clock: seconds after midnight of the flight's day
+};
+
+struct Sim_Flight {
+    std::string Name;
+    int Year = 2004, Month = 6, Day = 5; // the flight's day on the instrument's clock
+    int64_t Takeoff = 0;                 // the instrument's clock
+    std::vector<Sim_Fix> Fixes;
+    uint32_t Serial = 0x0D0A1311; // CR LF XOFF XON
+    uint16_t Interval = 0x0D0A;   // CR LF
+    int Zone = 2;                 // what the instrument says it uses (shown only)
+};
+
+// The records of a flight as the instrument sends them (also the lines of
+// its .pwc and .tnc files).
+std::string Sim_Pwc(const Sim_Flight& flight);
+// A time record before the first fix and before every fixes_per_time-th.
+std::string Sim_Tnc(const Sim_Flight& flight, int fixes_per_time = 30);
+std::string Sim_Mxp(const Sim_Flight& flight);
+// "0A3F", "FCEED8": the simulator's own hexadecimal text.
+std::string Sim_Hex(int64_t value, int digits);
+
+class Topnav_Simulator : public Simulated_Instrument {
+  public:
+    Topnav_Simulator(std::string stream, int baud);
+
+    int64_t Press_Delay_Us = 500000;
+    // The line goes dead after this many bytes (-1: never).
+    int64_t Cut_After = -1;
+
+    void Receive(std::string_view bytes, int64_t now_us) override;
+    std::string Take_Due(int64_t now_us) override;
+    std::optional<int64_t> Next_Due() const override;
+
+    std::string Host_Bytes;
+    int64_t Sent = 0;
+
+  private:
+    int64_t Due(int64_t byte) const;
+    std::string stream_;
+    double byte_us_;
+    int64_t t0_ = -1;
+};
+
+} // namespace qv::test
