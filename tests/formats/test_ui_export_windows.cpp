@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "core/pilot_files.h"
 #include "core/ui_shell_fixture.h"
 #include "formats/ui/csv2igc.h"
 #include "formats/ui/formats_windows.h"
@@ -150,17 +151,25 @@ TEST(ConvertMenu, TaskAndTurnpointExportsWriteTheirFilesAndSaySo) {
 
 TEST(CSV2IGC, LoadedHiddenItRunsTheFanOutOfADownload) {
     Export_Shell s;
-    s.state.Current_Pilot.Pilot_Number = 7;
     s.state.Create_KML = "Y";
     s.state.Create_GPX = "Y";
-    auto* window = qobject_cast<CSV2IGC*>(s.host.Load_Window("CSV2IGC"));
-    ASSERT_NE(window, nullptr);
-    window->CSVtoTaskxxIGC(s.dir.File("comp/flights/track.csv"));
-    EXPECT_FALSE(window->isVisible());
-    const std::string name = "00007TASK" + Format_Pattern(s.state.Task_Number, "00");
-    for (const std::string& file : {"IGC/" + name + ".IGC", "KML/" + name + ".kml",
-                                    "KMZ/" + name + ".kmz", "GPX/" + name + ".gpx"})
-        EXPECT_TRUE(Find_Existing(s.state.Task_Directory, file)) << file;
+    // Two downloads in a row, as an instrument window files them: both go
+    // through the one hidden CSV2IGC, which is loaded only once.
+    QWidget* first = nullptr;
+    for (const Integer pilot : {7, 8}) {
+        s.state.Current_Pilot.Pilot_Number = pilot;
+        Download_Fan_Out(s.host.Context(), s.dir.File("comp/flights/track.csv"));
+        QWidget* window = s.host.Window("CSV2IGC");
+        ASSERT_NE(qobject_cast<CSV2IGC*>(window), nullptr);
+        EXPECT_FALSE(window->isVisible());
+        if (!first) first = window;
+        EXPECT_EQ(window, first);
+        const std::string name = Five_Digit_Number(pilot) + "TASK" +
+                                 Format_Pattern(s.state.Task_Number, "00");
+        for (const std::string& file : {"IGC/" + name + ".IGC", "KML/" + name + ".kml",
+                                        "KMZ/" + name + ".kmz", "GPX/" + name + ".gpx"})
+            EXPECT_TRUE(Find_Existing(s.state.Task_Directory, file)) << file;
+    }
     EXPECT_TRUE(s.Messages().empty());
 }
 

@@ -40,4 +40,10 @@ void CSV2IGC::mouseDoubleClickEvent(QMouseEvent*) {
     close();
 }
 
+void Download_Fan_Out(Window_Context& context, const std::string& track_path) {
+    QWidget* window = context.host.Window("CSV2IGC");
+    if (!window) window = context.host.Load_Window("CSV2IGC");
+    if (auto* csv2igc = qobject_cast<CSV2IGC*>(window)) csv2igc->CSVtoTaskxxIGC(track_path);
+}
+
 } // namespace qv

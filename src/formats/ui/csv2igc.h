@@ -41,4 +41,10 @@ class CSV2IGC : public QWidget {
     Track_Colour_Picker& colours_;
 };
 
+// What every instrument window runs once a download is filed under its
+// pilot: the export fan-out through the program's one CSV2IGC, which is
+// loaded hidden when it is not open (it keeps the IGC writer's sums and the
+// track colours between pilots).
+void Download_Fan_Out(Window_Context& context, const std::string& track_path);
+
 } // namespace qv
