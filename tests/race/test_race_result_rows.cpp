@@ -7,6 +7,8 @@
 #include "core/files.h"
 #include "race/race_result_rows.h"
 #include "scoring/result_walk.h"
+#include "scoring/scoring_ui_fixture.h"
+#include "support/qt_app.h"
 
 #include <gtest/gtest.h>
 
@@ -205,5 +207,31 @@ TEST(RaceResultRows, TheScoringWindowsProbeTellsOfADatabaseThatCannotBeRead) {
     }
 }
 
+// The same probe reached through the scoring window, as the program wires
+// it: each file scored with RACE's database missing shows the box once.
+TEST(RaceResultRows, TheScoringWindowProbesRaceForEachPilotItShows) {
+    Scoring_Shell shell;
+    Sql_Race_Database database{Sql_Race_Options{0, "MDBTools"}};
+    Race_Pilot_Probe probe(shell.state, shell.services, database);
+    Register_Scoring_Windows(shell.host, Scoring_Links{nullptr, nullptr, &probe});
+    shell.Load();
+    shell.dir.Write("prog/qv.ini", "[QVGPS]\r\nUSE_RACE=Y\r\n[RACE]\r\nUSE_RACE_XML_OR_DB=D\r\n"
+                                   "RACE_PATH=" +
+                                       shell.dir.Str() + "\r\nRACEDBNAME=race.db\r\n");
+    shell.state.Use_Race = "Y";
+    shell.state.Use_Race_XML_Or_DB = "D";
+    shell.Score("00001TRK.csv");
+    shell.Score("00002TRK.csv");
+    std::vector<std::string> boxes;
+    for (const std::string& text : shell.prompter.Texts())
+        if (text.starts_with(" derror in Show Pilot Data from RACE")) boxes.push_back(text);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(Is_File(shell.dir.File("race.db")));
+}
+
 } // namespace
 } // namespace qv
+
+int main(int argc, char** argv) {
+    return qv::test::Run_Qt_Tests(argc, argv);
+}
