@@ -12,6 +12,7 @@
 #include "instruments/aircotec/ui/aircotec_windows.h"
 #include "instruments/brauniger/ui/brauniger_windows.h"
 #include "race/race_hand_off.h"
+#include "race/race_result_rows.h"
 #include "race/race_xml_files.h"
 #include "race/sql_race_database.h"
 #include "race/ui/race_windows.h"
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
     qv::Register_Core_Windows(host);
     qv::Sql_Race_Database race_database;
     qv::Race_Result_Hand_Off race_hand_off(race_database);
-    qv::Register_Scoring_Windows(host, qv::Scoring_Links{&race_hand_off, nullptr, nullptr});
+    qv::Race_Pilot_Probe race_probe(state, services, race_database);
+    qv::Register_Scoring_Windows(host, qv::Scoring_Links{&race_hand_off, nullptr, &race_probe});
     qv::Race_XML_Files race_files(state, services);
     qv::Register_Setup_Windows(host, qv::Setup_Links{&race_database, &race_files});
     qv::Register_Race_Windows(host, race_database);

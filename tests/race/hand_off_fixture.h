@@ -8,6 +8,8 @@
 #include "race/sql_race_database.h"
 #include "scoring/accept_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +36,26 @@ struct Hand_Off_Fixture : Accept_Fixture {
         dir.Write("pilnrid.csv", ids);
         state.Comp_Directory = dir.Str();
         state.Program_Ini_File = dir.File("qv.ini");
+    }
+
+    // Database mode: qv.ini says "D", and RACE's file knows the pilots
+    // (Race_Pilots()) and the task "Day 3" under its own key 7; TASK.ini's
+    // RACE_XML_TASK_ID 101 is another task of RACE's.
+    static constexpr Long Race_Task_Key = 7;
+    void Use_Database(const std::vector<std::pair<int, int>>& pilots = Race_Pilots()) {
+        dir.Write("qv.ini", "[RACE]\r\nUSE_RACE_XML_OR_DB=D\r\nRACE_PATH=" + dir.Str() +
+                                "\r\nRACEDBNAME=race.db\r\n");
+        auto opened = database.Open(dir.File("race.db"));
+        ASSERT_TRUE(opened.Ok()) << opened.Error.Describe();
+        Race_Connection& c = **opened.Value;
+        for (const auto& [number, id] : pilots)
+            ASSERT_FALSE(
+                c.Insert("tblPilot", {{"pilPk", Long{id}}, {"pilNumber", Long{number}}}).Failed());
+        ASSERT_FALSE(
+            c.Insert("tblTask", {{"tasPk", Race_Task_Key}, {"tasName", std::string("Day 3")}})
+                .Failed());
+        ASSERT_FALSE(c.Insert("tblTask", {{"tasPk", Long{101}}, {"tasName", std::string("Day 1")}})
+                         .Failed());
     }
 
     std::string Bulk() const { return Read_Task_File("RACE.xml"); }

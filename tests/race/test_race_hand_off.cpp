@@ -2,6 +2,7 @@
 // kind of pilot gives, the exact line it puts into the task's RACE.xml and
 // the leading record that follows it.
 #include "hand_off_fixture.h"
+#include "race_fixture.h"
 
 #include "core/date_time.h"
 #include "core/files.h"
@@ -33,6 +34,12 @@ struct Hand_Off_Case {
     const char* SS_Time;
     const char* ES_Time;
     const char* Line; // in RACE.xml
+    // The pilot's tblResult row in database mode: resStatus, resComment,
+    // resReachedES, resTurnpointsReached, geoPk, the two hemisphere letters,
+    // resPositionAbsolute and resPositionType, joined by "|" ("" for a
+    // column never written). The cases run in order: a pilot seen before
+    // has his row updated.
+    const char* Row;
 };
 
 std::string Time_Or_Empty(Date_Time d) {
@@ -83,49 +90,63 @@ Pilot_State Open_No_Takeoff() {
 
 constexpr Hand_Off_Case Cases[] = {
     {"goal in time, race to goal", "G", "Y", "R", Goal_Pilot, "GOAL", "", "True", 3, "12:30:00",
-     "15:42:10", R"(<Pilot ID="127" STATUS="GOAL" ESTime="15:42:10" TurnpointsReached="3"/>)"},
+     "15:42:10", R"(<Pilot ID="127" STATUS="GOAL" ESTime="15:42:10" TurnpointsReached="3"/>)",
+     "GOAL||True|3|243|N|E||"},
     {"goal in time, elapsed time", "G", "Y", "E", Goal_Pilot, "GOAL", "", "True", 3, "12:30:00",
      "15:42:10",
-     R"(<Pilot ID="127" STATUS="GOAL" SSTime="12:30:00" ESTime="15:42:10" TurnpointsReached="3"/>)"},
+     R"(<Pilot ID="127" STATUS="GOAL" SSTime="12:30:00" ESTime="15:42:10" TurnpointsReached="3"/>)",
+     "GOAL||True|3|243|N|E||"},
     // The end time the result lacks is the pilot's own goal time, never
     // the pilot's before.
     {"goal late", "G", "Y", "E", Goal_Late, "GOAL", " Not in GOAL Time ", "False", 3, "12:30:00",
      "",
-     R"(<Pilot ID="127" STATUS="GOAL" SSTime="12:30:00" ESTime="17:45:00" TurnpointsReached="3"/>)"},
+     R"(<Pilot ID="127" STATUS="GOAL" SSTime="12:30:00" ESTime="17:45:00" TurnpointsReached="3"/>)",
+     "GOAL| Not in GOAL Time |False|3|243|N|E||"},
     {"missed goal, closest distance", "G", "Y", "R", Missed_Goal, "LO",
      " Missed Goal  BY 0.500 KMS ", "False", 1, "13:10:05", "",
-     R"(<Pilot ID="105" STATUS="LO" TurnpointsReached="1" PositionType="CIR" PositionCirceled="1.25"/>)"},
+     R"(<Pilot ID="105" STATUS="LO" TurnpointsReached="1" PositionType="CIR" PositionCirceled="1.25"/>)",
+     "LO| Missed Goal  BY 0.500 KMS |False|1|243|S|E||"},
     {"missed goal, landing point", "G", "N", "R", Missed_Goal, "LO", " Missed Goal  BY 0.500 KMS ",
      "False", 1, "13:10:05", "",
      R"(<Pilot ID="105" STATUS="LO" TurnpointsReached="1" PositionType="GEO" )"
      R"(PositionLatitudeDecimal="33.9" PositionLatitudeDirection="S" )"
-     R"(PositionLongitudeDecimal="18.4" PositionLongitudeDirection="E"/>)"},
+     R"(PositionLongitudeDecimal="18.4" PositionLongitudeDirection="E"/>)",
+     "LO| Missed Goal  BY 0.500 KMS |False|1|243|S|E||"},
     {"started, no turnpoint", "G", "Y", "R", No_Turnpoint, "LO",
      " Missed Turnpoint 1 BY 3.250 KMS ", "False", 0, "13:10:05", "",
-     R"(<Pilot ID="105" STATUS="LO" TurnpointsReached="0" PositionType="CIR" PositionCirceled="1.25"/>)"},
+     R"(<Pilot ID="105" STATUS="LO" TurnpointsReached="0" PositionType="CIR" PositionCirceled="1.25"/>)",
+     "LO| Missed Turnpoint 1 BY 3.250 KMS |False|0|243|N|E||"},
     {"never started, closest distance", "G", "Y", "R", Never_Started, "LO",
      " Missed Turnpoint 1 BY 7.500 KMS ", "False", 0, "", "",
-     R"(<Pilot ID="105" STATUS="LO" TurnpointsReached="0" PositionType="CIR" PositionCirceled="7.5"/>)"},
+     R"(<Pilot ID="105" STATUS="LO" TurnpointsReached="0" PositionType="CIR" PositionCirceled="7.5"/>)",
+     "LO| Missed Turnpoint 1 BY 7.500 KMS |False|0|243|N|W||"},
     {"never started, landing point", "G", "N", "R", Never_Started, "LO",
      " Missed Turnpoint 1 BY 11.119 KMS ", "False", 0, "", "",
      R"(<Pilot ID="105" STATUS="LO" TurnpointsReached="0" PositionType="GEO" )"
      R"(PositionLatitudeDecimal="0" PositionLatitudeDirection="N" )"
-     R"(PositionLongitudeDecimal="0.1" PositionLongitudeDirection="W"/>)"},
+     R"(PositionLongitudeDecimal="0.1" PositionLongitudeDirection="W"/>)",
+     "LO| Missed Turnpoint 1 BY 11.119 KMS |False|0|243|N|W||"},
     {"no take-off, goal race", "G", "Y", "R", No_Takeoff, "DNF", " Not in Take-Off Window ",
      "False", 0, "", "",
-     R"(<Pilot ID="127" STATUS="DNF" TurnpointsReached="0" PositionType="CIR" PositionCirceled="12.5"/>)"},
+     R"(<Pilot ID="127" STATUS="DNF" TurnpointsReached="0" PositionType="CIR" PositionCirceled="12.5"/>)",
+     "DNF| Not in Take-Off Window |False|0|243|N|E||"},
     {"open distance", "O", "Y", "R", Open_Distance_Pilot, "LO", "", "False", 0, "", "",
-     R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="87.6543"/>)"},
+     R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="87.6543"/>)",
+     "LO|||0||||87.6543|ABS"},
     {"open distance along an axis", "A", "N", "E", Open_Distance_Pilot, "LO", "", "False", 0, "",
      "",
-     R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="87.6543"/>)"},
+     R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="87.6543"/>)",
+     "LO|||0||||87.6543|ABS"},
     {"free distance", "F", "Y", "R", Open_Distance_Pilot, "LO", "", "False", 0, "", "",
-     R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="87.6543"/>)"},
+     R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="87.6543"/>)",
+     "LO|||0||||87.6543|ABS"},
     // Not in the take-off window: "DNF" in the result, but the line is the
-    // same kind as every open-distance pilot's.
+    // same kind as every open-distance pilot's. The row RACE already holds
+    // for him takes the "DNF" (a new row would say "LO").
     {"free distance along an axis, no take-off", "H", "Y", "R", Open_No_Takeoff, "DNF",
      " Not in Take-Off Window ", "False", 0, "", "",
-     R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="0.75"/>)"},
+     R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="0.75"/>)",
+     "DNF| Not in Take-Off Window ||0||||0.75|ABS"},
 };
 
 // One task folder and one program for every case in turn, as a scorer
@@ -178,6 +199,43 @@ TEST(RaceHandOff, EachKindOfPilotGivesItsResultLineAndLeadingRecord) {
     EXPECT_TRUE(f.seams.prompter.Log.empty());
     EXPECT_EQ(f.state.Pilotdata_Directory, f.Task_File("PILOTDATA"));
     EXPECT_EQ(f.state.IGC_Directory, f.Task_File("IGC"));
+}
+
+// The same pilots in database mode: each Accept writes the pilot's row of
+// RACE's tblResult under the key RACE gives the task's RACE name (7, not
+// TASK.ini's 101), adding it the first time and updating it afterwards,
+// with RACE's WGS84 key; the leading record follows each row.
+TEST(RaceHandOff, InDatabaseModeEachKindOfPilotGivesItsResultRow) {
+    Hand_Off_Fixture f;
+    f.Use_Database();
+    size_t leading_records = 0;
+    for (const auto& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        f.state.Task_Type = c.Task_Type;
+        f.state.Use_Closest_Distance = c.Closest;
+        f.state.SS_R2G_Or_ET = c.Timing;
+        f.state.Current_Pilot = c.Pilot();
+        f.progress = {};
+        ASSERT_EQ(f.Accept(), Accept_End::Accepted);
+        EXPECT_EQ(f.state.Race_XML_Task_ID, Hand_Off_Fixture::Race_Task_Key);
+        const std::string id = std::to_string(f.state.Current_Pilot.Race_Pilot_Id);
+        Raw_Sqlite raw(f.dir.File("race.db"));
+        EXPECT_EQ(raw.Column("SELECT ifnull(resStatus,'')||'|'||ifnull(resComment,'')||'|'||"
+                             "ifnull(resReachedES,'')||'|'||ifnull(resTurnpointsReached,'')||'|'||"
+                             "ifnull(geoPk,'')||'|'||ifnull(resPositionLatitudeDirection,'')||'|'||"
+                             "ifnull(resPositionLongitudeDirection,'')||'|'||"
+                             "ifnull(resPositionAbsolute,'')||'|'||ifnull(resPositionType,'') "
+                             "FROM tblResult WHERE pilPk = " +
+                             id),
+                  std::vector<std::string>{c.Row});
+        EXPECT_EQ(raw.Column("SELECT tasPk FROM tblResult WHERE pilPk = " + id),
+                  std::vector<std::string>{"7"});
+        const auto gap = Read_Lines(f.Task_File("GAP2003_Score.csv"));
+        ASSERT_TRUE(gap);
+        EXPECT_EQ(gap->size(), ++leading_records);
+    }
+    EXPECT_FALSE(Is_File(f.Task_File("RACE.xml"))); // the bulk file is not used
+    EXPECT_TRUE(f.seams.prompter.Log.empty()) << f.seams.prompter.Texts().front();
 }
 
 TEST(RaceHandOff, MissedByOfAPilotWhoNeverStartedIsKeptInTheScore) {

@@ -1,10 +1,11 @@
 #include "race_windows.h"
 
 #include "csv2race.h"
+#include "gap2race.h"
 #include "race/race_bulk_result.h"
 #include "race/race_pilot_ids.h"
-#include "race2csv.h"
 #include "race/race_xml_files.h"
+#include "race2csv.h"
 #include "read_xml.h"
 
 namespace qv {
@@ -24,6 +25,12 @@ void Register_Race_Windows(Qt_Window_Host& host, Race_Database& database) {
     host.Register_Window("RACE2CSV", [&database](Window_Context& c, int) -> QWidget* {
         // The transfer runs as the window loads, before it is shown.
         auto* window = new RACE2CSV(c, database);
+        window->Form_Load();
+        return window;
+    });
+    // RACE menu, "&GAP>RACE": the leading coefficients into RACE.
+    host.Register_Window("GAP2RACE", [&database](Window_Context& c, int) -> QWidget* {
+        auto* window = new GAP2RACE(c, database);
         window->Form_Load();
         return window;
     });
