@@ -4,7 +4,8 @@
 // checksum doubled; ACK 6, NAK 21, product request 254, product data 255,
 // protocol array 253.
 //
-// It answers the identification exchange, checks every frame the host
+// It answers the identification exchange and the transfers of its track
+// log (command 6) and waypoints (command 7), checks every frame the host
 // sends, keeps a transcript, and can corrupt, cut short, delay or withhold
 // its replies.
 #pragma once

@@ -1,6 +1,7 @@
 #include "garmin_download.h"
 
 #include "core/numbers.h"
+#include "core/paths.h"
 #include "core/pilot_id.h"
 #include "core/program_state.h"
 #include "core/text.h"
@@ -196,6 +197,12 @@ std::optional<Point_Layout> Track_Layout(Integer type) {
 }
 
 } // namespace
+
+Garmin_Download_Files Garmin_Download_Files_For(const Program_State& state, Integer port_index) {
+    const std::string i = Format_Long(port_index);
+    return {Resolve(state.Work_Directory, "trk" + i + ".csv"),
+            Resolve(state.Work_Directory, "WAYPOINT" + i + ".csv")};
+}
 
 Track_Download Download_Garmin_Track(Garmin_Link& link, const Garmin_Protocols& protocols,
                                      const std::string& track_file_name) {

@@ -32,6 +32,14 @@ enum class Download_Status {
     Incomplete, // cut off part way, or records refused: the file is partial
 };
 
+// A window's two download files in the work directory, by its port index:
+// trk<i>.csv and WAYPOINT<i>.csv, so windows never share one.
+struct Garmin_Download_Files {
+    std::string Track_File_Name;
+    std::string Waypoint_File_Name;
+};
+Garmin_Download_Files Garmin_Download_Files_For(const Program_State& state, Integer port_index);
+
 struct Track_Download {
     Download_Status Status = Download_Status::Failed;
     // The count of the records packet, as on the wire (0..65535); with
