@@ -8,7 +8,8 @@
 #include "core/track_file.h"
 #include "instruments/serial/serial_job.h"
 
-#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace qv::garmin {
@@ -29,26 +30,21 @@ void Label(const Garmin_Link& link, const std::string& control, const std::strin
 // A download file, created anew and empty; every exit closes it.
 class Download_File {
   public:
-    explicit Download_File(const std::string& path) : f_(std::fopen(path.c_str(), "wb")) {}
-    ~Download_File() { Close(); }
-    Download_File(const Download_File&) = delete;
-    Download_File& operator=(const Download_File&) = delete;
-    bool Is_Open() const { return f_ != nullptr; }
+    explicit Download_File(const std::string& path)
+        : out_(std::filesystem::path(path), std::ios::binary | std::ios::trunc) {}
+    bool Is_Open() const { return out_.is_open(); }
     void Write(const std::string& line) {
-        if (f_ && std::fwrite(line.data(), 1, line.size(), f_) != line.size()) ok_ = false;
+        out_.write(line.data(), static_cast<std::streamsize>(line.size()));
     }
     // False when a write failed (a full disk): the file is not whole.
     bool Close() {
-        if (f_) {
-            if (std::fclose(f_) != 0) ok_ = false;
-            f_ = nullptr;
-        }
-        return ok_;
+        if (!out_.is_open()) return !out_.fail();
+        out_.close();
+        return !out_.fail();
     }
 
   private:
-    std::FILE* f_;
-    bool ok_ = true;
+    std::ofstream out_;
 };
 
 // The status once the file is closed: a write that failed (a full disk)

@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "core/text.h"
 #include "core/track_file.h"
+#include "support/full_disk.h"
 
 #include <cmath>
 
@@ -152,6 +153,20 @@ TEST(GarminTrack, CountsAreUnsignedAndTakenAfreshEachDownload) {
     EXPECT_EQ(again.Track_Point_Count, 0);
     EXPECT_EQ(r.Track_Text(), "");
     EXPECT_EQ(r.f.lstGPSTrk.Lines.back(), " Is the GPS set to GARMIN/GARMIN ? ");
+}
+
+TEST(GarminTrack, AFullDiskLeavesADownloadThatIsNotForScoring) {
+    Receiver_On_Port r;
+    r.sim.Track_Log = Two_Segment_Log(true);
+    garmin::Track_Download d;
+    {
+        Full_Disk disk(40);
+        d = r.Track(301);
+    }
+    EXPECT_EQ(d.Status, Download_Status::Incomplete);
+    EXPECT_FALSE(d.Ready_For_Scoring());
+    EXPECT_EQ(r.f.lstGPSTrk.Lines.back(), " Can not write " + r.Track_File() + " ");
+    EXPECT_TRUE(r.sim.Transfer_Acked);
 }
 
 TEST(GarminTrack, SemicirclesBecomeDegrees) {
