@@ -1,5 +1,7 @@
 #include "garmin_simulator.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace qv::test {
@@ -75,10 +77,152 @@ std::string Hex(std::string_view bytes) {
     return s;
 }
 
+namespace {
+void Put32(std::string& s, uint32_t v) {
+    for (int k = 0; k < 4; ++k)
+        s += static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+void Put16(std::string& s, uint16_t v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>(v >> 8);
+}
+void Put_Float(std::string& s, float f) {
+    uint32_t v = 0;
+    std::memcpy(&v, &f, 4);
+    Put32(s, v);
+}
+std::string Padded(const std::string& text, size_t n) {
+    std::string s = text.substr(0, std::min(n, text.size()));
+    s.resize(n, ' ');
+    return s;
+}
+} // namespace
+
+std::string Sim_D300(const Sim_Point& p) {
+    std::string s;
+    Put32(s, static_cast<uint32_t>(p.Lat));
+    Put32(s, static_cast<uint32_t>(p.Lon));
+    Put32(s, p.Time);
+    s += static_cast<char>(p.New_Track ? 1 : 0);
+    return s;
+}
+
+std::string Sim_D301(const Sim_Point& p) {
+    std::string s;
+    Put32(s, static_cast<uint32_t>(p.Lat));
+    Put32(s, static_cast<uint32_t>(p.Lon));
+    Put32(s, p.Time);
+    Put_Float(s, p.Altitude);
+    Put_Float(s, 1.0e25f); // depth
+    s += static_cast<char>(p.New_Track ? 1 : 0);
+    return s;
+}
+
+std::string Sim_D310(const std::string& ident) {
+    std::string s{1, 0}; // displayed, default colour
+    s += ident;
+    s += '\0';
+    return s;
+}
+
+std::string Sim_Waypoint_Data(int type, const Sim_Waypoint& w) {
+    std::string s;
+    if (type == 108 || type == 109) {
+        if (type == 109) s += static_cast<char>(1); // dtyp
+        s += static_cast<char>(0);                  // class: user waypoint
+        s += static_cast<char>(type == 109 ? 0x1F : 0xFF);
+        if (type == 108) s += static_cast<char>(0);        // dspl
+        s += static_cast<char>(type == 108 ? 0x60 : 0x70); // attr
+        Put16(s, 18);                                      // symbol
+        s += std::string(18, static_cast<char>(0xFF));     // subclass
+        Put32(s, static_cast<uint32_t>(w.Lat));
+        Put32(s, static_cast<uint32_t>(w.Lon));
+        Put_Float(s, w.Altitude);
+        Put_Float(s, 1.0e25f);                 // depth
+        Put_Float(s, 1.0e25f);                 // proximity
+        s += "  ";                             // state
+        s += "  ";                             // country
+        if (type == 109) Put32(s, 0xFFFFFFFF); // ete
+        for (const std::string& text :
+             {w.Ident, w.Comment, std::string(), std::string(), std::string(), std::string()}) {
+            s += text;
+            s += '\0';
+        }
+        return s;
+    }
+    s += Padded(w.Ident, 6);
+    Put32(s, static_cast<uint32_t>(w.Lat));
+    Put32(s, static_cast<uint32_t>(w.Lon));
+    Put32(s, 0);
+    s += Padded(w.Comment, 40);
+    switch (type) {
+    case 100:
+        break;
+    case 101:
+        s += std::string(4, 0) + std::string(1, 18);
+        break;
+    case 102:
+        s += std::string(4, 0) + std::string(2, 18);
+        break;
+    case 103:
+        s += std::string(1, 18) + std::string(1, 0);
+        break;
+    case 104:
+        s += std::string(4, 0) + std::string(2, 18) + std::string(1, 1);
+        break;
+    case 107:
+        s += std::string(2, 0) + std::string(4, 0) + std::string(1, 0);
+        break;
+    case 151:
+        s += std::string(62, ' ');
+        break;
+    case 152:
+        s += std::string(66, ' ');
+        break;
+    case 154:
+        s += std::string(68, ' ');
+        break;
+    case 155:
+        s += std::string(69, ' ');
+        break;
+    default:
+        throw std::invalid_argument("no waypoint layout D" + std::to_string(type));
+    }
+    return s;
+}
+
 Garmin_Simulator::Garmin_Simulator(Simulated_Receiver receiver) : receiver_(std::move(receiver)) {}
 
 void Garmin_Simulator::Inject(Fault fault, int packet) {
     faults_.emplace_back(fault, packet);
+}
+
+void Garmin_Simulator::Inject_Record(Fault fault, int record) {
+    pending_record_faults_.emplace_back(fault, record);
+}
+
+void Garmin_Simulator::Start_Transfer(const std::vector<Sim_Record>& records, uint16_t command,
+                                      int64_t at_us) {
+    transfer_.clear();
+    std::string count;
+    Put16(count, static_cast<uint16_t>(Announced_Count.value_or(static_cast<int>(records.size()))));
+    transfer_.push_back({27, count});
+    transfer_.insert(transfer_.end(), records.begin(), records.end());
+    std::string done;
+    Put16(done, command);
+    transfer_.push_back({12, done});
+    next_ = 0;
+    Records_Acked = 0;
+    Transfer_Acked = false;
+    record_faults_ = std::exchange(pending_record_faults_, {});
+    Send_Next(at_us);
+}
+
+void Garmin_Simulator::Send_Next(int64_t at_us) {
+    if (next_ >= transfer_.size()) return;
+    record_ = static_cast<int>(next_) - 1;
+    const Sim_Record& r = transfer_[next_++];
+    Send(r.Id, r.Data, at_us);
 }
 
 void Garmin_Simulator::Receive(std::string_view bytes, int64_t now_us) {
@@ -159,8 +303,39 @@ void Garmin_Simulator::Host_Frame(uint8_t id, const std::string& data) {
         Send(255, pd, at);
         break;
     }
-    case 6: // the host's ACK of the product data: the protocol array follows
-        if (!data.empty() && static_cast<uint8_t>(data[0]) == 255 && !receiver_.Protocols.empty()) {
+    case 10: { // a command: 6 transfer the track log, 7 the waypoints
+        const int command = data.size() == 2 ? static_cast<uint8_t>(data[0]) : -1;
+        if (command != 6 && command != 7 && command != 8) {
+            Host_Errors.push_back("unknown command " + Hex(data));
+            break;
+        }
+        Send(6, std::string{10, 0}, at);
+        if (command == 6) Start_Transfer(Track_Log, 6, at);
+        if (command == 7) Start_Transfer(Waypoints, 7, at);
+        break;
+    }
+    case 6: // an ACK: of a transfer's packet, or of the product data
+        // In a transfer any ACK is the go-ahead for the next packet, as
+        // receivers take it (hosts ACK a track header as a track point).
+        if (data.size() != 2 ||
+            (static_cast<uint8_t>(data[0]) != last_.first && transfer_.empty())) {
+            Host_Errors.push_back("ACK " + Hex(data) + " while packet " +
+                                  std::to_string(last_.first) + " awaits one");
+            break;
+        }
+        if (next_ > 0 && next_ <= transfer_.size()) {
+            if (next_ == transfer_.size()) {
+                Transfer_Acked = true;
+                transfer_.clear();
+                next_ = 0;
+                record_ = -2;
+                break;
+            }
+            if (record_ >= 0) ++Records_Acked;
+            Send_Next(at);
+            break;
+        }
+        if (static_cast<uint8_t>(data[0]) == 255 && !receiver_.Protocols.empty()) {
             std::string pa;
             for (const auto& [tag, n] : receiver_.Protocols) {
                 pa += tag;
@@ -171,7 +346,7 @@ void Garmin_Simulator::Host_Frame(uint8_t id, const std::string& data) {
         }
         break;
     case 21: // NAK: the last data packet again
-        if (last_.first != 0) Send(last_.first, last_.second, at);
+        if (last_.first != 0) Send(last_.first, last_.second, at, true);
         break;
     default:
         Host_Errors.push_back("unexpected packet id " + std::to_string(id));
@@ -179,21 +354,25 @@ void Garmin_Simulator::Host_Frame(uint8_t id, const std::string& data) {
     }
 }
 
-void Garmin_Simulator::Send(uint8_t id, const std::string& data, int64_t at_us) {
+void Garmin_Simulator::Send(uint8_t id, const std::string& data, int64_t at_us, bool repeat) {
     if (Stop_After >= 0 && Packets_Sent >= Stop_After) return;
     const int n = Packets_Sent++;
-    const bool repeat = id != 6 && last_.first == id && last_.second == data;
     if (id != 6) last_ = {id, data};
-    bool bad_checksum = false;
-    std::string wire;
+    // The faults of this packet: by its number, or by its place in the
+    // transfer (an ACK is never a transfer's record).
+    std::vector<Fault> now;
     for (const auto& [fault, packet] : faults_)
-        if (packet == n && !repeat && fault == Fault::Corrupt_Checksum) bad_checksum = true;
-    wire = Sim_Frame(id, data, bad_checksum);
-    for (const auto& [fault, packet] : faults_) {
-        if (packet != n || repeat) continue;
-        if (fault == Fault::Drop_Byte) wire.erase(wire.size() / 2, 1);
-        if (fault == Fault::Double_DLE) wire.insert(wire.size() - 2, 1, D);
-    }
+        if (packet == n && !repeat) now.push_back(fault);
+    if (id != 6)
+        for (const auto& [fault, record] : record_faults_)
+            if (record == record_ && (!repeat || fault == Fault::Corrupt_Always))
+                now.push_back(fault);
+    const auto has = [&now](Fault f) { return std::find(now.begin(), now.end(), f) != now.end(); };
+    std::string wire =
+        Sim_Frame(id, has(Fault::Cut_Record) ? data.substr(0, data.size() / 2) : data,
+                  has(Fault::Corrupt_Checksum) || has(Fault::Corrupt_Always));
+    if (has(Fault::Drop_Byte)) wire.erase(wire.size() / 2, 1);
+    if (has(Fault::Double_DLE)) wire.insert(wire.size() - 2, 1, D);
     Transcript.push_back("gps " + Hex(wire));
     if (!out_.empty()) at_us = std::max(at_us, out_.back().Due);
     out_.push_back({at_us, wire});

@@ -4,7 +4,8 @@
 // checksum doubled; ACK 6, NAK 21, product request 254, product data 255,
 // protocol array 253.
 //
-// It answers the identification exchange, checks every frame the host
+// It answers the identification exchange and the transfers of its track
+// log (command 6) and waypoints (command 7), checks every frame the host
 // sends, keeps a transcript, and can corrupt, cut short, delay or withhold
 // its replies.
 #pragma once
@@ -12,6 +13,7 @@
 #include "simulated_instrument.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,14 +42,58 @@ std::string Sim_Frame(uint8_t id, std::string_view data, bool bad_checksum = fal
 // "10 FE 01 20 E1 10 03".
 std::string Hex(std::string_view bytes);
 
+// The simulator's own encoders of Garmin's record layouts.
+struct Sim_Point {
+    int32_t Lat = 0, Lon = 0; // semicircles
+    uint32_t Time = 0;        // seconds since 1989-12-31 00:00:00 UTC
+    float Altitude = 1.0e25f; // D301 only; 1.0e25 is "unknown"
+    bool New_Track = false;
+};
+std::string Sim_D300(const Sim_Point& p);
+std::string Sim_D301(const Sim_Point& p);
+std::string Sim_D310(const std::string& ident);
+struct Sim_Waypoint {
+    std::string Ident;
+    int32_t Lat = 0, Lon = 0;
+    float Altitude = 1.0e25f; // D108/D109 only
+    std::string Comment;
+};
+// D100-D104, D107 (fixed fields, blank-padded), D108 and D109 (texts ended
+// by 0 bytes), D151, D152, D154, D155 (the common prefix and their tails).
+std::string Sim_Waypoint_Data(int type, const Sim_Waypoint& w);
+
+// One packet of a transfer.
+struct Sim_Record {
+    uint8_t Id = 0;
+    std::string Data;
+};
+
 class Garmin_Simulator : public Simulated_Instrument {
   public:
     explicit Garmin_Simulator(Simulated_Receiver receiver);
 
     // Faults on the n-th packet the receiver sends (counting from 0, ACKs
     // included); a repeat after a NAK goes out sound.
-    enum class Fault { Corrupt_Checksum, Drop_Byte, Double_DLE };
+    // Corrupt_Always spoils every sending of the packet, repeats included
+    // (a frame lost for good); Cut_Record sends the record's first half in
+    // a well-formed frame.
+    enum class Fault { Corrupt_Checksum, Drop_Byte, Double_DLE, Corrupt_Always, Cut_Record };
     void Inject(Fault fault, int packet);
+    // Faults on a packet of the next transfer: -1 the records packet, 0..
+    // the records, the record count the transfer-complete packet.
+    void Inject_Record(Fault fault, int record);
+
+    // What command 6 (track log) and command 7 (waypoints) transfer: the
+    // records packet, these records one per acknowledgement, and the
+    // transfer-complete packet.
+    std::vector<Sim_Record> Track_Log;
+    std::vector<Sim_Record> Waypoints;
+    // A records packet announcing another count than the records held.
+    std::optional<int> Announced_Count;
+    // Records the host acknowledged in the last transfer, and whether it
+    // acknowledged the transfer-complete packet.
+    int Records_Acked = 0;
+    bool Transfer_Acked = false;
     // Sends this many packets and then nothing more (0: a silent receiver).
     int Stop_After = -1;
     // Time between the end of a host packet and the start of the reply.
@@ -69,7 +115,9 @@ class Garmin_Simulator : public Simulated_Instrument {
 
   private:
     void Host_Frame(uint8_t id, const std::string& data);
-    void Send(uint8_t id, const std::string& data, int64_t at_us);
+    void Send(uint8_t id, const std::string& data, int64_t at_us, bool repeat = false);
+    void Start_Transfer(const std::vector<Sim_Record>& records, uint16_t command, int64_t at_us);
+    void Send_Next(int64_t at_us);
     void Parse();
 
     Simulated_Receiver receiver_;
@@ -83,6 +131,12 @@ class Garmin_Simulator : public Simulated_Instrument {
     std::deque<Out> out_;
     // The last data packet sent (not an ACK), for a repeat after a NAK.
     std::pair<uint8_t, std::string> last_{0, {}};
+    // The transfer under way: its packets, the next to send, and the index
+    // of the one sent last (-1 the records packet).
+    std::vector<Sim_Record> transfer_;
+    size_t next_ = 0;
+    int record_ = -2;
+    std::vector<std::pair<Fault, int>> record_faults_, pending_record_faults_;
 };
 
 } // namespace qv::test

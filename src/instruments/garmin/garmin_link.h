@@ -29,10 +29,15 @@ namespace qv::garmin {
 struct Garmin_Services {
     Prompter* prompter = nullptr;
     Message_List* lstTask = nullptr;   // the main window's list
-    Message_List* lstGPSWpt = nullptr; // the window's own list
+    Message_List* lstGPSWpt = nullptr; // the window's waypoint list
+    Message_List* lstGPSTrk = nullptr; // the window's track list
     Clock* clock = nullptr;
     // The window's status label lblGPS, in red.
     std::function<void(const std::string&)> Set_Status_Red;
+    // A label of the window by its control name ("lblGPS", "curwpt").
+    std::function<void(const std::string& control, const std::string& text)> Set_Label;
+    // The window's caption.
+    std::function<void(const std::string&)> Set_Caption;
     std::string Comp_Directory;
 };
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace qv::test {
 
 // An instrument that sends these bytes all at once, just after the port
@@ -33,6 +35,11 @@ struct Link_Fixture {
         services.prompter = &seams.prompter;
         services.lstTask = &seams.list;
         services.lstGPSWpt = &lstGPSWpt;
+        services.lstGPSTrk = &lstGPSTrk;
+        services.Set_Label = [this](const std::string& control, const std::string& text) {
+            labels[control] = text;
+        };
+        services.Set_Caption = [this](const std::string& c) { captions.push_back(c); };
         services.clock = &seams.clock;
         services.Set_Status_Red = [this](const std::string& s) { status.push_back(s); };
         services.Comp_Directory = comp.Str();
@@ -43,8 +50,10 @@ struct Link_Fixture {
     std::vector<std::string> Boxes() const { return seams.prompter.Texts(); }
 
     Test_Services seams;
-    Memory_Message_List lstGPSWpt;
+    Memory_Message_List lstGPSWpt, lstGPSTrk;
     std::vector<std::string> status;
+    std::map<std::string, std::string> labels; // the last text of each label
+    std::vector<std::string> captions;
     Temp_Dir comp;
     Fake_Port port;
     garmin::Garmin_Services services;

@@ -1,9 +1,13 @@
 // End to end: simulated receivers on the far ends of pseudo-terminals,
 // identified through the real serial layer (QSerialPort) on worker threads.
+#include "instruments/garmin/garmin_download.h"
 #include "instruments/garmin/garmin_identify.h"
 #include "instruments/serial/qt_serial_port.h"
 #include "instruments/serial/serial_job.h"
 
+#include "core/files.h"
+#include "core/program_state.h"
+#include "core/text.h"
 #include "core/ui/qt_seams.h"
 #include "support/doubles.h"
 #include "support/garmin_simulator.h"
@@ -115,6 +119,58 @@ TEST(GarminPty, TwoLinksOnTwoThreadsEachIdentifyTheirOwnReceiver) {
     EXPECT_TRUE(b.sim.Host_Errors.empty());
     EXPECT_EQ(a.lstTask.Lines.front(), "GPS ID is 130 Software Level 215");
     EXPECT_EQ(b.lstTask.Lines.front(), "GPS ID is 77 Software Level 350");
+}
+
+// The whole road of "SCORE a Pilot" on a worker thread: identification,
+// track log and waypoints, the pilot set on the GUI thread.
+TEST(GarminPty, DownloadsOnAWorkerThreadSetTheCurrentPilot) {
+    Pty_Identification id(Receiver("eTrex"));
+    ASSERT_FALSE(id.pty.Device().empty()) << "no pseudo-terminal";
+    Temp_Dir work;
+    Program_State state;
+    Init_QV(state, work.Str(), work.Str(), Date_Time{});
+    const auto files = garmin::Garmin_Download_Files_For(state, 3);
+    EXPECT_EQ(files.Track_File_Name, work.File("trk3.csv"));
+    EXPECT_EQ(files.Waypoint_File_Name, work.File("WAYPOINT3.csv"));
+    Test_Services gui;
+    garmin::State_Pilot_Identification pilots(state, gui.services);
+    for (uint32_t t = 0; t < 3; ++t)
+        id.sim.Track_Log.push_back({34, Sim_D301({1 << 24, 1 << 25, 600000000 + t,
+                                                  1000.0f + static_cast<float>(t), t == 0})});
+    // COMPID's identification waypoint of pilot 9: 41 N 91 E.
+    id.sim.Waypoints = {
+        {35, Sim_Waypoint_Data(108, {"COMPID", 489149053, 1085672289, 9.0f, "00009 ANNA"})}};
+    garmin::Track_Download track;
+    garmin::Waypoint_Download waypoints;
+    id.pty.Start();
+    Serial_Job job([&] {
+        Qt_Serial_Port port;
+        garmin::Garmin_Services s;
+        s.prompter = &id.prompter;
+        s.lstTask = &id.lstTask;
+        s.lstGPSWpt = &id.lstGPSWpt;
+        s.clock = &id.clock;
+        garmin::Garmin_Link link(port, s);
+        if (!link.Open_Garmin_Port(1, id.pty.Device(), 1024)) return;
+        garmin::Identify_Garmin(link, id.protocols);
+        track = garmin::Download_Garmin_Track(link, id.protocols, files.Track_File_Name);
+        waypoints =
+            garmin::Get_Garmin_Waypoints(link, id.protocols, files.Waypoint_File_Name, pilots);
+        link.Close_Garmin_Port();
+    });
+    job.Start();
+    job.Wait();
+    id.pty.Stop();
+    EXPECT_TRUE(track.Ready_For_Scoring());
+    EXPECT_EQ(Read_File(files.Track_File_Name).value_or(""),
+              "1.40625,2.8125,600000000,1,1000\r\n1.40625,2.8125,600000001,0,1001\r\n"
+              "1.40625,2.8125,600000002,0,1002\r\n");
+    EXPECT_EQ(waypoints.Status, garmin::Download_Status::Complete);
+    EXPECT_EQ(state.Current_Pilot.Pilot_Number, 9);
+    EXPECT_EQ(state.Current_Pilot.Pilot_Name, Fixed("ANNA", 20));
+    EXPECT_EQ(id.lstTask.Lines.back(), "Found Pilot 9 " + Fixed("ANNA", 20));
+    EXPECT_TRUE(id.prompter.Log.empty());
+    EXPECT_TRUE(id.sim.Host_Errors.empty());
 }
 
 TEST(GarminPty, ABusyPortIsSaidWithItsName) {
