@@ -151,7 +151,7 @@ Read_Status Magellan_Link::Read_Nmea_Sentence(int wait_ms) {
         if (*b == '\n') {
             stored_checksum_ = sentence_.size() >= 4 ? sentence_.substr(sentence_.size() - 4, 2)
                                                      : std::string("  ");
-            Status(sentence_);
+            Status(sentence_.substr(0, sentence_.size() - 2));
             return Read_Status::Sentence;
         }
     }
