@@ -54,9 +54,12 @@ void Magellan_Simulator::Host_Sentence(const std::string& body, int64_t at) {
         }
         const std::string& sent = download_[next_];
         if (body.substr(8) != Magellan_Sum(sent)) {
-            Send_Data(at, true); // it heard something else: again, now
+            // A late second answer to the sentence before is passed over;
+            // anything else means it heard something else: again, now.
+            if (body.substr(8) != previous_sum_) Send_Data(at, true);
             return;
         }
+        previous_sum_ = Magellan_Sum(sent);
         awaiting_ = false;
         ++next_;
         ++data_index_;
@@ -109,6 +112,10 @@ void Magellan_Simulator::Send_Data(int64_t at, bool repeat) {
         wire[1 + body.size() / 2] ^= 0x01; // a bit lost on the line
     ++Data_Sent;
     Send(wire, at);
+    if (data_index_ == Send_Twice && !repeat) {
+        ++Data_Sent;
+        Send(wire, at);
+    }
     awaiting_ = Handshake;
     resend_at_ = std::max(at, out_.empty() ? at : out_.back().Due) + Resend_After_Us;
     if (!Handshake) { // without the handshake it just streams

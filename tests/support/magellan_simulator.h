@@ -36,6 +36,9 @@ class Magellan_Simulator : public Simulated_Instrument {
     // (the END sentence last); a repeat goes out sound unless Keep_Corrupting.
     int Corrupt_Data = -1;
     bool Keep_Corrupting = false;
+    // Sends this data sentence twice in a row, as a receiver does that
+    // found the host's answer late.
+    int Send_Twice = -1;
     // Sends this many data sentences and then nothing more at all.
     int Stop_After_Data = -1;
     // The first host sentence that begins with this is ignored: neither
@@ -81,6 +84,7 @@ class Magellan_Simulator : public Simulated_Instrument {
     int64_t resend_at_ = 0;
     int data_index_ = 0; // of the sentence awaiting, counted over the download
     bool withheld_ = false;
+    std::string previous_sum_;
     bool stopped_ = false;
 };
 

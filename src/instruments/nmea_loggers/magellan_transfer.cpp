@@ -70,6 +70,7 @@ enum class Receive_End { End, Silent, Damaged };
 Receive_End Receive_Until_End(Magellan_Job& job,
                               const std::function<void(const std::string&)>& handle) {
     int damaged = 0;
+    std::string last;
     while (true) {
         const Read_Status r = job.link.Read_Nmea_Sentence();
         if (r == Read_Status::Silent) return Receive_End::Silent;
@@ -86,7 +87,10 @@ Receive_End Receive_Until_End(Magellan_Job& job,
             job.link.Ack_Magellan_Sentence();
             return Receive_End::End;
         }
-        handle(s);
+        // A sentence sent again because our answer came late is the one
+        // just handled: answered again, not taken twice.
+        if (s != last) handle(s);
+        last = s;
         job.link.Ack_Magellan_Sentence();
     }
 }

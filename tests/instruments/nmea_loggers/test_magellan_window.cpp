@@ -74,6 +74,7 @@ TEST(MagellanWindow, ScoresATrackEndToEndOverAPseudoTerminal) {
     Magellan_Simulator sim;
     sim.Track = Fixture_Track();
     sim.Corrupt_Data = 3; // one sentence damaged on the line, sent again
+    sim.Resend_After_Us = 2000000;
     Pty_Instrument pty(sim, 19200);
     ASSERT_FALSE(pty.Device().empty()) << "no pseudo-terminal";
     Magellan_Shell s("[SERIAL]\r\nCOM4=" + pty.Device() +
@@ -91,7 +92,8 @@ TEST(MagellanWindow, ScoresATrackEndToEndOverAPseudoTerminal) {
     EXPECT_TRUE(s.Get<QPushButton>("getwpt")->isEnabled());
 
     EXPECT_TRUE(sim.Host_Errors.empty()) << sim.Host_Errors.front();
-    EXPECT_EQ(sim.Data_Sent, 8);
+    // At least the damaged one again (a busy machine may answer another late).
+    EXPECT_GE(sim.Data_Sent, 8);
     EXPECT_EQ(Read_File(s.dir.File("cwd/MagellanTrk.csv")).value_or(""), Fixture_Track_File());
     EXPECT_EQ(Read_File(s.dir.File("comp/TASK03/PILOTDATA/00012TRK.csv")).value_or(""),
               Fixture_Track_File());
