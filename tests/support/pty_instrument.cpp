@@ -13,6 +13,23 @@ namespace qv::test {
 
 namespace {
 
+// The speed the host set on its end of the line (0 when unknown).
+int Line_Speed(int fd) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) return 0;
+    switch (cfgetospeed(&t)) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    default: return 0;
+    }
+}
+
 int64_t Now_Us() {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
@@ -61,6 +78,7 @@ void Pty_Instrument::Run() {
     std::string host_held;     // host bytes still crossing the line
     double host_arrival = 0;
     bool stopping = false;
+    int line_baud = 0;
     while (true) {
         if (stopping && host_held.empty() && pending.empty()) return;
         double wake_at = -1;
@@ -94,6 +112,14 @@ void Pty_Instrument::Run() {
                 host_arrival = host_line_free;
                 bytes_ += n;
             }
+        }
+        // The host may have switched speed: tell the instrument, and pace
+        // the replies at the line's speed.
+        if (const int baud = Follow_Line_Speed ? Line_Speed(slave_) : 0;
+            baud > 0 && baud != line_baud) {
+            line_baud = baud;
+            byte_us_ = 10.0 * 1e6 / baud;
+            instrument_.Line_Baud(baud);
         }
         const double t = static_cast<double>(now());
         if (!host_held.empty() && host_arrival <= t) {

@@ -59,11 +59,14 @@ double Raw_To_Degrees(int32_t raw) {
     return static_cast<double>(raw) * 180.0 / 2147483648.0;
 }
 
-Long Decimetres_To_Metres(uint32_t decimetres) {
-    uint32_t metres = decimetres / 10;
-    const uint32_t rest = decimetres % 10;
-    if (rest > 5 || (rest == 5 && metres % 2 == 1)) ++metres;
-    return static_cast<Long>(metres);
+int32_t Altitude_Decimetres(uint32_t field) {
+    field &= 0xFFFFFF;
+    return field & 0x800000 ? static_cast<int32_t>(field) - 0x1000000 : static_cast<int32_t>(field);
+}
+
+Long Decimetres_To_Metres(int32_t decimetres) {
+    // Halves are exact in a double, so the rounding sees them as halves.
+    return static_cast<Long>(Round_Half_Even(decimetres / 10.0));
 }
 
 Date_Time Gps_Seconds_To_Date(Long seconds, Integer time_zone) {
@@ -78,7 +81,7 @@ Pmlr_Fix Decode_Pmlr_Fix(std::string_view entry, Integer time_zone) {
     f.Local_Time = Gps_Seconds_To_Date(f.Gps_Time, time_zone);
     f.Lat_Raw = Read_Be_Int32(entry, 6);
     f.Lon_Raw = Read_Be_Int32(entry, 10);
-    f.Alt = Decimetres_To_Metres(Read_Be_UInt24(entry, 14));
+    f.Alt = Decimetres_To_Metres(Altitude_Decimetres(Read_Be_UInt24(entry, 14)));
     const uint32_t status = Byte(entry, 17);
     f.Status_High = static_cast<Integer>(status >> 4);
     f.Status_Low = static_cast<Integer>(status & 0x0F);
@@ -110,7 +113,7 @@ Waypoint_Record Decode_Pmlr_Waypoint(std::string_view entry) {
     wp.Name = Fixed(entry.substr(0, std::min<std::size_t>(6, entry.size())), 6);
     wp.Position.Lat = Raw_To_Degrees(Read_Be_Int32(entry, 10));
     wp.Position.Lon = Raw_To_Degrees(Read_Be_Int32(entry, 14));
-    const Long metres = Decimetres_To_Metres(Read_Be_UInt24(entry, 18));
+    const Long metres = Decimetres_To_Metres(Altitude_Decimetres(Read_Be_UInt24(entry, 18)));
     wp.Altitude = static_cast<Single>(metres);
     wp.Comment = Fixed(Format_Pattern(metres, "00000") + " ", 40);
     return wp;

@@ -66,9 +66,13 @@ uint32_t Read_Be_UInt24(std::string_view bytes, std::size_t at);
 
 // 180 / 2^31 degree units to degrees.
 double Raw_To_Degrees(int32_t raw);
+// The 24-bit altitude field as decimetres. Read as two's complement: a
+// fix below sea level comes out negative, not 1677 km up (no altitude a
+// logger can meet comes near the 838 km where the two readings part).
+int32_t Altitude_Decimetres(uint32_t field);
 // Decimetres to whole metres, a half to the even neighbour (12345 gives
 // 1234, 12355 gives 1236).
-Long Decimetres_To_Metres(uint32_t decimetres);
+Long Decimetres_To_Metres(int32_t decimetres);
 // The local date-time of an instant given in seconds since 1980-01-06 UTC.
 Date_Time Gps_Seconds_To_Date(Long seconds, Integer time_zone);
 
