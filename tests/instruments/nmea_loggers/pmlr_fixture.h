@@ -59,7 +59,13 @@ struct Pmlr_Fixture {
         job.caption = [this](const std::string& c) { captions.push_back(c); };
     }
     void Load_Task() { state.Task_Loaded = True_Flag; }
-    std::vector<std::string> Boxes() const { return seams.prompter.Texts(); }
+    // The message boxes shown, in order (not the input boxes).
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> texts;
+        for (const auto& a : seams.prompter.Log)
+            if (a.Kind == "message") texts.push_back(a.Text);
+        return texts;
+    }
     std::string Read(const std::string& path) const {
         return dir.Read(std::filesystem::relative(path, dir.Path()).string());
     }
