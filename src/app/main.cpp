@@ -7,10 +7,11 @@
 #include "core/ui/qv_main.h"
 #include "core/ui/splash.h"
 #include "core/ui/window_host.h"
+#include "display/ui/display_windows.h"
+#include "formats/ui/formats_windows.h"
+#include "instruments/nmea_loggers/ui/nmea_logger_windows.h"
 #include "race/sql_race_database.h"
 #include "race/ui/race_windows.h"
-#include "formats/ui/formats_windows.h"
-#include "display/ui/display_windows.h"
 #include "scoring/ui/scoring_windows.h"
 #include "setup/ui/setup_windows.h"
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     qv::Register_Race_Windows(host, race_database);
     qv::Register_Formats_Windows(host);
     qv::Register_Display_Windows(host);
+    qv::Register_Nmea_Logger_Windows(host);
 
     std::unique_ptr<qv::QV_Main> main_window;
     qv::Splash splash([&] {
