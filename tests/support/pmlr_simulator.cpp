@@ -120,7 +120,8 @@ void Pmlr_Simulator::Receive(std::string_view bytes, int64_t now_us) {
         baud_ = 4800;
     }
     if (line_baud_ != baud_) {
-        Host_Errors.push_back("garbled: host at " + std::to_string(line_baud_) + " baud");
+        Host_Errors.push_back("garbled: host at " + std::to_string(line_baud_) +
+                              " baud: " + std::string(bytes));
         return;
     }
     in_ += bytes;

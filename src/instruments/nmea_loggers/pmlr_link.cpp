@@ -92,6 +92,7 @@ bool Link::Open_Logger_Port(int baud) {
 void Link::End_Pmlr_Session() {
     port_.Close();
     pushed_.reset();
+    port_.Set_Comm_Port(number_, device_);
     port_.Set_Settings("4800,N,8,1");
     if (!port_.Open()) Send(End_Command);
 }
@@ -108,7 +109,11 @@ void Link::Close_Logger_Port() {
 bool Link::Send(std::string_view text) {
     std::string line(text);
     line += "\r\n";
-    return port_.Output(line);
+    if (!port_.Output(line)) return false;
+    // Handed over is not yet on the wire: give the bytes their time on the
+    // line, so a close or a change of speed right after cannot cut them.
+    clock_.Pause(Byte_Time_Ms(port_.Settings()) * static_cast<double>(line.size()) / 1000.0);
+    return true;
 }
 
 std::optional<uint8_t> Link::Next_Byte() {

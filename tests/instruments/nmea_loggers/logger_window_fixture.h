@@ -20,10 +20,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace qv::test {
 
-// Real time for the waits on a real line; pauses recorded, not waited.
+// Real time for the waits on a real line. A command's time on the wire
+// (well under a quarter second) is waited out, as the line needs it; the
+// protocol's pauses of half a second and more are recorded, not waited.
 class Unpaused_Clock : public Clock {
   public:
     Date_Time Now() override { return Date_Time{}; }
@@ -31,7 +34,13 @@ class Unpaused_Clock : public Clock {
         using namespace std::chrono;
         return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     }
-    void Pause(double seconds) override { Pauses.push_back(seconds); }
+    void Pause(double seconds) override {
+        if (seconds < 0.25)
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(static_cast<int64_t>(seconds * 1e6)));
+        else
+            Pauses.push_back(seconds);
+    }
     std::vector<double> Pauses;
 };
 
