@@ -249,7 +249,7 @@ void Pmlr_Simulator::Start_Transfer(int kind, int baud, int64_t now_us) {
         Queue(bytes, at);
     }
     if (Has_Fault(Fault::Stop, frame)) return;
-    Queue(Sim_Fin_Frame(), at);
+    Queue(After_Data + Sim_Fin_Frame(), at);
 }
 
 std::string Pmlr_Simulator::Take_Due(int64_t now_us) {

@@ -68,8 +68,10 @@ class Pmlr_Simulator : public Simulated_Instrument {
     std::string Id_Options = "   42  ";
     // Bytes sent before the identity sentence.
     std::string Noise_Before_Identity;
-    // Bytes sent before the DEBUT frame of a transfer.
+    // Bytes sent before the DEBUT frame of a transfer, and after its data
+    // frames (before the FIN).
     std::string Before_Debut;
+    std::string After_Data;
 
     // Faults of the n-th data frame of each transfer (0-based).
     enum class Fault {

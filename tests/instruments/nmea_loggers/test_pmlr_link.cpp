@@ -210,6 +210,22 @@ TEST(PmlrTrackDownload, BadFirstFramesAreAttemptsAndTheDebutIsFoundAfterThem) {
     EXPECT_EQ(f.list.Lines.front(), "Found a Track DEBUT "); // cleared at the DEBUT
 }
 
+TEST(PmlrTrackDownload, UnknownFramesAreSkippedAndAnElevenByteFrameEndsTheTransfer) {
+    Pmlr_Simulator sim;
+    sim.Fixes = Sim_Track(2);
+    // A frame of an unknown type, an 11-byte frame that is no FIN, then
+    // fixes that must not be taken.
+    sim.After_Data = std::string("\x8B\x01\x02\x03Qxyz\r\n", 10) +
+                     std::string("\x8B\x01\x02\x03XYZ\x07\x08\r\n", 11) +
+                     Sim_Data_Frame(Fixes(1, 9), 1);
+    Pmlr_Fixture f(sim, Logger::Log_It);
+    const pmlr::Track_Download d = f.link.Download_Pmlr_Track(38400, 0);
+    EXPECT_EQ(d.Result, Outcome::Complete);
+    EXPECT_EQ(d.Fixes, 2);
+    EXPECT_TRUE(test::Contains(f.list.Lines, " ooops, something unknown "));
+    EXPECT_TRUE(test::Contains(f.list.Lines, "51 Q 81"));
+}
+
 TEST(PmlrTrackDownload, WithoutTheBaudSwitchTheHostReadsOnlyJunk) {
     // A host still at 4800 while the logger sends at 38400: the simulator's
     // bytes arrive garbled and no DEBUT is found.
