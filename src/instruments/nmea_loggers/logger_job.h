@@ -31,9 +31,10 @@ struct Logger_Settings {
 // then each key and its value.
 void Read_Logger_Settings(const std::string& section, const std::string& path,
                           Logger_Settings& settings, Message_List& list);
-// Lists "Using " and the path and writes BAUDRATE, COMPORT and BUFFER_SIZE
-// in this order; false when the file could not be written.
-bool Save_Logger_Settings(const std::string& section, const std::string& path,
+// Writes BAUDRATE, COMPORT and BUFFER_SIZE in this order into qv.ini and
+// then into the competition's settings copy, listing "Using " and each
+// path; false when either could not be written.
+bool Save_Logger_Settings(const Program_State& state, const std::string& section,
                           const Logger_Settings& settings, Message_List& list);
 
 struct Logger_Job {
@@ -46,6 +47,8 @@ struct Logger_Job {
     Logger_Settings settings;
     // The window's caption (the MLR shows the pilot it found there).
     std::function<void(const std::string&)> caption;
+    // The exports from a track once it is filed (run inside Gui_Call).
+    std::function<void(const std::string& track_file)> after_download;
 };
 
 } // namespace qv

@@ -1,7 +1,5 @@
 #include "logit.h"
 
-#include "after_download.h"
-
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/paths.h"
@@ -100,7 +98,7 @@ void Logit_Score_Track(Logger_Job& job) {
     Gui_Call([&] {
         if (!job.state.Task_Loaded) return;
         Store_Pilot_Files(job.state, job.gui, "LOG_IT_DOWNLOAD", path, d.Fixes, "");
-        After_Download_Exports(job.state, job.gui, path);
+        if (job.after_download) job.after_download(path);
     });
 }
 

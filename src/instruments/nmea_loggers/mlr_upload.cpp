@@ -7,28 +7,16 @@
 #include "core/records.h"
 #include "core/text.h"
 #include "core/track_file.h"
-#include "instruments/serial/nmea_degrees.h"
+#include "instruments/serial/nmea_sentence.h"
+#include "instruments/serial/pilot_id_upload.h"
 #include "instruments/serial/serial_job.h"
-
-#include <cstdio>
 
 namespace qv {
 
 std::string Gpwpl_Text(const Waypoint_Record& wp) {
-    const double lat = wp.Position.Lat;
-    const double lon = wp.Position.Lon;
-    return "$GPWPL," + Format_DDMM(lat, "0000.000") + "," + (lat < 0 ? "S" : "N") + "," +
-           Format_DDMM(lon, "00000.000") + "," + (lon < 0 ? "W" : "E") + "," + Fixed(wp.Name, 6) +
-           "0" + Fixed(wp.Comment, 40) + "*";
-}
-
-std::string Compute_Nmea_Checksum(std::string_view text) {
-    uint8_t sum = 0;
-    for (std::size_t i = 1; i < text.size() && text[i] != '*'; ++i)
-        sum ^= static_cast<uint8_t>(text[i]);
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02X", sum);
-    return buf;
+    // "ddmm.mmm,N," and "dddmm.mmm,E,": the one NMEA coordinate writer.
+    return "$GPWPL," + Format_Nmea_Lat(wp.Position.Lat) + Format_Nmea_Lon(wp.Position.Lon) +
+           Fixed(wp.Name, 6) + "0" + Fixed(wp.Comment, 40) + "*";
 }
 
 void Send_Gpwpl_Waypoint(Logger_Job& job, const Waypoint_Record& wp) {
@@ -43,10 +31,7 @@ void Send_Pilot_Id_Waypoint(Logger_Job& job) {
     Gui_Call([&] { wp = Create_Pilot_ID_Waypoint(job.state, job.gui); });
     if (!wp) return;
     Send_Gpwpl_Waypoint(job, *wp);
-    Gui_Call([&] {
-        Write_Activity_Log(job.state, job.gui, "CREATE_PILOTID", "MLR");
-        Write_Pilot_ID_Log(job.state, job.gui, "MLR");
-    });
+    Gui_Call([&] { Log_Pilot_ID_Upload(job.state, job.gui, "MLR", "MLR"); });
 }
 
 void Mlr_Upload_Waypoints(Logger_Job& job) {
@@ -102,7 +87,7 @@ void Mlr_Upload_Waypoints(Logger_Job& job) {
                             Format_Single(wp->Altitude) + " " + wp->Comment);
         }
     }
-    if (job.prompter.Message_Box(" Add a Pilot ID Waypoint now?", Buttons::Yes_No,
+    if (job.prompter.Message_Box(std::string(Add_Pilot_ID_Question), Buttons::Yes_No,
                                  "Add Pilot ID") == Answer::Yes)
         Send_Pilot_Id_Waypoint(job);
     job.link.Close_Logger_Port();

@@ -10,12 +10,8 @@
 namespace qv {
 
 // "$GPWPL,4530.000,N,00615.000,E,<name 6>0<comment 40>*": the sentence up
-// to and including its "*".
+// to and including its "*" (its checksum: Compute_Nmea_Checksum).
 std::string Gpwpl_Text(const Waypoint_Record& wp);
-// The exclusive-or of every character between the "$" and the "*", as two
-// upper-case hex digits.
-std::string Compute_Nmea_Checksum(std::string_view text);
-
 // Shows the sentence in the status label, sends it with its checksum and
 // CR LF, and pauses half a second (the receiver stores it meanwhile).
 void Send_Gpwpl_Waypoint(Logger_Job& job, const Waypoint_Record& wp);

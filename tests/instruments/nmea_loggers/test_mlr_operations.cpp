@@ -7,6 +7,7 @@
 #include "instruments/nmea_loggers/logit.h"
 #include "instruments/nmea_loggers/mlr.h"
 #include "instruments/nmea_loggers/mlr_upload.h"
+#include "instruments/serial/nmea_sentence.h"
 #include "pmlr_fixture.h"
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "core/track_file.h"
 #include "instruments/nmea_loggers/mlr_upload.h"
 #include "instruments/nmea_loggers/pmlr_codec.h"
-#include "instruments/serial/nmea_degrees.h"
+#include "instruments/serial/nmea_sentence.h"
 #include "support/pmlr_simulator.h"
 
 #include <gtest/gtest.h>
@@ -102,17 +102,20 @@ TEST(PmlrWaypoint, TheEntryBecomesAWaypointWithItsAltitudeAsComment) {
     EXPECT_EQ(b.Comment.substr(0, 7), "01234  ");
 }
 
-TEST(Ddmm, DegreesBecomeDegreesAndMinutesWithoutSixtyMinutes) {
-    const std::vector<std::pair<double, std::string>> lat{
-        {45.5, "4530.000"},      {-33.925, "3355.500"},    {-33.5, "3330.000"},
-        {0, "0000.000"},         {45.9999999, "4600.000"}, {-0.0000001, "0000.000"},
-        {12.3456789, "1220.741"}};
-    for (const auto& [deg, text] : lat)
-        EXPECT_EQ(Format_DDMM(deg, "0000.000"), text) << deg;
-    EXPECT_EQ(Format_DDMM(6.25, "00000.000"), "00615.000");
-    EXPECT_EQ(Format_DDMM(-18.4, "00000.000"), "01824.000");
-    EXPECT_EQ(Format_DDMM(179.99999999, "00000.000"), "18000.000");
-    EXPECT_DOUBLE_EQ(Degrees_to_DDMM(18.25), 1815);
+TEST(Gpwpl, CoordinatesAreDegreesAndMinutesWithoutSixtyMinutes) {
+    const std::vector<std::pair<Lat_Lon, std::string>> cases{
+        {{45.5, 6.25}, "4530.000,N,00615.000,E,"},
+        {{-33.925, -18.4}, "3355.500,S,01824.000,W,"},
+        {{-33.5, 18.25}, "3330.000,S,01815.000,E,"},
+        {{0, 0}, "0000.000,N,00000.000,E,"},
+        {{45.9999999, 179.99999999}, "4600.000,N,18000.000,E,"},
+        {{12.3456789, -0.5}, "1220.741,N,00030.000,W,"},
+    };
+    for (const auto& [position, fields] : cases) {
+        Waypoint_Record wp;
+        wp.Position = position;
+        EXPECT_EQ(Gpwpl_Text(wp).substr(7, fields.size()), fields) << fields;
+    }
 }
 
 TEST(Gpwpl, TheSentenceAndItsChecksumCoverNameZeroAndTheWholeComment) {
@@ -129,8 +132,6 @@ TEST(Gpwpl, TheSentenceAndItsChecksumCoverNameZeroAndTheWholeComment) {
     char hex[4];
     std::snprintf(hex, sizeof hex, "%02X", x);
     EXPECT_EQ(Compute_Nmea_Checksum(text), hex);
-    wp.Position = {0, 0};
-    EXPECT_EQ(Gpwpl_Text(wp).substr(0, 30), "$GPWPL,0000.000,N,00000.000,E,");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/settings.h"
+#include "instruments/nmea_loggers/after_download.h"
 #include "instruments/serial/qt_serial_port.h"
 
 #include <QButtonGroup>
@@ -100,9 +101,7 @@ void Logger_Window::Load_Settings(Long default_baud) {
 }
 
 void Logger_Window::Save_Settings() {
-    Save_Logger_Settings(section_, context_.state.Program_Ini_File, settings_, list_);
-    const std::string copy = Comp_Settings_Copy_Path(context_.state);
-    if (!copy.empty()) Save_Logger_Settings(section_, copy, settings_, list_);
+    Save_Logger_Settings(context_.state, section_, settings_, list_);
 }
 
 void Logger_Window::Set_Status(const std::string& text, bool red) {
@@ -145,11 +144,14 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
         };
         pmlr::Link link(logger, *port, clock, seams);
         link.Set_Port(settings.Port, device, settings.Buffer_Size);
-        Logger_Job job{state, gui, link, prompter, list, clock, settings, {}};
+        Logger_Job job{state, gui, link, prompter, list, clock, settings, {}, {}};
         job.caption = [self](const std::string& text) {
             Gui_Call([&] {
                 if (self) self->setWindowTitle(To_Q(text));
             });
+        };
+        job.after_download = [self](const std::string& track_file) {
+            if (self) self->After_Download(track_file);
         };
         op(job);
         port->Close();
@@ -160,6 +162,10 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
             b->setEnabled(b->objectName() != "nmeawpt");
         self->done_ = true;
     });
+}
+
+void Logger_Window::After_Download(const std::string& track_file) {
+    After_Download_Exports(context_.state, context_.services, track_file);
 }
 
 bool Logger_Window::Transfer_Running() const {
