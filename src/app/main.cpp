@@ -12,6 +12,7 @@
 #include "instruments/aircotec/ui/aircotec_windows.h"
 #include "instruments/brauniger/ui/brauniger_windows.h"
 #include "instruments/nmea_loggers/ui/magellan_windows.h"
+#include "instruments/nmea_loggers/ui/nmea_logger_windows.h"
 #include "race/race_hand_off.h"
 #include "race/race_result_rows.h"
 #include "race/race_xml_files.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     qv::Register_Brauniger_Windows(host);
     qv::Register_Aircotec_Windows(host);
     qv::Register_Magellan_Windows(host);
+    qv::Register_Nmea_Logger_Windows(host);
 
     std::unique_ptr<qv::QV_Main> main_window;
     qv::Splash splash([&] {

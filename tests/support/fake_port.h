@@ -26,6 +26,7 @@ class Fake_Port : public Comm_Port {
         if (Fail_Open) return Port_Name() + ": " + *Fail_Open;
         open_ = true;
         ++Opens;
+        instrument_.Line_Baud(Settings().Baud);
         return std::nullopt;
     }
     void Close() override { open_ = false; }

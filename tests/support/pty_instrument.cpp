@@ -13,6 +13,32 @@ namespace qv::test {
 
 namespace {
 
+// The speed the host set on its end of the line (0 when unknown).
+int Line_Speed(int fd) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) return 0;
+    switch (cfgetospeed(&t)) {
+    case B1200:
+        return 1200;
+    case B2400:
+        return 2400;
+    case B4800:
+        return 4800;
+    case B9600:
+        return 9600;
+    case B19200:
+        return 19200;
+    case B38400:
+        return 38400;
+    case B57600:
+        return 57600;
+    case B115200:
+        return 115200;
+    default:
+        return 0;
+    }
+}
+
 int64_t Now_Us() {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
@@ -61,6 +87,7 @@ void Pty_Instrument::Run() {
     std::string host_held;     // host bytes still crossing the line
     double host_arrival = 0;
     bool stopping = false;
+    int held_baud = 0;
     while (true) {
         if (stopping && host_held.empty() && pending.empty()) return;
         double wake_at = -1;
@@ -88,6 +115,9 @@ void Pty_Instrument::Run() {
             char buf[512];
             const ssize_t n = read(master_, buf, sizeof buf);
             if (n > 0) {
+                // The speed the host wrote them at: it may switch before
+                // they have crossed the line.
+                if (Follow_Line_Speed) held_baud = Line_Speed(slave_);
                 const double start = std::max(host_line_free, static_cast<double>(now()));
                 host_line_free = start + byte_us_ * static_cast<double>(n);
                 host_held.append(buf, static_cast<size_t>(n));
@@ -95,10 +125,17 @@ void Pty_Instrument::Run() {
                 bytes_ += n;
             }
         }
+        // The host may have switched speed: tell the instrument, and pace
+        // the replies at the line's speed.
         const double t = static_cast<double>(now());
         if (!host_held.empty() && host_arrival <= t) {
+            if (held_baud > 0) instrument_.Line_Baud(held_baud);
             instrument_.Receive(host_held, static_cast<int64_t>(host_arrival));
             host_held.clear();
+        }
+        if (const int baud = Follow_Line_Speed ? Line_Speed(slave_) : 0; baud > 0) {
+            if (pending.empty()) byte_us_ = 10.0 * 1e6 / baud;
+            instrument_.Line_Baud(baud);
         }
         const std::string reply = instrument_.Take_Due(static_cast<int64_t>(t));
         if (!reply.empty()) {

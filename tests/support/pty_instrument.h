@@ -26,6 +26,10 @@ class Pty_Instrument {
     // The device the host opens ("/dev/pts/7"); empty when no pty could be
     // made.
     const std::string& Device() const { return device_; }
+    // Set before Start for an instrument that switches speed: the replies
+    // then go at the speed the host set on the line, and the instrument is
+    // told that speed (Line_Baud) as it changes.
+    bool Follow_Line_Speed = false;
     void Start();
     // Returns once the host's bytes so far have reached the instrument and
     // its replies have gone out.

@@ -20,6 +20,10 @@ class Simulated_Instrument {
     // When the next reply byte is due; nullopt while the instrument has
     // nothing to send.
     virtual std::optional<int64_t> Next_Due() const = 0;
+    // The speed the host's end of the line is set to, told whenever it may
+    // have changed; an instrument that switches speeds compares it with its
+    // own (bytes sent at another speed arrive garbled).
+    virtual void Line_Baud(int baud) { (void)baud; }
 };
 
 } // namespace qv::test
