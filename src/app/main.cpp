@@ -8,6 +8,7 @@
 #include "core/ui/splash.h"
 #include "core/ui/window_host.h"
 #include "display/ui/display_windows.h"
+#include "formats/ui/csv2igc.h"
 #include "formats/ui/formats_windows.h"
 #include "instruments/aircotec/ui/aircotec_windows.h"
 #include "instruments/brauniger/ui/brauniger_windows.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
     qv::Register_Aircotec_Windows(host);
     qv::Register_Magellan_Windows(host);
     qv::Register_Nmea_Logger_Windows(host);
+    qv::CSV2IGC_Exports exports(host.Context());
+    services.exports = &exports;
 
     std::unique_ptr<qv::QV_Main> main_window;
     qv::Splash splash([&] {

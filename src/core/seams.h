@@ -93,6 +93,17 @@ class Main_Window_Link {
     virtual void Enable_Menu(const std::string& name, bool enabled, int index = -1) = 0;
 };
 
+// What every instrument download runs once its track is filed under the
+// pilot: the export fan-out of the loaded task (the IGC file and its
+// copies, and the KML, KMZ and GPX files the settings ask for). The file
+// exports implement it; one object serves the whole program, so the IGC
+// writer's sums and the track colours run on from pilot to pilot.
+class Download_Exports {
+  public:
+    virtual ~Download_Exports() = default;
+    virtual void After_Download(const std::string& track_path) = 0;
+};
+
 // The seams a routine may need, handed down together.
 struct Services {
     Prompter* prompter = nullptr;
@@ -101,6 +112,7 @@ struct Services {
     Launcher* launcher = nullptr;
     Window_Host* host = nullptr;
     Main_Window_Link* main_window = nullptr; // may be null: nothing to change
+    Download_Exports* exports = nullptr;     // may be null: no exports
 };
 
 } // namespace qv

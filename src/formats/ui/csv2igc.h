@@ -47,4 +47,17 @@ class CSV2IGC : public QWidget {
 // track colours between pilots).
 void Download_Fan_Out(Window_Context& context, const std::string& track_path);
 
+// The program's Download_Exports: Download_Fan_Out on the window host's
+// context. Call it on the GUI thread.
+class CSV2IGC_Exports : public Download_Exports {
+  public:
+    explicit CSV2IGC_Exports(Window_Context& context) : context_(context) {}
+    void After_Download(const std::string& track_path) override {
+        Download_Fan_Out(context_, track_path);
+    }
+
+  private:
+    Window_Context& context_;
+};
+
 } // namespace qv
