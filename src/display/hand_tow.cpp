@@ -193,6 +193,14 @@ Record_Writer Record_Head(const Program_State& state, const char* tag, Date_Time
     return w;
 }
 
+// A result as the log keeps it: the fixes' times are whole seconds and
+// their positions good to a few metres, so the run time goes to the
+// thousandth of a second and the distance to the millimetre; the digits
+// beyond are rounding noise of the distance formula.
+double Logged(double value, double per_unit) {
+    return std::round(value * per_unit) / per_unit;
+}
+
 std::optional<std::string> Append_Record(const Program_State& state, const char* name,
                                          const std::string& record) {
     const std::string path = Log_Path(state, name);
@@ -258,7 +266,7 @@ void Draw_Open_Distance_Lines(Program_State& state, View_Sketch& drawn) {
 std::string Speed_Run_Record(const Program_State& state, Date_Time now, const Hand_Tow_Run& run) {
     Record_Writer w = Record_Head(state, "SPEED", now);
     if (run.Finished)
-        w.Number(run.Run_Time);
+        w.Number(Logged(run.Run_Time, 1000.0));
     else
         w.Text(run.Started ? Not_Finished_Text : Not_Started_Text);
     return w.Line();
@@ -268,7 +276,7 @@ std::string Distance_Run_Record(const Program_State& state, Date_Time now,
                                 const Hand_Tow_Run& run) {
     Record_Writer w = Record_Head(state, "DISTANCE", now);
     if (run.Started && run.Open_Distance >= 0.0)
-        w.Number(run.Open_Distance);
+        w.Number(Logged(run.Open_Distance, 1e6));
     else
         w.Text(Not_Started_Text);
     return w.Line();
