@@ -274,6 +274,8 @@ std::string Web_Site_Builder::Build_Full_Site() {
     const std::string web = Web_Directory(state_);
     const std::string id = Fixed(state_.Comp_ID, 6);
     const std::string comp_page = Comp_Page_Path(state_);
+    std::error_code ec;
+    fs::create_directories(web, ec);
     std::string page = Competition_Page_Head(state_);
     if (!Is_Safe_File_Name(id + ".html")) {
         Fail(" The competition id " + id + " cannot name a file");
