@@ -8,6 +8,8 @@
 #include "scoring/allocation_counter.h"
 #include "scoring/scan_task.h"
 
+#include "bench_prompter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,25 +24,7 @@ using namespace qv;
 constexpr int Fixes = 36000;
 
 // Answers every question with Yes (none is expected: USE_DATE is "N").
-class Silent_Prompter : public Prompter {
-  public:
-    Answer Message_Box(const std::string&, Buttons, const std::string&) override {
-        return Answer::Yes;
-    }
-    std::optional<std::string> Input_Box(const std::string&, const std::string&,
-                                         const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> Open_File(const std::string&, const std::string&,
-                                         const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> Save_File(const std::string&, const std::string&, const std::string&,
-                                         const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<uint32_t> Choose_Colour(uint32_t) override { return std::nullopt; }
-};
+using bench::Silent_Prompter;
 
 // A ten-row goal race (take-off, start cylinder round it left from inside,
 // seven turnpoints 30 km apart, goal with the end of speed section), and a

@@ -7,7 +7,7 @@ packages=(
   libpugixml-dev libzip-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
-  gpsbabel libxml2-utils unzip poppler-utils libssl-dev
+  gpsbabel libxml2-utils unzip poppler-utils libssl-dev chromium
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -69,6 +69,44 @@ void Append_XML_ASCII(std::string& out, std::string_view latin1) {
     }
 }
 
+void Append_HTML(std::string& out, std::string_view latin1) {
+    for (const char ch : latin1) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 || c == '\'') {
+            out += "&#";
+            out += std::to_string(c);
+            out += ';';
+        } else if (!Append_Entity(out, c)) {
+            out += ch;
+        }
+    }
+}
+
+std::string HTML_Text(std::string_view latin1) {
+    std::string out;
+    Append_HTML(out, latin1);
+    return out;
+}
+
+std::string Percent_Encode_Link(std::string_view latin1) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : latin1) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                           c == '/';
+        if (plain) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
 std::string XML_Latin1(std::string_view latin1) {
     std::string out;
     Append_XML_Latin1(out, latin1);

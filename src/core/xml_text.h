@@ -27,6 +27,18 @@ void Append_XML_UTF8(std::string& out, std::string_view latin1);
 // instead of having them read back as blanks.
 void Append_XML_ASCII(std::string& out, std::string_view latin1);
 
+// The same for an HTML page: the pages carry no encoding, so the letters
+// above 127 go as character references, and "'" as "&#39;" (HTML 4 has no
+// "&apos;"). Text and attribute values alike.
+void Append_HTML(std::string& out, std::string_view latin1);
+std::string HTML_Text(std::string_view latin1);
+
+// A relative link (a path with "/" separators) with every byte but the
+// letters, digits, "-", ".", "_", "~" and "/" written as "%XX": a blank
+// in a competition id becomes "%20", and the link needs no further
+// escaping in an attribute.
+std::string Percent_Encode_Link(std::string_view latin1);
+
 std::string XML_Latin1(std::string_view latin1);
 std::string XML_UTF8(std::string_view latin1);
 std::string XML_ASCII(std::string_view latin1);

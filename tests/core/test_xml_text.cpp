@@ -31,5 +31,14 @@ TEST(XmlText, EscapesLatin1TextForEachKindOfDocument) {
     }
 }
 
+// The web pages carry no encoding and are read by HTML parsers, which know
+// no "&apos;"; their links name files whose names may hold blanks.
+TEST(XmlText, EscapesHtmlTextAndPercentEncodesLinks) {
+    EXPECT_EQ(HTML_Text("O'Neil & Zo\xe9 <b>"), "O&#39;Neil &amp; Zo&#233; &lt;b&gt;");
+    EXPECT_EQ(Percent_Encode_Link("W&B1  .CSV"), "W%26B1%20%20.CSV");
+    EXPECT_EQ(Percent_Encode_Link("TASK01/index.html"), "TASK01/index.html");
+    EXPECT_EQ(Percent_Encode_Link("a\"b\xe9%~_-"), "a%22b%E9%25~_-");
+}
+
 } // namespace
 } // namespace qv

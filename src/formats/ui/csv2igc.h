@@ -25,6 +25,8 @@ class CSV2IGC : public QWidget {
     Q_INVOKABLE void Convert_a_file();
     IGC_Writer& Writer() { return writer_; }
     Message_List& List() { return list_; }
+    // The program's one sequence of track colours.
+    Track_Colour_Picker& Colours() { return colours_; }
     // The export fan-out of a downloaded track, for the loaded task.
     void CSVtoTaskxxIGC(const std::string& track_path);
     // The same files under a task's web folder.
