@@ -7,6 +7,7 @@
 #include "core/ui/qv_main.h"
 #include "core/ui/splash.h"
 #include "core/ui/window_host.h"
+#include "formats/ozi_files.h"
 #include "formats/ui/formats_windows.h"
 #include "race/race_hand_off.h"
 #include "race/race_xml_files.h"
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
     qv::Register_Core_Windows(host);
     qv::Sql_Race_Database race_database;
     qv::Race_Result_Hand_Off race_hand_off(race_database);
-    qv::Register_Scoring_Windows(host, qv::Scoring_Links{&race_hand_off, nullptr, nullptr});
+    qv::Ozi_Pin_Writer ozi_pins;
+    qv::Register_Scoring_Windows(host, qv::Scoring_Links{&race_hand_off, &ozi_pins, nullptr});
     qv::Race_XML_Files race_files(state, services);
     qv::Register_Setup_Windows(host, qv::Setup_Links{&race_database, &race_files});
     qv::Register_Race_Windows(host, race_database);
