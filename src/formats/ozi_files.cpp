@@ -84,10 +84,11 @@ std::string TdateTime(Date_Time utc) {
 }
 
 std::string Ozi_Track_Line(const Track_Line& fix) {
+    // The general number form, never with an exponent (plain decimals).
     std::string line = " ";
-    Append_Double(line, fix.Lat);
+    Append_Plain_Double(line, fix.Lat);
     line += ',';
-    Append_Double(line, fix.Lon);
+    Append_Plain_Double(line, fix.Lon);
     line += fix.New_Segment == 1 ? ",1," : ",0,";
     // Whole feet; a number wider than the field keeps all its digits.
     const double feet = fix.Altitude > 0 ? Round_Half_Even(fix.Altitude / Feet) : Missing_Feet;
@@ -208,8 +209,12 @@ Conversion_Result Ozi_To_Track_File(const std::string& plt_path, const std::stri
 
 std::string Ozi_Waypoint_Line(const std::string& name, const Lat_Lon& position,
                               const std::string& comment) {
-    return "WP,D," + Fixed(name, 6) + " , " + Format_Double(position.Lat) + " , " +
-           Format_Double(position.Lon) + ",01/01/2003,12:00:00," + Fixed(comment, 40) + "\r\n";
+    std::string line = "WP,D," + Fixed(name, 6) + " , ";
+    Append_Plain_Double(line, position.Lat);
+    line += " , ";
+    Append_Plain_Double(line, position.Lon);
+    line += ",01/01/2003,12:00:00," + Fixed(comment, 40) + "\r\n";
+    return line;
 }
 
 Ozi_Line_Kind Parse_Ozi_Waypoint_Line(std::string_view line, Waypoint_Record& waypoint,
