@@ -33,6 +33,10 @@ void Finish_Conversion(Conversion_Result& result, const std::string& source_path
     if (!Write_File_Atomic(out_path, out)) result.Problem = " Could not write " + out_path;
 }
 
+bool On_Globe(const Lat_Lon& p) {
+    return p.Lat >= -90 && p.Lat <= 90 && p.Lon >= -180 && p.Lon <= 180;
+}
+
 std::string Replace_Extension(const std::string& source, std::string_view ending) {
     const std::size_t name = source.find_last_of("/\\");
     const std::size_t dot = source.rfind('.');

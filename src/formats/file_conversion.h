@@ -38,6 +38,10 @@ void Note_Skipped(Conversion_Result& result, const std::string& path, Long line,
 void Finish_Conversion(Conversion_Result& result, const std::string& source_path,
                        const std::string& out_path, std::string_view out, std::string_view what);
 
+// True for a position on the globe (latitude within 90, longitude within
+// 180 degrees); a writer leaves out, and notes, a record that is not.
+bool On_Globe(const Lat_Lon& position);
+
 // The output path for a source file: its extension (from the last "." of
 // the file name on; none when the name has none) replaced by ending
 // ("flight.gd" with "TRK.csv" gives "flightTRK.csv").

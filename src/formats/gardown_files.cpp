@@ -142,8 +142,9 @@ Conversion_Result Track_File_To_Gardown(const std::string& track_path, const std
     out += "\r\n";
     For_Each_Line(*text, [&](Long number, std::string_view line) {
         const std::optional<Track_Line> fix = Parse_Track_Line(line);
-        if (!fix) {
-            Note_Skipped(result, track_path, number, "not a track line");
+        if (!fix || !On_Globe({fix->Lat, fix->Lon})) {
+            Note_Skipped(result, track_path, number,
+                         fix ? "a position off the globe" : "not a track line");
             return;
         }
         if (fix->New_Segment == 1) {
@@ -198,18 +199,18 @@ Conversion_Result Gardown_To_Track_File(const std::string& gd_path, const std::s
 
 namespace {
 
-template <class Row, class Parse, class Line>
+template <class Row, class Parse, class Line, class Where>
 Conversion_Result To_Gardown_Waypoints(const std::string& source_path, const std::string& gd_path,
                                        Message_List* list, const char* not_read, Parse parse,
-                                       Line make_line) {
+                                       Where position, Line make_line) {
     Conversion_Result result;
     const std::optional<std::string> text = Read_Source(source_path, result);
     if (!text) return result;
     std::string out;
     For_Each_Line(*text, [&](Long number, std::string_view line) {
         const std::optional<Row> row = parse(line);
-        if (!row) {
-            Note_Skipped(result, source_path, number, not_read);
+        if (!row || !On_Globe(position(*row))) {
+            Note_Skipped(result, source_path, number, row ? "a position off the globe" : not_read);
             return;
         }
         const std::string written = make_line(*row);
@@ -227,6 +228,7 @@ Conversion_Result Waypoint_File_To_Gardown(const std::string& waypoint_path,
                                            const std::string& gd_path, Message_List* list) {
     return To_Gardown_Waypoints<Waypoint_Record>(
         waypoint_path, gd_path, list, "not a waypoint record", &Parse_Waypoint_Line,
+        [](const Waypoint_Record& wp) { return wp.Position; },
         [](const Waypoint_Record& wp) {
             return Gardown_Waypoint_Line(wp.Name, wp.Position, Fixed(wp.Comment, 40));
         });
@@ -234,11 +236,12 @@ Conversion_Result Waypoint_File_To_Gardown(const std::string& waypoint_path,
 
 Conversion_Result Task_File_To_Gardown(const std::string& task_path, const std::string& gd_path,
                                        Message_List* list) {
-    return To_Gardown_Waypoints<Task_File_Row>(task_path, gd_path, list, "not a task row",
-                                               &Parse_Task_File_Row, [](const Task_File_Row& row) {
-                                                   return Gardown_Waypoint_Line(
-                                                       row.Name, row.Position, row.Description);
-                                               });
+    return To_Gardown_Waypoints<Task_File_Row>(
+        task_path, gd_path, list, "not a task row", &Parse_Task_File_Row,
+        [](const Task_File_Row& row) { return row.Position; },
+        [](const Task_File_Row& row) {
+            return Gardown_Waypoint_Line(row.Name, row.Position, row.Description);
+        });
 }
 
 Conversion_Result Gardown_To_Waypoint_File(const std::string& gd_path,

@@ -46,7 +46,7 @@ std::size_t Field_Start(std::string_view line, int n) {
 std::optional<Lat_Lon> Read_Position(std::string_view lat, std::string_view lon) {
     const std::optional<double> a = Strict_Number(lat);
     const std::optional<double> o = Strict_Number(lon);
-    if (!a || !o || *a < -90 || *a > 90 || *o < -180 || *o > 180) return std::nullopt;
+    if (!a || !o || !On_Globe({*a, *o})) return std::nullopt;
     return Lat_Lon{*a, *o};
 }
 
@@ -157,8 +157,9 @@ Conversion_Result Track_File_To_Ozi(const std::string& track_path, const std::st
     fixes.reserve(text->size() * 2);
     For_Each_Line(*text, [&](Long number, std::string_view line) {
         const std::optional<Track_Line> fix = Parse_Track_Line(line);
-        if (!fix) {
-            Note_Skipped(result, track_path, number, "not a track line");
+        if (!fix || !On_Globe({fix->Lat, fix->Lon})) {
+            Note_Skipped(result, track_path, number,
+                         fix ? "a position off the globe" : "not a track line");
             return;
         }
         const std::string written = Ozi_Track_Line(*fix);
@@ -268,8 +269,9 @@ Conversion_Result Waypoint_File_To_Ozi(const std::string& waypoint_path,
     out += "\r\n";
     For_Each_Line(*text, [&](Long number, std::string_view line) {
         const std::optional<Waypoint_Record> wp = Parse_Waypoint_Line(line);
-        if (!wp) {
-            Note_Skipped(result, waypoint_path, number, "not a waypoint record");
+        if (!wp || !On_Globe(wp->Position)) {
+            Note_Skipped(result, waypoint_path, number,
+                         wp ? "a position off the globe" : "not a waypoint record");
             return;
         }
         const std::string written = Ozi_Waypoint_Line(wp->Name, wp->Position, wp->Comment);
