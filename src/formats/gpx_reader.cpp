@@ -153,7 +153,7 @@ std::optional<Long> Parse_GPX_Time(std::string_view text) {
 }
 
 Conversion_Result Read_GPX_Track(std::string_view document, const std::string& name,
-                                 std::string& out) {
+                                 std::string& out, Message_List* list) {
     Conversion_Result result;
     pugi::xml_document doc;
     // parse_default holds no parse_doctype: a DTD is passed over unread and
@@ -192,18 +192,22 @@ Conversion_Result Read_GPX_Track(std::string_view document, const std::string& n
                 new_segment = 0;
                 Append_Track_Line(out, fix);
                 ++result.Records;
+                if (list)
+                    list->Add(Format_Double(fix.Lat) + " " + Format_Double(fix.Lon) + " " +
+                              Format_General_Date(Seconds_To_Local_Date(fix.Fix_Time, 0)));
             });
         });
     });
     return result;
 }
 
-Conversion_Result GPXtoCSV(const std::string& gpx_path, const std::string& track_path) {
+Conversion_Result GPXtoCSV(const std::string& gpx_path, const std::string& track_path,
+                           Message_List* list) {
     Conversion_Result result;
     const std::optional<std::string> text = Read_Source(gpx_path, result);
     if (!text) return result;
     std::string out;
-    result = Read_GPX_Track(*text, gpx_path, out);
+    result = Read_GPX_Track(*text, gpx_path, out, list);
     Finish_Conversion(result, gpx_path, track_path, out, "track points");
     return result;
 }

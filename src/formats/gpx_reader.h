@@ -11,6 +11,7 @@
 // entity but the five predefined ones; nothing is fetched.
 #pragma once
 
+#include "core/seams.h"
 #include "core/types.h"
 #include "formats/file_conversion.h"
 
@@ -28,12 +29,14 @@ std::optional<Long> Parse_GPX_Time(std::string_view text);
 // read (no lat or lon, a position off the globe, no time or a time that is
 // no time, an altitude beyond 16 bits) is passed over and noted with its
 // line; a document that does not parse, or whose root is not gpx, gives
-// Problem and no lines. name is the file named in the notes.
+// Problem and no lines. name is the file named in the notes. Each point
+// read is listed as latitude, longitude and UTC date-time.
 Conversion_Result Read_GPX_Track(std::string_view document, const std::string& name,
-                                 std::string& out);
+                                 std::string& out, Message_List* list = nullptr);
 
 // GPXtoCSV: reads the GPX file and writes the track file whole (nothing is
 // written when no point could be read).
-Conversion_Result GPXtoCSV(const std::string& gpx_path, const std::string& track_path);
+Conversion_Result GPXtoCSV(const std::string& gpx_path, const std::string& track_path,
+                           Message_List* list = nullptr);
 
 } // namespace qv

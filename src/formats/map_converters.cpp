@@ -70,7 +70,7 @@ std::string Convert_GPX_File(Program_State& state, const Services& services, Mes
     list.Clear();
     list.Add(" GPX to csv " + *chosen);
     list.Add(track);
-    const Conversion_Result result = GPXtoCSV(*chosen, track);
+    const Conversion_Result result = GPXtoCSV(*chosen, track, &list);
     List_Conversion(result, list);
     list.Add(" processed " + Format_Long(result.Records));
     if (!result.Written()) {

@@ -46,8 +46,12 @@ TEST(GPX2CSV, ConvertsAnotherProgramsFileAndHandsItToThePilotFileStore) {
     s.Click("mnuGPX2CSV");
 
     const std::string track = s.dir.File("comp/files/peer_gpx11.csv");
-    EXPECT_EQ(s.List("GPX2CSV", "Tlist"),
-              (std::vector<std::string>{" GPX to csv " + gpx, track, " processed 5"}));
+    const std::vector<std::string> lines = s.List("GPX2CSV", "Tlist");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], " GPX to csv " + gpx);
+    EXPECT_EQ(lines[1], track);
+    EXPECT_EQ(lines[2], "-33.5 18.25 2005-07-14 10:00:00");
+    EXPECT_EQ(lines[7], " processed 5");
     EXPECT_EQ(s.Title("GPX2CSV"), " Writing to " + track);
     const auto& asked = s.prompter.Log.at(0);
     EXPECT_EQ(asked.Default_Text, s.state.Comp_Directory);
