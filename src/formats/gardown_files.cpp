@@ -86,9 +86,18 @@ std::optional<double> Read_Gardown_Longitude(std::string_view line, std::size_t&
 }
 
 std::string Gardown_Track_Line(const Track_Line& fix) {
-    return "T  " + Format_Gardown_Latitude(fix.Lat) + Format_Gardown_Longitude(fix.Lon) + "     " +
-           Format_Date_Time(Seconds_To_Local_Date(fix.Fix_Time, 0), "MMM dd hh:nn:ss yyyy") +
-           "\r\n";
+    std::string line;
+    Append_Gardown_Track_Line(line, fix);
+    return line;
+}
+
+void Append_Gardown_Track_Line(std::string& out, const Track_Line& fix) {
+    out += "T  ";
+    out += Format_Gardown_Latitude(fix.Lat);
+    out += Format_Gardown_Longitude(fix.Lon);
+    out += "     ";
+    out += Format_Date_Time(Seconds_To_Local_Date(fix.Fix_Time, 0), "MMM dd hh:nn:ss yyyy");
+    out += "\r\n";
 }
 
 std::optional<Track_Line> Parse_Gardown_Track_Line(std::string_view line, const char*& why) {
@@ -152,11 +161,11 @@ Conversion_Result Track_File_To_Gardown(const std::string& track_path, const std
             out += "\r\n";
             Add(list, std::string(Gardown_New_Track));
         }
-        const std::string written = Gardown_Track_Line(*fix);
-        out += written;
+        const std::size_t start = out.size();
+        Append_Gardown_Track_Line(out, *fix);
         ++result.Records;
         if (list) {
-            std::string shown = Without_Line_End(written);
+            std::string shown = out.substr(start, out.size() - start - 2);
             shown.erase(27, 1); // the list shows four blanks before the month
             list->Add(shown);
         }

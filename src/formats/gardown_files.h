@@ -31,8 +31,10 @@ inline constexpr std::string_view Gardown_New_Track = "N  New Track Start";
 std::optional<double> Read_Gardown_Latitude(std::string_view line, std::size_t& at);
 std::optional<double> Read_Gardown_Longitude(std::string_view line, std::size_t& at);
 
-// The "T" line of a fix, 52 characters and CR LF.
+// The "T" line of a fix, 52 characters and CR LF (appended to out, for
+// writers of whole tracks).
 std::string Gardown_Track_Line(const Track_Line& fix);
+void Append_Gardown_Track_Line(std::string& out, const Track_Line& fix);
 // Parse_Gardown_Track_Line: position and UTC time of a "T" line (flag and
 // altitude 0); nullopt, with why, when it does not read.
 std::optional<Track_Line> Parse_Gardown_Track_Line(std::string_view line, const char*& why);

@@ -84,8 +84,14 @@ std::string TdateTime(Date_Time utc) {
 }
 
 std::string Ozi_Track_Line(const Track_Line& fix) {
+    std::string line;
+    Append_Ozi_Track_Line(line, fix);
+    return line;
+}
+
+void Append_Ozi_Track_Line(std::string& line, const Track_Line& fix) {
     // The general number form, never with an exponent (plain decimals).
-    std::string line = " ";
+    line += ' ';
     Append_Plain_Double(line, fix.Lat);
     line += ',';
     Append_Plain_Double(line, fix.Lon);
@@ -101,7 +107,6 @@ std::string Ozi_Track_Line(const Track_Line& fix) {
     line += ", ";
     line += Format_Date_Time(utc, "hh:nn:ss");
     line += "\r\n";
-    return line;
 }
 
 std::optional<Track_Line> Parse_Ozi_Track_Line(std::string_view line, const char*& why) {
@@ -162,13 +167,13 @@ Conversion_Result Track_File_To_Ozi(const std::string& track_path, const std::st
                          fix ? "a position off the globe" : "not a track line");
             return;
         }
-        const std::string written = Ozi_Track_Line(*fix);
-        fixes += written;
+        const std::size_t start = fixes.size();
+        Append_Ozi_Track_Line(fixes, *fix);
         ++result.Records;
         if (list) {
             list->Add(Format_Double(fix->Lat) + "," + Format_Double(fix->Lon) + "," +
                       Format_Long(fix->New_Segment));
-            list->Add(written.substr(0, written.size() - 2));
+            list->Add(fixes.substr(start, fixes.size() - start - 2));
         }
     });
     std::string out = Ozi_Track_Header(track_path);

@@ -32,8 +32,10 @@ std::string Ozi_Track_Header(const std::string& source);
 // TdateTime: the day number of a UTC date-time, days since 1899-12-30 with
 // the time of day as a fraction to seven decimals ("38547.4583333").
 std::string TdateTime(Date_Time utc);
-// One fix line with its CR LF.
+// One fix line with its CR LF (appended to out, for writers of whole
+// tracks).
 std::string Ozi_Track_Line(const Track_Line& fix);
+void Append_Ozi_Track_Line(std::string& out, const Track_Line& fix);
 // A fix line as a track line (without the new-segment rule of the reader);
 // nullopt, with why, when it does not read.
 std::optional<Track_Line> Parse_Ozi_Track_Line(std::string_view line, const char*& why);

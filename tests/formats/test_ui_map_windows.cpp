@@ -207,7 +207,8 @@ TEST(MapConverters, BadInputLeavesNothingBehind) {
         "]>\n<gpx version=\"1.1\"><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>&e;</time>"
         "</trkpt></trkseg></trk></gpx>\n";
     const std::string header = "h1\r\nh2\r\nh3\r\nh4\r\nh5\r\nh6\r\n";
-    const std::vector<std::pair<const char*, std::string>> inputs = {
+    const std::vector<std::pair<const char*, std::optional<std::string>>> inputs = {
+        {"a missing file", std::nullopt},
         {"an empty file", ""},
         {"binary noise", noise},
         {"a line without commas", "just some words here\r\n"},
@@ -244,19 +245,21 @@ TEST(MapConverters, BadInputLeavesNothingBehind) {
     };
     Map_Shell s;
     for (const auto& c : converters) {
-        std::vector<std::pair<const char*, std::string>> cases = inputs;
+        std::vector<std::pair<const char*, std::optional<std::string>>> cases = inputs;
         cases.emplace_back("latitude 95", c.Latitude_95);
         for (const auto& [what, content] : cases) {
             SCOPED_TRACE(std::string(c.Window) + ", " + what);
             fs::remove_all(s.dir.File("comp/bad"));
             const std::string source = s.dir.File(std::string("comp/bad/in") + c.Extension);
-            s.dir.Write(std::string("comp/bad/in") + c.Extension, content);
+            fs::create_directories(s.dir.File("comp/bad"));
+            if (content) s.dir.Write(std::string("comp/bad/in") + c.Extension, *content);
             s.prompter.Log.clear();
             s.prompter.Answer_File(source);
             s.Click(c.Menu);
             const std::vector<std::string> lines = s.List(c.Window, c.List);
             ASSERT_FALSE(lines.empty());
-            EXPECT_TRUE(Has_Line(lines, " No track points could be read from " + source +
+            EXPECT_TRUE(Has_Line(lines, " Could not read " + source) ||
+                        Has_Line(lines, " No track points could be read from " + source +
                                             ": nothing written") ||
                         Has_Line(lines, " No track lines could be read from " + source +
                                             ": nothing written") ||
@@ -269,7 +272,7 @@ TEST(MapConverters, BadInputLeavesNothingBehind) {
             // pilot was asked for.
             EXPECT_EQ(std::distance(fs::directory_iterator(s.dir.File("comp/bad")),
                                     fs::directory_iterator()),
-                      1);
+                      content ? 1 : 0);
             EXPECT_TRUE(fs::is_empty(s.dir.File("comp/TASK03/PILOTDATA")));
             for (const auto& asked : s.prompter.Log)
                 EXPECT_NE(asked.Kind, "input");
