@@ -8,6 +8,7 @@
 #include "core/ui/splash.h"
 #include "core/ui/window_host.h"
 #include "display/ui/display_windows.h"
+#include "formats/ozi_files.h"
 #include "formats/ui/csv2igc.h"
 #include "formats/ui/formats_windows.h"
 #include "instruments/aircotec/ui/aircotec_windows.h"
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     qv::Sql_Race_Database race_database;
     qv::Race_Result_Hand_Off race_hand_off(race_database);
     qv::Race_Pilot_Probe race_probe(state, services, race_database);
-    qv::Register_Scoring_Windows(host, qv::Scoring_Links{&race_hand_off, nullptr, &race_probe});
+    qv::Ozi_Pin_Writer ozi_pins;
+    qv::Register_Scoring_Windows(host, qv::Scoring_Links{&race_hand_off, &ozi_pins, &race_probe});
     qv::Race_XML_Files race_files(state, services);
     qv::Register_Setup_Windows(host, qv::Setup_Links{&race_database, &race_files});
     qv::Register_Race_Windows(host, race_database);

@@ -10,9 +10,13 @@ namespace {
 
 std::string Gardown_Degrees_Minutes(double value, std::string_view degree_pattern) {
     const double a = std::fabs(value);
-    const double whole = std::trunc(a);
-    return Format_Pattern(whole, degree_pattern) + " " +
-           Format_Pattern((a - whole) * 60.0, "00.0000");
+    double whole = std::trunc(a);
+    std::string minutes = Format_Pattern((a - whole) * 60.0, "00.0000");
+    if (minutes == "60.0000") { // rounded up to a whole degree: carry it
+        whole += 1;
+        minutes = "00.0000";
+    }
+    return Format_Pattern(whole, degree_pattern) + " " + minutes;
 }
 
 } // namespace

@@ -9,8 +9,8 @@ namespace qv {
 
 // "N" (0 or more) or "S", whole degrees "00", a blank, minutes "00.0000":
 // 11 characters, "S33 30.0000" for -33.5. Minutes are rounded to four
-// decimals with no carry into the degrees (33.999999999 is "N33 60.0000"),
-// as Gardown itself writes them.
+// decimals; minutes that round to 60 carry into the degrees (33.999999999
+// is "N34 00.0000"), so no text ever shows 60 minutes.
 std::string Format_Gardown_Latitude(double latitude);
 // A blank, "E" (0 or more) or "W", whole degrees "000", a blank, minutes
 // "00.0000": 13 characters, " E018 15.0000" for 18.25.

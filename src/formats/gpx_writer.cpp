@@ -7,9 +7,9 @@
 #include "core/text.h"
 #include "core/time_base.h"
 #include "core/track_file.h"
+#include "core/xml_text.h"
 #include "formats/export_sources.h"
 #include "formats/igc_records.h"
-#include "core/xml_text.h"
 
 namespace qv {
 

@@ -17,6 +17,22 @@ std::optional<std::string> Choose_IGC_File(const Program_State& state, const Ser
     return services.prompter->Open_File("", state.Comp_Directory, "IGC Files|*.igc");
 }
 
+void Track_To_Scoring(Program_State& state, const Services& services, const std::string& source,
+                      const std::string& track, Long fixes, const std::string& partial,
+                      const std::string& title) {
+    if (fixes <= 0) return;
+    // Never scored as the whole flight without the operator knowing.
+    if (!partial.empty() && state.Task_Loaded == True_Flag && services.prompter &&
+        services.prompter->Message_Box(partial + ". Score the fixes that were read?",
+                                       Buttons::Yes_No, title) != Answer::Yes)
+        return;
+    state.Current_Pilot.Pilot_Number = 0;
+    if (state.Task_Loaded == True_Flag) {
+        const Integer points = static_cast<Integer>(std::min<Long>(fixes, 32767));
+        Store_Pilot_Files(state, services, source, track, points, "");
+    }
+}
+
 std::string Convert_IGC_File(Program_State& state, const Services& services, Message_List& list) {
     if (!services.prompter) return "";
     const std::optional<std::string> chosen = Choose_IGC_File(state, services);
@@ -26,22 +42,9 @@ std::string Convert_IGC_File(Program_State& state, const Services& services, Mes
     const IGC_Read_Result read = Convert_IGC_To_Track(*chosen, track);
     list.Add(" processed " + Format_Long(read.Fixes));
     if (read.Fixes <= 0) return caption;
-    if (!read.Complete) {
-        // Never scored as the whole flight without the operator knowing.
-        const std::string said = Describe_Partial_Read(read);
-        list.Add(said);
-        if (state.Task_Loaded == True_Flag &&
-            services.prompter->Message_Box(said + ". Score the fixes that were read?",
-                                           Buttons::Yes_No, "IGC to CSV conversion") != Answer::Yes)
-            return caption;
-    }
-    state.Current_Pilot.Pilot_Number = 0;
-    if (state.Task_Loaded == True_Flag) {
-        // The store only asks whether there are points; a longer flight is
-        // filed whole all the same, line by line.
-        const Integer points = static_cast<Integer>(std::min<Long>(read.Fixes, 32767));
-        Store_Pilot_Files(state, services, "IGC2CSV", track, points, "");
-    }
+    const std::string said = read.Complete ? std::string() : Describe_Partial_Read(read);
+    if (!said.empty()) list.Add(said);
+    Track_To_Scoring(state, services, "IGC2CSV", track, read.Fixes, said, "IGC to CSV conversion");
     return caption;
 }
 

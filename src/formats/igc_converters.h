@@ -25,6 +25,16 @@ std::optional<std::string> Choose_IGC_File(const Program_State& state, const Ser
 // folder, " Choose *TRK.csv | *.csv". nullopt when cancelled.
 std::optional<std::string> Choose_Track_File(const Program_State& state, const Services& services);
 
+// A converted track to scoring: the current pilot number becomes 0 and,
+// when a task is loaded, the track goes to the pilot-file store, which then
+// asks for the pilot. partial ("" for a whole read) says what was not read:
+// with a task loaded the operator decides whether the fixes read are
+// scored (title is the question's). Longer tracks are filed whole all the
+// same; the store only asks whether there are points.
+void Track_To_Scoring(Program_State& state, const Services& services, const std::string& source,
+                      const std::string& track, Long fixes, const std::string& partial,
+                      const std::string& title);
+
 // IGC2CSV's work: the open dialog, the conversion with " processed n" in
 // list, and, when a task is loaded, the hand-over to the pilot-file store
 // with pilot number 0 so that the store asks for the pilot. A read that

@@ -5,10 +5,10 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/track_file.h"
+#include "core/xml_text.h"
 #include "formats/export_sources.h"
 #include "formats/igc_records.h"
 #include "formats/kmz.h"
-#include "core/xml_text.h"
 
 namespace qv {
 

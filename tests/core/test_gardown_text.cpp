@@ -19,8 +19,9 @@ TEST(GardownText, LatitudeAndLongitudeTexts) {
         {18.25, "N18 15.0000", " E018 15.0000"},
         {0.0, "N00 00.0000", " E000 00.0000"},
         {-0.0001, "S00 00.0060", " W000 00.0060"},
-        // Minutes that round to 60 stay 60: no carry into the degrees.
-        {33.999999999, "N33 60.0000", " E033 60.0000"},
+        // Minutes that round to 60 carry into the degrees.
+        {33.999999999, "N34 00.0000", " E034 00.0000"},
+        {-179.99999999, "S180 00.0000", " W180 00.0000"},
         {-179.99999, "S179 59.9994", " W179 59.9994"},
         {28.1234567, "N28 07.4074", " E028 07.4074"},
         // Half a unit of the fourth decimal rounds away from zero.

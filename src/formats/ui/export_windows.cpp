@@ -8,13 +8,13 @@
 namespace qv {
 
 Converter_Window::Converter_Window(Window_Context& context, const char* name, const char* caption,
-                                   QWidget* parent)
+                                   QWidget* parent, const char* list_name)
     : QWidget(parent), context_(context) {
     setObjectName(name);
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
     TList_ = new QListWidget(this);
-    TList_->setObjectName("TList");
+    TList_->setObjectName(list_name);
     layout->addWidget(TList_);
     list_.Bind(TList_);
     resize(600, 300);

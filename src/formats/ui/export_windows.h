@@ -15,12 +15,13 @@ class QListWidget;
 
 namespace qv {
 
-// What the four windows share: TList and the double-click.
+// What the converter windows share: their list (TList unless named
+// otherwise) and the double-click.
 class Converter_Window : public QWidget {
     Q_OBJECT
   public:
     Converter_Window(Window_Context& context, const char* name, const char* caption,
-                     QWidget* parent);
+                     QWidget* parent, const char* list_name = "TList");
     virtual void Form_Load() = 0;
 
   protected:

@@ -4,7 +4,9 @@
 #include "export_windows.h"
 #include "formats/gpx_writer.h"
 #include "formats/kml_writer.h"
+#include "formats/ozi_files.h"
 #include "igc2csv.h"
+#include "map_windows.h"
 
 #include <functional>
 #include <memory>
@@ -20,6 +22,10 @@ Window_Factory Loaded(std::function<Converter_Window*(Window_Context&)> make) {
         window->Form_Load();
         return window;
     };
+}
+
+template <class Window> Window_Factory Loaded() {
+    return Loaded([](Window_Context& c) -> Converter_Window* { return new Window(c); });
 }
 
 // A menu operation without a window of its own.
@@ -54,6 +60,21 @@ void Register_Formats_Windows(Qt_Window_Host& host) {
         "IGC2GPX", Loaded([](Window_Context& c) -> Converter_Window* { return new IGC2GPX(c); }));
     host.Register_Window(
         "CSV2GPX", Loaded([](Window_Context& c) -> Converter_Window* { return new CSV2GPX(c); }));
+    host.Register_Window("GPX2CSV", Loaded<GPX2CSV>());
+    host.Register_Window("Track_CSV_2_OZI", Loaded<Track_CSV_2_OZI>());
+    host.Register_Window("Track_OZI_2_CSV", Loaded<Track_OZI_2_CSV>());
+    host.Register_Window("Waypoint_CSV_2_OZI", Loaded<Waypoint_CSV_2_OZI>());
+    host.Register_Window("WPT_OZI_2_CSV", Loaded<WPT_OZI_2_CSV>());
+    host.Register_Window("Track_CSV_2_GD", Loaded<Track_CSV_2_GD>());
+    host.Register_Window("GT2CSV", Loaded<GT2CSV>());
+    host.Register_Window("Waypoint_CSV_2_GD", Loaded<Waypoint_CSV_2_GD>());
+    host.Register_Window("Task2Gardown", Loaded<Task2Gardown>());
+    host.Register_Window("Waypoint_GD_2_CSV", Loaded<Waypoint_GD_2_CSV>());
+    // The task editor's save starts the task's OziExplorer pin file.
+    host.Register_Window("Start_Ozi_Pin_File", [](Window_Context& c, int) -> QWidget* {
+        Start_Ozi_Pin_File(c.state);
+        return nullptr;
+    });
     host.Register_Window("Export_Task_KML", Operation(&Export_Task_KML));
     host.Register_Window("Export_Task2_KML", Operation(&Export_Task2_KML));
     host.Register_Window("Export_Turnpoints_KML", Operation(&Export_Turnpoints_KML));

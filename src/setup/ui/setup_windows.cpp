@@ -10,13 +10,16 @@ namespace qv {
 
 namespace {
 
-// The task editor's save writes the task's KML files through the exports
-// the file-format windows register, and RACE's task file when the RACE
-// files are given. A task it loads is shown in Task_Info like any other.
+// The task editor's save starts the OziExplorer pin file and writes the
+// task's KML files through the operations the file-format windows register, and RACE's task file
+// when the RACE files are given. A task it loads is shown in Task_Info like any other.
 class Program_Setup_Hooks : public Pending_Setup_Hooks {
   public:
     Program_Setup_Hooks(Window_Context& context, Race_Competition_Files* race_files)
         : context_(context), race_files_(race_files) {}
+    void Start_Ozi_Pin_File(Program_State&, Services&) override {
+        context_.host.Show_Window("Start_Ozi_Pin_File");
+    }
     void Create_Task_XML(Program_State&, Services&) override {
         if (race_files_) race_files_->Create_Task_XML();
     }

@@ -1,0 +1,69 @@
+// What every track and waypoint file converter gives back: how many records
+// it read, the lines it passed over (each named by file and line number)
+// and, when nothing could be converted, why. A converter writes its output
+// whole, and only when it read at least one record, so a file it cannot
+// read leaves no file behind.
+#pragma once
+
+#include "core/files.h"
+#include "core/types.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+struct Conversion_Result {
+    Long Records = 0;
+    // " Skipped line 12 of C:\flights\a.plt: no latitude" ..., the first
+    // Max_Listed_Skips of them; Skipped_Count counts them all.
+    std::vector<std::string> Skipped;
+    Long Skipped_Count = 0;
+    // Why nothing was written ("" when the output was written).
+    std::string Problem;
+    bool Written() const { return Problem.empty(); }
+};
+
+inline constexpr std::size_t Max_Listed_Skips = 50;
+
+// Notes a passed-over line: " Skipped line <n> of <path>: <why>".
+void Note_Skipped(Conversion_Result& result, const std::string& path, Long line,
+                  std::string_view why);
+
+// Writes out whole to out_path when at least one record was read;
+// otherwise, or when the write fails, sets result.Problem. The source is
+// never overwritten by its own conversion.
+void Finish_Conversion(Conversion_Result& result, const std::string& source_path,
+                       const std::string& out_path, std::string_view out, std::string_view what);
+
+// True for a position on the globe (latitude within 90, longitude within
+// 180 degrees); a writer leaves out, and notes, a record that is not.
+bool On_Globe(const Lat_Lon& position);
+
+// The output path for a source file: its extension (from the last "." of
+// the file name on; none when the name has none) replaced by ending
+// ("flight.gd" with "TRK.csv" gives "flightTRK.csv").
+std::string Replace_Extension(const std::string& source, std::string_view ending);
+
+// The source file's text; nullopt, with result.Problem set, when it
+// cannot be read.
+std::optional<std::string> Read_Source(const std::string& path, Conversion_Result& result);
+
+// Calls f(line number, line) for every line of text (line ends CR LF, LF
+// or CR), without copying a line.
+template <class F> void For_Each_Line(std::string_view text, F f) {
+    Long number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const Line_Span span = Line_At(text, at);
+        f(++number, text.substr(span.Begin, span.End - span.Begin));
+        at = span.Next;
+    }
+}
+
+// Lists result's skipped lines and its problem, if any, in list order.
+class Message_List;
+void List_Conversion(const Conversion_Result& result, Message_List& list);
+
+} // namespace qv
