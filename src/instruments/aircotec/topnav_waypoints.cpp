@@ -70,9 +70,9 @@ Wpt_Receive Receive_Topnav_Waypoints(Topnav_Link& link, const std::string& file)
     if (result.Port_Opened) {
         link.Put_Packet_Text(-1, 4, "@@OK");
         while (true) {
-            const int n =
-                link.Read_Topnav_Record(Wpt_Shape, result.Received == 0 ? link.First_Byte_Timeout_Ms
-                                                                        : link.Reply_Timeout_Ms);
+            // An XC Trainer sends each waypoint as the operator selects it:
+            // every record may take as long as the first.
+            const int n = link.Read_Topnav_Record(Wpt_Shape, link.First_Byte_Timeout_Ms);
             if (n < 0 && link.Last_Error() != Record_Error::Too_Long) {
                 // The instrument sent its last waypoint and fell silent.
                 result.Problem = result.Received == 0 ? "No waypoints from the instrument on " +
@@ -133,11 +133,11 @@ Wpt_Send Send_Topnav_Waypoints(Topnav_Link& link, const std::string& turnpoint_f
         for (const std::string& line : *lines) {
             if (line.empty()) continue;
             const std::optional<Waypoint_Record> wp = Parse_Waypoint_Line(line);
+            if (wp) link.Add(" sending ... " + wp->Name);
             if (!wp || !Build_Wpt_Packet(link, *wp, country)) {
                 result.Problem = " This turnpoint can not be sent: " + line;
                 break;
             }
-            link.Add(" sending ... " + wp->Name);
             link.Send_Topnav_Packet(27);
             const int n = link.Read_Topnav_Record({}, link.Reply_Timeout_Ms);
             if (n < 0 || link.Record() != Topnav_Ok) {

@@ -7,7 +7,9 @@
 #include "core/ini_file.h"
 #include "core/numbers.h"
 #include "core/ui/qt_seams.h"
+#include "core/ui/qv_main.h"
 #include "core/ui/window_host.h"
+#include "core/ui_shell_fixture.h"
 #include "formats/ui/formats_windows.h"
 #include "instruments/aircotec/ui/aircotec_tn.h"
 #include "instruments/aircotec/ui/aircotec_windows.h"
@@ -111,6 +113,25 @@ struct TN_Shell {
         return From_Q(Find<QLabel>(w, name)->text());
     }
 };
+
+TEST(AircotecMenu, TheEntriesSetTheInstrumentColourAndShowTheOneWindow) {
+    Shell s;
+    Register_Aircotec_Windows(s.host);
+    s.Start();
+    s.Click("mnuTopNav");
+    QWidget* w = s.host.Window("AircotecTN");
+    ASSERT_TRUE(qobject_cast<Aircotec_TN*>(w));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(s.state.Instrument_Colour, 0x80FF80);
+    EXPECT_EQ(s.main->palette().color(QPalette::Window), QColor(0x80, 0xFF, 0x80));
+    s.Click("mnuTopNav");
+    EXPECT_EQ(s.host.Window("AircotecTN"), w);
+    s.Click("mnuWPTCSVTNC");
+    EXPECT_TRUE(qobject_cast<CSV2WPT*>(s.host.Window("CSV2WPT")));
+    // A double-click on the background unloads it.
+    QTest::mouseDClick(w, Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+}
 
 TEST(AircotecTN, LoadsItsSettingsShowsTheHintsAndKeepsWhatTheBoxesSay) {
     TN_Shell s;

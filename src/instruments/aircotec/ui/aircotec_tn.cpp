@@ -193,8 +193,9 @@ Aircotec_TN::Aircotec_TN(Window_Context& context, Topnav_Port_Factory ports, QWi
     list_.Bind(List1_);
     resize(760, 640);
 
-    buttons_ = {getpwc, gettnc, st2002,       mxp,         tnc2004, rcvwpt,
-                sndwpt, crwpt,  savesettings, serialport_, baudrate};
+    // One transfer at a time; the settings and the waypoint-file window
+    // stay at hand meanwhile.
+    buttons_ = {getpwc, gettnc, st2002, mxp, tnc2004, rcvwpt, sndwpt, serialport_, baudrate};
     connect(getpwc, &QPushButton::clicked, this, [this] {
         Settings.Baud_Rate = 19200;
         Download(Topnav_Format::PWC);
