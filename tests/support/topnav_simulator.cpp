@@ -107,4 +107,115 @@ std::optional<int64_t> Topnav_Simulator::Next_Due() const {
     return t0_ < 0 ? 0 : Due(Sent);
 }
 
+namespace {
+
+void Put3(std::string& out, int32_t v) {
+    const auto u = static_cast<uint32_t>(v) & 0xFFFFFF;
+    for (int shift = 0; shift <= 16; shift += 8)
+        out += static_cast<char>(u >> shift & 0xFF);
+}
+int32_t Get3(std::string_view b, size_t at) {
+    uint32_t u = 0;
+    for (size_t k = 0; k < 3; ++k)
+        u |= uint32_t{static_cast<uint8_t>(b[at + k])} << (8 * k);
+    return (u & 0x800000) ? static_cast<int32_t>(u) - 0x1000000 : static_cast<int32_t>(u);
+}
+char Xor(std::string_view b, size_t from, size_t to) {
+    uint8_t x = 0;
+    for (size_t i = from; i <= to; ++i)
+        x ^= static_cast<uint8_t>(b[i]);
+    return static_cast<char>(x);
+}
+
+} // namespace
+
+std::string Sim_Wpt_Record(const Sim_Topnav_Waypoint& wp) {
+    std::string r = "@@WP\x81";
+    r += static_cast<char>(wp.Altitude >> 8 & 0xFF);
+    r += static_cast<char>(wp.Altitude & 0xFF);
+    r += (wp.Name + std::string(11, ' ')).substr(0, 11);
+    r += (wp.Country + "  ").substr(0, 2);
+    r += std::string(2, '\0');
+    Put3(r, wp.Lat_6000);
+    Put3(r, wp.Lon_6000);
+    r += Xor(r, 2, 27);
+    return r + CRLF;
+}
+
+std::optional<Sim_Topnav_Waypoint> Sim_Decode_Wpt(std::string_view p) {
+    if (p.size() != 33 || p.substr(0, 5) != "@@WP\x81" || p[28] != Xor(p, 2, 27) ||
+        p.substr(29, 2) != CRLF || p[31] != 0 || p[32] != 0 || p[20] != 0 || p[21] != 0)
+        return std::nullopt;
+    Sim_Topnav_Waypoint wp;
+    wp.Altitude = static_cast<uint8_t>(p[5]) * 256 + static_cast<uint8_t>(p[6]);
+    wp.Name = std::string(p.substr(7, 11));
+    wp.Country = std::string(p.substr(18, 2));
+    wp.Lat_6000 = Get3(p, 22);
+    wp.Lon_6000 = Get3(p, 25);
+    return wp;
+}
+
+Topnav_Waypoint_Simulator::Topnav_Waypoint_Simulator(int baud) : byte_us_(10.0 * 1e6 / baud) {}
+
+void Topnav_Waypoint_Simulator::Queue(std::string bytes, int64_t at_us) {
+    if (pending_.empty()) next_due_ = at_us + static_cast<int64_t>(std::ceil(byte_us_));
+    pending_ += bytes;
+}
+
+void Topnav_Waypoint_Simulator::Receive(std::string_view bytes, int64_t now_us) {
+    Host_Bytes += bytes;
+    while (Host_Bytes.size() - consumed_ >= 33) {
+        const std::string_view p = std::string_view(Host_Bytes).substr(consumed_, 33);
+        consumed_ += 33;
+        if (!To_Send.empty()) {
+            // The host's acknowledgement of the record sent last.
+            if (p.substr(0, 7) != Sim_Ok) continue;
+            ++Acks;
+            if (next_record_ < To_Send.size())
+                Queue(To_Send[next_record_++], now_us + 20000);
+            else if (next_record_++ == To_Send.size() && !End_Record.empty())
+                Queue(End_Record, now_us + 20000);
+            continue;
+        }
+        const size_t k = Received.size() + Bad_Packets.size();
+        if (const auto wp = Sim_Decode_Wpt(p))
+            Received.push_back(*wp);
+        else
+            Bad_Packets.emplace_back(p);
+        switch (k < Replies.size() ? Replies[k] : Reply::Ok) {
+        case Reply::Ok:
+            Queue(std::string(Sim_Ok), now_us + 20000);
+            break;
+        case Reply::Corrupt:
+            Queue(std::string("@@OK\x05\r\n"), now_us + 20000);
+            break;
+        case Reply::Late:
+            Queue(std::string(Sim_Ok), now_us + Late_Us);
+            break;
+        case Reply::None:
+            break;
+        }
+    }
+}
+
+std::string Topnav_Waypoint_Simulator::Take_Due(int64_t now_us) {
+    if (!started_) {
+        started_ = true;
+        if (!To_Send.empty()) Queue(To_Send[next_record_++], now_us + Press_Delay_Us);
+    }
+    std::string out;
+    while (!pending_.empty() && next_due_ <= now_us) {
+        out += pending_.front();
+        pending_.erase(0, 1);
+        next_due_ += static_cast<int64_t>(std::ceil(byte_us_));
+    }
+    return out;
+}
+
+std::optional<int64_t> Topnav_Waypoint_Simulator::Next_Due() const {
+    if (!started_) return 0;
+    if (pending_.empty()) return std::nullopt;
+    return next_due_;
+}
+
 } // namespace qv::test

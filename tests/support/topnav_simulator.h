@@ -11,6 +11,11 @@
 // 1/24000 degree (MXP). The binary fields carry CR, LF, XON and XOFF on
 // purpose, and the TNC wind bytes XON and XOFF.
 //
+// Waypoints (both directions at 9600 baud), 31-byte records:
+//   "@@" "WP" 81h alt(2, high first) name(11) country(2) 0 0 lat(3) lon(3) xor CR LF
+// positions 1/6000 degree, 24-bit two's complement, low byte first; xor of
+// "WP" to the longitude. Each record is answered with "@@OK" 04h CR LF.
+//
 // The simulator sends its bytes at the line's pace once the operator has
 // "pressed its button" (Press_Delay_Us after the host first looks), keeps
 // every byte the host sent, and can go silent part way.
@@ -19,6 +24,7 @@
 #include "simulated_instrument.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +76,57 @@ class Topnav_Simulator : public Simulated_Instrument {
     std::string stream_;
     double byte_us_;
     int64_t t0_ = -1;
+};
+
+struct Sim_Topnav_Waypoint {
+    std::string Name; // 11 characters
+    std::string Country = "ZA";
+    int32_t Lat_6000 = 0; // north positive
+    int32_t Lon_6000 = 0; // east positive
+    int Altitude = 0;     // metres, 0 to 32767
+    friend bool operator==(const Sim_Topnav_Waypoint&, const Sim_Topnav_Waypoint&) = default;
+};
+
+// A waypoint record as the instrument sends it.
+std::string Sim_Wpt_Record(const Sim_Topnav_Waypoint& wp);
+// A host packet: nullopt unless it is the 31 bytes of a waypoint record
+// with a good check byte followed by two zero bytes.
+std::optional<Sim_Topnav_Waypoint> Sim_Decode_Wpt(std::string_view packet);
+inline constexpr std::string_view Sim_Ok{"@@OK\x04\r\n", 7};
+
+// A Top Navigator exchanging waypoints. Sending: it sends To_Send one
+// record at a time, the first once the operator has "pressed its button",
+// each further one when the host has acknowledged the one before, then
+// End_Record (when not empty). Receiving (To_Send empty): it decodes each
+// 33-byte packet of the host and answers it as Replies says.
+class Topnav_Waypoint_Simulator : public Simulated_Instrument {
+  public:
+    explicit Topnav_Waypoint_Simulator(int baud = 9600);
+
+    enum class Reply { Ok, None, Corrupt, Late };
+    std::vector<std::string> To_Send;
+    std::string End_Record;
+    std::vector<Reply> Replies; // per packet; Ok beyond them
+    int64_t Press_Delay_Us = 300000;
+    int64_t Late_Us = 30000000; // well after the host has given up
+
+    void Receive(std::string_view bytes, int64_t now_us) override;
+    std::string Take_Due(int64_t now_us) override;
+    std::optional<int64_t> Next_Due() const override;
+
+    std::vector<Sim_Topnav_Waypoint> Received; // decoded packets
+    std::vector<std::string> Bad_Packets;      // packets that did not decode
+    int Acks = 0;                              // good acknowledgements from the host
+    std::string Host_Bytes;
+
+  private:
+    void Queue(std::string bytes, int64_t at_us);
+    double byte_us_;
+    bool started_ = false;
+    size_t next_record_ = 0;
+    size_t consumed_ = 0; // of Host_Bytes, in 33-byte packets
+    std::string pending_;
+    int64_t next_due_ = 0;
 };
 
 } // namespace qv::test

@@ -5,14 +5,11 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/pilot_files.h"
-#include "formats/igc_writer.h"
 #include "topnav_fields.h"
 #include "topnav_records.h"
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <system_error>
 
 namespace qv::aircotec {
 
@@ -372,37 +369,22 @@ Topnav_Download Run_Topnav_Download(Topnav_Format format, Topnav_Link& link,
     }
 }
 
-void File_Topnav_Download(Program_State& state, const Services& services,
+bool File_Topnav_Download(Program_State& state, const Services& services,
                           const Topnav_Download& d) {
     state.Current_Pilot.Pilot_Number = 0;
-    if (state.Task_Loaded != True_Flag || !d.Header) return;
+    if (state.Task_Loaded != True_Flag || !d.Header) return false;
     if (!d.Complete) {
         if (services.prompter)
             services.prompter->Message_Box(" The download was cut short (" + d.Problem +
                                            "): it was not filed.\r\n " + Format_Long(d.Fixes) +
                                            " fixes read are in\r\n " + d.Track_File_Path);
-        return;
+        return false;
     }
     // The store only asks whether there are points; a longer flight is
     // filed whole all the same, line by line.
     const auto points = static_cast<Integer>(std::min<Long>(d.Fixes, 32767));
     Store_Pilot_Files(state, services, d.Source_Tag, d.Track_File_Path, points, "");
-    if (d.Fixes > 0 && state.Current_Pilot.Pilot_Number > 0)
-        Topnav_IGC_Fan_Out(state, services, d.Track_File_Path);
-}
-
-void Topnav_IGC_Fan_Out(Program_State& state, const Services& services,
-                        const std::string& track_file) {
-    if (!services.clock) return;
-    const std::string folder =
-        state.IGC_Directory.empty() ? Resolve(state.Task_Directory, "IGC") : state.IGC_Directory;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::string igc =
-        Join(folder, Five_Digit_Number(state.Current_Pilot.Pilot_Number) + "TASK" +
-                         Format_Pattern(state.Task_Number, "00") + ".IGC");
-    IGC_Writer writer(state, *services.clock);
-    writer.CSVtoIGC(track_file, igc, nullptr);
+    return d.Fixes > 0 && state.Current_Pilot.Pilot_Number > 0;
 }
 
 } // namespace qv::aircotec

@@ -1,12 +1,12 @@
 // The Top Navigator's track downloads (PWC, TNC and MXP) and what follows
 // them: the track file in the work directory, then, on the GUI thread, the
-// pilot-file store and the IGC fan-out.
+// pilot-file store (the window runs the export fan-out).
 //
 // A window runs a download as a Serial_Job:
 //   settings read on the GUI thread (Topnav_Link members, Topnav_Download_Settings);
 //   job:  Qt_Serial_Port port; Topnav_Link link(port, services);
 //         result = Run_Topnav_Download(format, link, settings);
-//   done: File_Topnav_Download(state, services, result);
+//   done: if (File_Topnav_Download(state, services, result)) the fan-out;
 // A download that stops part way (a record of the wrong length, a corrupted
 // field, the instrument falling silent, a missing end record) is said in
 // the list and by a box, and is not filed: a scorer must never score half a
@@ -56,15 +56,10 @@ Topnav_Download Run_Topnav_Download(Topnav_Format format, Topnav_Link& link,
 
 // On the GUI thread once the job has ended: the current pilot is cleared
 // and, while a task is loaded, a complete download goes to the pilot-file
-// store and, once filed under a pilot, to Topnav_IGC_Fan_Out. A header
-// announcing no fixes still reaches the store, which says there are none.
-void File_Topnav_Download(Program_State& state, const Services& services,
+// store. A header announcing no fixes still reaches the store, which says
+// there are none. True when the track was filed under a pilot: the window
+// then runs the export fan-out on the track file.
+bool File_Topnav_Download(Program_State& state, const Services& services,
                           const Topnav_Download& download);
-
-// The IGC fan-out of a filed download: the pilot's IGC file
-// <pilot>TASK<nn>.IGC in the task's IGC folder, written from the track
-// file. Failures are passed over.
-void Topnav_IGC_Fan_Out(Program_State& state, const Services& services,
-                        const std::string& track_file);
 
 } // namespace qv::aircotec

@@ -1,4 +1,4 @@
-// The settings section of an instrument window: whole-number keys read
+// The settings section of an instrument window: whole-number (and text) keys read
 // with the window's current values as defaults, and saved into the program
 // settings file and then into the competition's settings copy.
 #pragma once
@@ -16,6 +16,10 @@ struct Device_Setting {
     std::string Key;       // "COMPEO_COMPORT"
     std::string List_Text; // " COMPEO_COMPORT is ", listed before the value read
     Long Value = 0;        // the current value; the read replaces it
+    // A text key (a country code, a marker) keeps its value in Text and is
+    // read and written as it stands.
+    bool Is_Text = false;
+    std::string Text = {};
 };
 
 // Lists list_head followed by the path, then reads each key. A missing file,

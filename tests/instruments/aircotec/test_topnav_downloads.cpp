@@ -132,7 +132,7 @@ TEST(TopnavDownload, EachFlightGivesItsTrackFileAndIsFiledOnlyWhenWhole) {
         const aircotec::Topnav_Download d =
             aircotec::Run_Topnav_Download(r.Format, *bench.link, settings);
         if (r.Filed) comp.Answer_Pilot_17();
-        aircotec::File_Topnav_Download(comp.state, comp.t.services, d);
+        const bool filed = aircotec::File_Topnav_Download(comp.state, comp.t.services, d);
 
         const std::string expected = Expected_Track(r.Flight, r.Fixes, r.Times);
         EXPECT_EQ(comp.dir.Read(std::string("work/") +
@@ -141,7 +141,7 @@ TEST(TopnavDownload, EachFlightGivesItsTrackFileAndIsFiledOnlyWhenWhole) {
         EXPECT_EQ(d.Fixes, static_cast<Long>(r.Fixes));
         EXPECT_EQ(d.Complete, r.Filed) << d.Problem;
         EXPECT_EQ(comp.Filed_Track(), r.Filed ? expected : "<none>");
-        EXPECT_EQ(comp.IGC_Written(), r.Filed);
+        EXPECT_EQ(filed, r.Filed);
         // The activity log names the download that filed the track.
         EXPECT_EQ(d.Source_Tag, r.Format == Topnav_Format::PWC   ? "TN_PWC_DOWNLOAD"
                                 : r.Format == Topnav_Format::TNC ? "TN_TNC_DOWNLOAD"
@@ -227,10 +227,9 @@ TEST(TopnavDownload, APwcHeaderAnnouncingNoRecordsReachesTheStoreWithNoPoints) {
         aircotec::Download_Pwc_Track(*bench.link, {0, false, 2, comp.state.Work_Directory});
     EXPECT_TRUE(d.Complete);
     comp.Answer_Pilot_17();
-    aircotec::File_Topnav_Download(comp.state, comp.t.services, d);
+    EXPECT_FALSE(aircotec::File_Topnav_Download(comp.state, comp.t.services, d));
     const auto boxes = comp.t.prompter.Texts();
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), " There are no Track points"), boxes.end());
-    EXPECT_FALSE(comp.IGC_Written());
 }
 
 TEST(TopnavDownload, ThePortThatWillNotOpenIsSaidAndNothingIsRead) {

@@ -72,9 +72,8 @@ TEST(TopnavPty, EachFormatDownloadsThroughTheRealSerialPortAndIsFiled) {
         EXPECT_TRUE(sim.Host_Bytes.empty());
 
         comp.Answer_Pilot_17();
-        aircotec::File_Topnav_Download(comp.state, comp.t.services, result);
+        EXPECT_TRUE(aircotec::File_Topnav_Download(comp.state, comp.t.services, result));
         EXPECT_EQ(comp.Filed_Track(), expected);
-        EXPECT_TRUE(comp.IGC_Written());
     }
 }
 
