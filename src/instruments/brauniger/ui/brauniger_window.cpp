@@ -205,10 +205,14 @@ Brauniger_Window::~Brauniger_Window() {
     Wait();
 }
 
+std::vector<Device_Setting> Brauniger_Settings_Keys(const Brauniger_Model& m, Integer port,
+                                                    Long buffer) {
+    return {{std::string(m.Port_Key), std::string(m.Port_Line), port},
+            {std::string(m.Buffer_Key), std::string(m.Buffer_Line), buffer}};
+}
+
 static std::vector<Device_Setting> Settings_Keys(const Brauniger_Window& w) {
-    const Brauniger_Model& m = w.Model();
-    return {{std::string(m.Port_Key), std::string(m.Port_Line), w.Port_Number},
-            {std::string(m.Buffer_Key), std::string(m.Buffer_Line), w.Buffer_Size}};
+    return Brauniger_Settings_Keys(w.Model(), w.Port_Number, w.Buffer_Size);
 }
 
 void Brauniger_Window::Form_Load() {

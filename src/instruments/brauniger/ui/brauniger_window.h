@@ -9,6 +9,7 @@
 #include "core/ui/qt_seams.h"
 #include "core/ui/window_host.h"
 #include "instruments/brauniger/brauniger_link.h"
+#include "instruments/serial/device_settings.h"
 #include "instruments/serial/serial_job.h"
 
 #include <QWidget>
@@ -22,6 +23,11 @@ class QListWidget;
 class QPushButton;
 
 namespace qv::brauniger {
+
+// The port and buffer keys of the model's settings section, with these
+// values as the defaults of a read.
+std::vector<Device_Setting> Brauniger_Settings_Keys(const Brauniger_Model& model, Integer port,
+                                                    Long buffer);
 
 // Makes the port a transfer uses, on the transfer's own thread.
 using Port_Factory = std::function<std::unique_ptr<Comm_Port>()>;
