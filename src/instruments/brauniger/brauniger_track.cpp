@@ -145,6 +145,51 @@ void Igc_Temp_File::Discard() {
     std::filesystem::remove(temp_, ec);
 }
 
+Igc_Download Download_IGC_Flight(Brauniger_Link& link, const std::string& igc_path,
+                                 bool stop_at_g) {
+    Igc_Download d;
+    Igc_Temp_File file(igc_path);
+    if (!file.Open()) {
+        link.List(" Can not write " + igc_path);
+        d.Receipt.End = Igc_End::Write_Failed;
+        return d;
+    }
+    link.Close_Brauniger_Port();
+    link.Wait_One_Second();
+    d.Port_Ok = link.Open_Brauniger_Receive_Port();
+    if (d.Port_Ok && link.Send_Request(Igc_Request)) {
+        Igc_Receive_Options options;
+        // Eleven polls, each followed by the pause, for every byte; at least
+        // a second whatever the delay setting.
+        const auto patience =
+            static_cast<int64_t>(std::max(1000.0, 11 * 1000.0 * link.Pause_Seconds));
+        options.First_Byte_Ms = options.Byte_Gap_Ms = options.Idle_Ms = patience;
+        options.Stop_At_G = stop_at_g;
+        d.Receipt = Receive_IGC_Lines(link.Port(), *link.Services().clock, options,
+                                      [&](std::string_view line) {
+                                          if (!file.Write_Line(line)) return false;
+                                          if (!line.empty() && line[0] == 'G') {
+                                              link.List("Done ");
+                                              link.Label(" G done");
+                                          }
+                                          return true;
+                                      });
+    } else {
+        d.Receipt.End = Igc_End::Port_Closed;
+    }
+    if (d.Receipt.Lines <= 0) {
+        link.List(" Switch COMPEO to Menu / Flightmemory ");
+        link.List(" and select a flight ");
+    }
+    link.Close_Brauniger_Port();
+    link.Label(" received " + std::to_string(d.Receipt.Lines));
+    if (d.Receipt.Complete())
+        d.Written = file.Commit();
+    else
+        file.Discard();
+    return d;
+}
+
 std::optional<std::string> Open_Igc_Port(Comm_Port& port, int number, const std::string& device,
                                          int buffer_size) {
     if (!port.Set_Comm_Port(number, device)) return std::string("no such port");

@@ -12,6 +12,7 @@
 #include "core/program_state.h"
 #include "core/seams.h"
 #include "core/types.h"
+#include "instruments/brauniger/brauniger_link.h"
 #include "instruments/serial/comm_port.h"
 
 #include <atomic>
@@ -93,6 +94,19 @@ class Igc_Temp_File {
     std::FILE* file_ = nullptr;
     bool failed_ = false;
 };
+
+// The polled download of the Galileo window: the port closed, a pause, the
+// port opened for the reply and the request sent; then the lines are read
+// with a patience of 11 pauses for each byte, into the IGC file, which is
+// replaced only when the flight came whole. stop_at_g ends it at the first
+// G line; otherwise it ends when the instrument falls silent.
+struct Igc_Download {
+    bool Port_Ok = false;
+    Igc_Receipt Receipt;
+    bool Written = false; // the IGC file now holds this flight
+};
+Igc_Download Download_IGC_Flight(Brauniger_Link& link, const std::string& igc_path,
+                                 bool stop_at_g);
 
 // Opens the port for the IGC reply: 57600 8N1 XON/XOFF, the given buffer.
 // The port's own reason when it does not open.

@@ -195,7 +195,16 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
     connect(reqwpt, &QPushButton::clicked, this, [this] { reqwpt_Click(); });
     connect(saveset, &QPushButton::clicked, this, [this] { saveset_Click(); });
     connect(serialport_, &QLineEdit::textChanged, this, [this] { serialport_Change(); });
+    Bind_Seams();
+}
 
+Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Model& model,
+                                   Port_Factory ports, Own_Layout, QWidget* parent)
+    : QWidget(parent), context_(context), model_(model), ports_(std::move(ports)) {
+    Bind_Seams();
+}
+
+void Brauniger_Window::Bind_Seams() {
     if (context_.services.prompter)
         job_prompter_ = std::make_unique<Gui_Thread_Prompter>(*context_.services.prompter);
     job_list_ = std::make_unique<Gui_Thread_Message_List>(list_);
@@ -262,7 +271,7 @@ void Brauniger_Window::Wait() {
 void Brauniger_Window::Set_Buttons(bool enabled) {
     for (QPushButton* b : buttons_)
         b->setEnabled(enabled);
-    serialport_->setEnabled(enabled);
+    if (serialport_) serialport_->setEnabled(enabled);
 }
 
 void Brauniger_Window::Run(std::function<void(Brauniger_Link&)> work, std::function<void()> done,
@@ -287,6 +296,7 @@ void Brauniger_Window::Run(std::function<void(Brauniger_Link&)> work, std::funct
     const Integer number = Port_Number;
     const std::string device = Comm_Port_Device(context_.state.Program_Ini_File, number);
     const Long buffer = Buffer_Size;
+    const double pause = Pause_Seconds;
     const Brauniger_Model* model = &model_;
     Port_Factory ports = ports_;
     job_ = std::make_unique<Serial_Job>([=, work = std::move(work)] {
@@ -295,6 +305,7 @@ void Brauniger_Window::Run(std::function<void(Brauniger_Link&)> work, std::funct
         link.Port_Number = number;
         link.Device = device;
         link.Buffer_Size = buffer;
+        link.Pause_Seconds = pause;
         work(link);
         link.Close_Brauniger_Port();
     });

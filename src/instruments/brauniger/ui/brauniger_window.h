@@ -53,13 +53,20 @@ class Brauniger_Window : public QWidget {
     Integer Port_Number = 0;
     Long Buffer_Size = 0;
     Integer Find_Mode = 0;
+    // The length of every pause of the window's transfers.
+    double Pause_Seconds = 1.0;
     const Brauniger_Model& Model() const { return model_; }
 
   protected:
+    struct Own_Layout {};
+    // For a window that lays out its own controls: it sets serialport_,
+    // Label1_, List1_ and buttons_, and binds list_ to List1_.
+    Brauniger_Window(Window_Context& context, const Brauniger_Model& model, Port_Factory ports,
+                     Own_Layout, QWidget* parent);
+
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-  private:
     void reqwpt_Click();
     void pbrsnp_Click();
     void cofast_Click();
@@ -77,6 +84,7 @@ class Brauniger_Window : public QWidget {
     void Run(std::function<void(Brauniger_Link&)> work, std::function<void()> done,
              bool wait = false);
     void Set_Buttons(bool enabled);
+    void Bind_Seams();
 
     Window_Context& context_;
     const Brauniger_Model& model_;
