@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/paths.h"
+#include "core/pilot_files.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -219,6 +220,16 @@ bool Copy_IGC_To_Task(const Program_State& state, const std::string& igc_path) {
         if (!there || *there != *text) return false;
     }
     return Write_File_Atomic(target, *text);
+}
+
+void Hand_On_Track(Program_State& state, const Services& services, const std::string& source,
+                   const std::string& track_path, Long fixes, const std::string& igc_path,
+                   bool long_name) {
+    if (state.Task_Loaded)
+        Store_Pilot_Files(state, services, source, track_path,
+                          static_cast<Integer>(std::min<Long>(fixes, 32767)), "");
+    Copy_IGC_To_Task(state, igc_path);
+    if (long_name) Copy_IGC_Long_Name(state, igc_path);
 }
 
 } // namespace qv::brauniger

@@ -105,8 +105,7 @@ struct Igc_Download {
     Igc_Receipt Receipt;
     bool Written = false; // the IGC file now holds this flight
 };
-Igc_Download Download_IGC_Flight(Brauniger_Link& link, const std::string& igc_path,
-                                 bool stop_at_g);
+Igc_Download Download_IGC_Flight(Brauniger_Link& link, const std::string& igc_path, bool stop_at_g);
 
 // Opens the port for the IGC reply: 57600 8N1 XON/XOFF, the given buffer.
 // The port's own reason when it does not open.
@@ -119,5 +118,13 @@ std::optional<std::string> Open_Igc_Port(Comm_Port& port, int number, const std:
 // and false returned. A missing folder is not made; failures are
 // passed over (false).
 bool Copy_IGC_To_Task(const Program_State& state, const std::string& igc_path);
+
+// The end of every Brauniger track download: while a task is loaded the
+// track goes to the pilot-file store, then, task or not, the IGC file is
+// copied into the task's IGC folder and (long_name) archived under its
+// dated name.
+void Hand_On_Track(Program_State& state, const Services& services, const std::string& source,
+                   const std::string& track_path, Long fixes, const std::string& igc_path,
+                   bool long_name);
 
 } // namespace qv::brauniger

@@ -3,6 +3,7 @@
 // late), a negative altitude among them, and the closing G record.
 #pragma once
 
+#include "formats/igc_reader.h"
 #include "formats/igc_records.h"
 
 #include <cstdio>
@@ -28,6 +29,13 @@ inline std::string Brauniger_Flight(int fixes, int start_seconds = 11 * 3600) {
     }
     igc += "LBRA end of flight\r\nG3A5F0C9B1D2E4F60\r\n";
     return igc;
+}
+
+// The track file the IGC reader makes of the IGC text.
+inline std::string Track_Of(const std::string& igc) {
+    std::string out;
+    Convert_IGC_Text_To_Track(igc, out);
+    return out;
 }
 
 } // namespace qv::test

@@ -69,6 +69,15 @@ struct Window_Shell {
             "comp/TEST12.csv",
             "\"A01   \",45.51,6.51,1234.7,\"LAUNCH\"\r\n\"B02   \",-33.925,-18.4,12.9,\"\"\r\n");
     }
+    // A task 3 loaded with its PILOTDATA and IGC folders.
+    void Load_Task() {
+        for (const char* d : {"comp/task3/PILOTDATA", "comp/task3/IGC"})
+            std::filesystem::create_directories(dir.Path() / d);
+        state.Task_Directory = dir.File("comp/task3");
+        state.Pilotdata_Directory = dir.File("comp/task3/PILOTDATA");
+        state.Task_Number = 3;
+        state.Task_Loaded = True_Flag;
+    }
     ~Window_Shell() {
         host.Unload_All_Windows({});
         QCoreApplication::processEvents();

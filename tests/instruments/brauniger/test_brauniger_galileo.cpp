@@ -19,13 +19,6 @@ using brauniger::Galileo;
 
 struct Galileo_Shell : Window_Shell {
     Galileo* Open_Galileo() { return qobject_cast<Galileo*>(host.Open_Window("Galileo")); }
-    void Load_Task() {
-        for (const char* d : {"comp/task3/PILOTDATA", "comp/task3/IGC"})
-            std::filesystem::create_directories(dir.Path() / d);
-        state.Task_Directory = dir.File("comp/task3");
-        state.Task_Number = 3;
-        state.Task_Loaded = True_Flag;
-    }
     std::vector<std::string> List(Galileo* w) { return Lines(w->findChild<QListWidget*>("List1")); }
     bool Listed(Galileo* w, const std::string& line) {
         const auto l = List(w);
@@ -33,16 +26,11 @@ struct Galileo_Shell : Window_Shell {
     }
 };
 
-std::string Track_Of(const std::string& igc) {
-    std::string out;
-    Convert_IGC_Text_To_Track(igc, out);
-    return out;
-}
-
 TEST(GalileoWindow, ItsOwnControlsAndSettingsWithTheDelay) {
     Galileo_Shell shell;
-    shell.dir.Write("prog/qv.ini",
-                    "[COMPEO]\r\nCOMPEO_COMPORT=2\r\nCOMPEO_DELAY=2\r\nCOMPEO_BUFFER_SIZE=4096\r\n");
+    shell.dir.Write(
+        "prog/qv.ini",
+        "[COMPEO]\r\nCOMPEO_COMPORT=2\r\nCOMPEO_DELAY=2\r\nCOMPEO_BUFFER_SIZE=4096\r\n");
     Galileo* w = shell.Open_Galileo();
     ASSERT_TRUE(w);
     EXPECT_EQ(From_Q(w->windowTitle()), "old Braeuniger Galileo / COMPEO  Serial Interface -");

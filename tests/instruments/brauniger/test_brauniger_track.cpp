@@ -21,25 +21,10 @@ namespace {
 
 using brauniger::Brauniger_Track_Window;
 
-std::string Track_Of(const std::string& igc) {
-    std::string out;
-    Convert_IGC_Text_To_Track(igc, out);
-    return out;
-}
-
 struct Track_Shell : Window_Shell {
     using Window_Shell::Window_Shell;
     Brauniger_Track_Window* Open_Track(const std::string& name) {
         return qobject_cast<Brauniger_Track_Window*>(host.Open_Window(name));
-    }
-    // A task 3 loaded with its PILOTDATA and IGC folders.
-    void Load_Task() {
-        for (const char* d : {"comp/task3/PILOTDATA", "comp/task3/IGC"})
-            std::filesystem::create_directories(dir.Path() / d);
-        state.Task_Directory = dir.File("comp/task3");
-        state.Pilotdata_Directory = dir.File("comp/task3/PILOTDATA");
-        state.Task_Number = 3;
-        state.Task_Loaded = True_Flag;
     }
 };
 

@@ -25,9 +25,8 @@ TEST(BraunigerTrackSpeed, LongFlightWithinFivePercentOfItsWireTime) {
     auto* w = qobject_cast<brauniger::Brauniger_Track_Window*>(shell.host.Open_Window("Compeo2"));
     ASSERT_TRUE(w);
     auto* score = w->findChild<QPushButton*>("score");
-    const double wire_ms =
-        static_cast<double>(shell.sim.Igc_Flight.size()) * 10 * 1000 / 57600 +
-        static_cast<double>(shell.sim.Reply_Delay_Us) / 1000;
+    const double wire_ms = static_cast<double>(shell.sim.Igc_Flight.size()) * 10 * 1000 / 57600 +
+                           static_cast<double>(shell.sim.Reply_Delay_Us) / 1000;
     QElapsedTimer timer;
     timer.start();
     Window_Shell::Click(w, "GETTRK");

@@ -107,11 +107,19 @@ TEST(BraunigerWindows, TheMainMenuEntriesOpenThemInTheInstrumentColour) {
     Register_Brauniger_Windows(s.host);
     s.Start();
     const std::tuple<const char*, const char*, Long> entries[] = {
-        {"mnuCOMPEO", "Compeo", 0xC0E0FF}, {"mnuCompetino", "Competino", 0xC0F0EE}};
+        {"mnuCOMPEO", "Compeo", 0xC0E0FF},
+        {"mnuCompetino", "Competino", 0xC0F0EE},
+        {"mnuGalileo", "Galileo", 0xCEE0FF}};
     for (const auto& [entry, window, colour] : entries) {
         s.Click(entry);
         EXPECT_TRUE(qobject_cast<Brauniger_Window*>(s.host.Window(window))) << window;
         EXPECT_EQ(s.state.Instrument_Colour, colour);
+    }
+    for (const auto& [entry, window] :
+         {std::pair{"mnuTRKONLY", "Competino2"}, std::pair{"mnuCOMPEOTRK", "Compeo2"}}) {
+        s.Click(entry);
+        EXPECT_TRUE(s.host.Window(window)) << window;
+        EXPECT_TRUE(s.host.Window(window)->inherits("qv::brauniger::Brauniger_Track_Window"));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "brauniger_windows.h"
 #include "core/paths.h"
-#include "core/pilot_files.h"
 #include "formats/igc_reader.h"
 #include "instruments/serial/device_settings.h"
 
@@ -284,7 +283,11 @@ void Brauniger_Track_Window::GETTRK_Click() {
             complete_ = true;
         } else {
             file->Discard();
-            if (receipt->Complete()) receipt->End = Igc_End::Write_Failed, receipt->G_Seen = false;
+            if (receipt->Complete()) {
+                // Whole, but not written out: no flight to offer.
+                receipt->End = Igc_End::Write_Failed;
+                receipt->G_Seen = false;
+            }
         }
         Line_Count = receipt->Lines;
         Label2_->setText(QString::number(Line_Count));
@@ -323,11 +326,8 @@ void Brauniger_Track_Window::score_Click() {
     if (Line_Count <= 0) return;
     Find_Brauniger_Pilot(context_.host, std::string(model_.Window));
     Label2_->setText(" Rename to pilot id and analyze");
-    if (context_.state.Task_Loaded)
-        Store_Pilot_Files(context_.state, context_.services, t.Source, Track_File_Path,
-                          static_cast<Integer>(std::min<Long>(Line_Count, 32767)), "");
-    Copy_IGC_To_Task(context_.state, Igc_File_Path);
-    Copy_IGC_Long_Name(context_.state, Igc_File_Path);
+    Hand_On_Track(context_.state, context_.services, t.Source, Track_File_Path, Line_Count,
+                  Igc_File_Path, true);
 }
 
 void Brauniger_Track_Window::closeEvent(QCloseEvent* event) {

@@ -116,21 +116,21 @@ std::vector<std::string> Instruction_Lines(const Window_Texts& t) {
             " make sure you do not reach the 200 waypoints limit"};
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* tip) {
+} // namespace
+
+QPushButton* Named_Button(QWidget* parent, const char* name, const char* caption, const char* tip) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(name);
     b->setToolTip(QString::fromLatin1(tip));
     return b;
 }
 
-QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, const char* tip = "") {
+QGroupBox* Named_Frame(QWidget* parent, const char* name, const char* caption, const char* tip) {
     auto* f = new QGroupBox(QString::fromLatin1(caption), parent);
     f->setObjectName(name);
     f->setToolTip(QString::fromLatin1(tip));
     return f;
 }
-
-} // namespace
 
 Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Model& model,
                                    Port_Factory ports, QWidget* parent)
@@ -141,10 +141,10 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
     Set_Back_Colour(this, 0xC0C0FF);
 
     auto* layout = new QVBoxLayout(this);
-    QGroupBox* srint = Frame(this, "Srint", t.Srint, t.Srint_Tip);
+    QGroupBox* srint = Named_Frame(this, "Srint", t.Srint, t.Srint_Tip);
     auto* frames = new QHBoxLayout(srint);
 
-    QGroupBox* frmser = Frame(srint, "frmser", "Serial Port", t.Frmser_Tip);
+    QGroupBox* frmser = Named_Frame(srint, "frmser", "Serial Port", t.Frmser_Tip);
     auto* ser = new QVBoxLayout(frmser);
     serialport_ = new QLineEdit("1", frmser);
     serialport_->setObjectName("serialport");
@@ -153,21 +153,22 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
     ser->addStretch();
     frames->addWidget(frmser);
 
-    QGroupBox* frmsend = Frame(srint, "frmsend", t.Frmsend);
+    QGroupBox* frmsend = Named_Frame(srint, "frmsend", t.Frmsend);
     auto* send = new QVBoxLayout(frmsend);
-    QPushButton* cofast = Button(frmsend, "cofast", "Compatible", t.Cofast_Tip);
-    QPushButton* gafast = Button(frmsend, "gafast", "COMPEO", "use Brauniger waypoint Format ");
-    QPushButton* crpilid = Button(frmsend, "crpilid", "Create a Pilot ID ", t.Crpilid_Tip);
+    QPushButton* cofast = Named_Button(frmsend, "cofast", "Compatible", t.Cofast_Tip);
+    QPushButton* gafast =
+        Named_Button(frmsend, "gafast", "COMPEO", "use Brauniger waypoint Format ");
+    QPushButton* crpilid = Named_Button(frmsend, "crpilid", "Create a Pilot ID ", t.Crpilid_Tip);
     for (QPushButton* b : {cofast, gafast, crpilid})
         send->addWidget(b);
     frames->addWidget(frmsend);
 
-    QGroupBox* frmreq = Frame(srint, "frmreq", t.Frmreq);
+    QGroupBox* frmreq = Named_Frame(srint, "frmreq", t.Frmreq);
     auto* req = new QVBoxLayout(frmreq);
-    QPushButton* score = Button(frmreq, "NewScore", "Score", t.NewScore_Tip);
-    QPushButton* pbrsnp = Button(frmreq, "pbrsnp", "Request Serial Number", t.Pbrsnp_Tip);
-    QPushButton* reqwpt = Button(frmreq, "reqwpt", "Request Waypoint List", t.Reqwpt_Tip);
-    QPushButton* reqrte = Button(frmreq, "reqrte", "Request Route", t.Reqrte_Tip);
+    QPushButton* score = Named_Button(frmreq, "NewScore", "Score", t.NewScore_Tip);
+    QPushButton* pbrsnp = Named_Button(frmreq, "pbrsnp", "Request Serial Number", t.Pbrsnp_Tip);
+    QPushButton* reqwpt = Named_Button(frmreq, "reqwpt", "Request Waypoint List", t.Reqwpt_Tip);
+    QPushButton* reqrte = Named_Button(frmreq, "reqrte", "Request Route", t.Reqrte_Tip);
     reqrte->setEnabled(false);
     for (QPushButton* b : {score, pbrsnp, reqwpt, reqrte})
         req->addWidget(b);
@@ -182,7 +183,7 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
     List1_->setObjectName("List1");
     layout->addWidget(List1_, 1);
     list_.Bind(List1_);
-    QPushButton* saveset = Button(this, "saveset", t.Saveset, "");
+    QPushButton* saveset = Named_Button(this, "saveset", t.Saveset, "");
     layout->addWidget(saveset);
     resize(640, 520);
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,6 +29,11 @@ namespace qv::brauniger {
 // values as the defaults of a read.
 std::vector<Device_Setting> Brauniger_Settings_Keys(const Brauniger_Model& model, Integer port,
                                                     Long buffer);
+
+// A button and a frame with their control names, captions and tool tips.
+QPushButton* Named_Button(QWidget* parent, const char* name, const char* caption, const char* tip);
+QGroupBox* Named_Frame(QWidget* parent, const char* name, const char* caption,
+                       const char* tip = "");
 
 // Makes the port a transfer uses, on the transfer's own thread.
 using Port_Factory = std::function<std::unique_ptr<Comm_Port>()>;

@@ -1,7 +1,6 @@
 #include "galileo_window.h"
 
 #include "core/paths.h"
-#include "core/pilot_files.h"
 #include "core/pilot_id.h"
 #include "formats/igc_reader.h"
 #include "instruments/brauniger/brauniger_track.h"
@@ -20,20 +19,6 @@
 namespace qv::brauniger {
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* tip) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(name);
-    b->setToolTip(QString::fromLatin1(tip));
-    return b;
-}
-
-QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, const char* tip = "") {
-    auto* f = new QGroupBox(QString::fromLatin1(caption), parent);
-    f->setObjectName(name);
-    f->setToolTip(QString::fromLatin1(tip));
-    return f;
-}
 
 QLineEdit* Box(QGroupBox* frame, const char* name, const char* text, const char* tip) {
     auto* layout = new QVBoxLayout(frame);
@@ -85,22 +70,24 @@ Galileo::Galileo(Window_Context& context, Port_Factory ports, QWidget* parent)
     setObjectName("Galileo");
     setWindowTitle("old Braeuniger Galileo / COMPEO  Serial Interface -");
     auto* layout = new QVBoxLayout(this);
-    QGroupBox* srint = Frame(this, "Srint", " Braeuniger Compeo Serial Communication Interface  ",
-                             "Galileo sound must be on");
+    QGroupBox* srint =
+        Named_Frame(this, "Srint", " Braeuniger Compeo Serial Communication Interface  ",
+                    "Galileo sound must be on");
     auto* frames = new QHBoxLayout(srint);
 
     auto* settings = new QVBoxLayout;
-    QGroupBox* frmser = Frame(srint, "frmser", "Serial Port",
-                              "Defines the Serial COM port which connects to the Galileo");
-    serialport_ = Box(frmser, "serialport", "1",
-                      "The Serial Port used to communicate with the Galileo");
-    QGroupBox* frmdelay = Frame(srint, "frmdelay", "Delay",
-                                "Increase this in case you have trouble with feeding a GALILEO "
-                                "some waypoints");
+    QGroupBox* frmser = Named_Frame(srint, "frmser", "Serial Port",
+                                    "Defines the Serial COM port which connects to the Galileo");
+    serialport_ =
+        Box(frmser, "serialport", "1", "The Serial Port used to communicate with the Galileo");
+    QGroupBox* frmdelay =
+        Named_Frame(srint, "frmdelay", "Delay",
+                    "Increase this in case you have trouble with feeding a GALILEO "
+                    "some waypoints");
     delaytext_ = Box(frmdelay, "delaytext", "1",
                      "In case the PC is too fast, it increases the time wasting between each "
                      "waypoint send");
-    QGroupBox* frmbuf = Frame(srint, "frmbuf", "BufferSize");
+    QGroupBox* frmbuf = Named_Frame(srint, "frmbuf", "BufferSize");
     Buftext_ = Box(frmbuf, "Buftext", "1024",
                    "If you get incomplete, corrupted track downlods, then increase this value. A "
                    "slow computer needs a bigger buffer. But a bigger buffer needs more memory.");
@@ -108,61 +95,67 @@ Galileo::Galileo(Window_Context& context, Port_Factory ports, QWidget* parent)
         settings->addWidget(f);
     frames->addLayout(settings);
 
-    QGroupBox* frmsend = Frame(srint, "frmsend", "Send Turnpoint to Compeo");
+    QGroupBox* frmsend = Named_Frame(srint, "frmsend", "Send Turnpoint to Compeo");
     auto* send = new QHBoxLayout(frmsend);
-    QGroupBox* slow = Frame(frmsend, "frmslow", "Slow");
+    QGroupBox* slow = Named_Frame(frmsend, "frmslow", "Slow");
     auto* slow_layout = new QVBoxLayout(slow);
-    QPushButton* sendwpt = Button(slow, "sendwpt", " Compatible ",
-                                  "Send a WPT012 waypoint format to the device which must be in "
-                                  "MENU mode and beep sound on, then plugin cable");
-    QPushButton* sendGwpt = Button(slow, "sendGwpt", " COMPEO",
-                                   "Use Galileo's 17 character for a waypoint name format. "
-                                   "Galileo must be in MENU mode, and beep sound active, then "
-                                   "plugin cable");
+    QPushButton* sendwpt =
+        Named_Button(slow, "sendwpt", " Compatible ",
+                     "Send a WPT012 waypoint format to the device which must be in "
+                     "MENU mode and beep sound on, then plugin cable");
+    QPushButton* sendGwpt =
+        Named_Button(slow, "sendGwpt", " COMPEO",
+                     "Use Galileo's 17 character for a waypoint name format. "
+                     "Galileo must be in MENU mode, and beep sound active, then "
+                     "plugin cable");
     slow_layout->addWidget(sendwpt);
     slow_layout->addWidget(sendGwpt);
-    QGroupBox* fast = Frame(frmsend, "frmfast", "Fast");
+    QGroupBox* fast = Named_Frame(frmsend, "frmfast", "Fast");
     auto* fast_layout = new QVBoxLayout(fast);
     QPushButton* cofast =
-        Button(fast, "cofast", "Compatible",
-               "Sendinga compatible  waypoint without opening and close in between");
-    QPushButton* gafast =
-        Button(fast, "gafast", "COMPEO",
-               "sending a Galileo Format waypoint without doing an open and close  each time");
+        Named_Button(fast, "cofast", "Compatible",
+                     "Sendinga compatible  waypoint without opening and close in between");
+    QPushButton* gafast = Named_Button(
+        fast, "gafast", "COMPEO",
+        "sending a Galileo Format waypoint without doing an open and close  each time");
     fast_layout->addWidget(cofast);
     fast_layout->addWidget(gafast);
     send->addWidget(slow);
     send->addWidget(fast);
     frames->addWidget(frmsend);
 
-    QGroupBox* frmreq = Frame(srint, "frmreq", "From Compeo");
+    QGroupBox* frmreq = Named_Frame(srint, "frmreq", "From Compeo");
     auto* req = new QVBoxLayout(frmreq);
     QPushButton* rqtrk =
-        Button(frmreq, "rqtrk", "Score1",
-               "To download an IGC track,  switch the GALILEO into Flightmemory and select a "
-               "Flight, then plugin cable and press this button ");
-    QPushButton* score2 = Button(frmreq, "Score2", "Score2",
-                                 "Score track  using another IO approach, has some sort of a "
-                                 "delay in it, be patient");
-    QPushButton* pbrsnp = Button(frmreq, "pbrsnp", "Request Serial Number",
-                                 "Get the serial info and owner info , swith GALILEO into Menu "
-                                 "mode, plugin cable, then press this button");
-    QPushButton* reqwpt = Button(frmreq, "reqwpt", "Request Waypoint List",
-                                 "Download the waypoints, switch GALILEO into Menu mode, connect "
-                                 "cable, then press this button");
-    QPushButton* reqrte = Button(frmreq, "reqrte", "Request Route",
-                                 "Switch Galileo into Menu mode, connect cable, then press this "
-                                 "button to get the route info ");
+        Named_Button(frmreq, "rqtrk", "Score1",
+                     "To download an IGC track,  switch the GALILEO into Flightmemory and select a "
+                     "Flight, then plugin cable and press this button ");
+    QPushButton* score2 = Named_Button(frmreq, "Score2", "Score2",
+                                       "Score track  using another IO approach, has some sort of a "
+                                       "delay in it, be patient");
+    QPushButton* pbrsnp =
+        Named_Button(frmreq, "pbrsnp", "Request Serial Number",
+                     "Get the serial info and owner info , swith GALILEO into Menu "
+                     "mode, plugin cable, then press this button");
+    QPushButton* reqwpt =
+        Named_Button(frmreq, "reqwpt", "Request Waypoint List",
+                     "Download the waypoints, switch GALILEO into Menu mode, connect "
+                     "cable, then press this button");
+    QPushButton* reqrte =
+        Named_Button(frmreq, "reqrte", "Request Route",
+                     "Switch Galileo into Menu mode, connect cable, then press this "
+                     "button to get the route info ");
     reqrte->setEnabled(false);
     for (QPushButton* b : {rqtrk, score2, pbrsnp, reqwpt, reqrte})
         req->addWidget(b);
     frames->addWidget(frmreq);
     layout->addWidget(srint);
 
-    QPushButton* crpilid = Button(this, "crpilid", "Create a Pilot ID ",
-                                  "Create an encrypted Pilot ID in the Galileo as a waypoint to "
-                                  "identify the pilot number when downloading track data");
-    QPushButton* saveset = Button(this, "saveset", "Save COMPEO Interface Settings", "");
+    QPushButton* crpilid =
+        Named_Button(this, "crpilid", "Create a Pilot ID ",
+                     "Create an encrypted Pilot ID in the Galileo as a waypoint to "
+                     "identify the pilot number when downloading track data");
+    QPushButton* saveset = Named_Button(this, "saveset", "Save COMPEO Interface Settings", "");
     layout->addWidget(crpilid);
     layout->addWidget(saveset);
     Label1_ = new QLabel(this);
@@ -303,12 +296,9 @@ void Galileo::Download_Flight(bool score1) {
             }
             if (!read.Complete) list_.Add(Describe_Partial_Read(read));
             if (read.Fixes <= 0) return;
-            if (context_.state.Task_Loaded)
-                Store_Pilot_Files(context_.state, context_.services,
-                                  score1 ? "COMPEO_DOWNLOAD" : "COMPEO2CSV", Track_File_Path,
-                                  static_cast<Integer>(std::min<Long>(read.Fixes, 32767)), "");
-            Copy_IGC_To_Task(context_.state, Igc_File_Path);
-            if (score1) Copy_IGC_Long_Name(context_.state, Igc_File_Path);
+            Hand_On_Track(context_.state, context_.services,
+                          score1 ? "COMPEO_DOWNLOAD" : "COMPEO2CSV", Track_File_Path, read.Fixes,
+                          Igc_File_Path, score1);
         });
 }
 
