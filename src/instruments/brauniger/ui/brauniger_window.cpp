@@ -407,7 +407,12 @@ void Brauniger_Window::Send_Pilot_Id_Waypoint() {
     const std::string sentence = Pilot_ID_Waypoint_Sentence(*wp, context_.state.Comp_ID);
     list_.Add(sentence);
     auto sent = std::make_shared<bool>(false);
-    Run([=](Brauniger_Link& link) { *sent = Send_Pilot_ID_Sentence(link, sentence); },
+    const bool pause_after = Pause_After_Pilot_Id;
+    Run(
+        [=](Brauniger_Link& link) {
+            *sent = Send_Pilot_ID_Sentence(link, sentence);
+            if (pause_after) link.Wait_One_Second();
+        },
         [this, sent] {
             if (*sent)
                 Log_Pilot_ID_Upload(context_.state, context_.services, model_.Upload_Source,

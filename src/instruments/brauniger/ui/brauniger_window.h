@@ -104,6 +104,8 @@ class Brauniger_Window : public QWidget {
     std::unique_ptr<Gui_Thread_Message_List> job_list_;
     std::unique_ptr<Serial_Job> job_;
     std::function<void()> done_;
+    // One pause more after the pilot-ID waypoint (the Galileo's).
+    bool Pause_After_Pilot_Id = false;
     // Set once the window is closing: a transfer still ends and is logged,
     // but nothing new is asked or started.
     bool closing_ = false;

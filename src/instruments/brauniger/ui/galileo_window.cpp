@@ -1,12 +1,10 @@
 #include "galileo_window.h"
 
 #include "core/paths.h"
-#include "core/pilot_id.h"
 #include "formats/igc_reader.h"
 #include "instruments/brauniger/brauniger_track.h"
 #include "instruments/brauniger/brauniger_upload.h"
 #include "instruments/brauniger/brauniger_waypoints.h"
-#include "instruments/serial/pilot_id_upload.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,6 +65,10 @@ constexpr const char* Instructions[] = {
 
 Galileo::Galileo(Window_Context& context, Port_Factory ports, QWidget* parent)
     : Brauniger_Window(context, Compeo_Model, std::move(ports), Own_Layout{}, parent) {
+    // The pilot-ID waypoint goes out as the Compeo's does, the same name
+    // field that the pilot search reads back, and is followed by one more
+    // pause.
+    Pause_After_Pilot_Id = true;
     setObjectName("Galileo");
     setWindowTitle("old Braeuniger Galileo / COMPEO  Serial Interface -");
     auto* layout = new QVBoxLayout(this);
@@ -181,7 +183,7 @@ Galileo::Galileo(Window_Context& context, Port_Factory ports, QWidget* parent)
     connect(score2, &QPushButton::clicked, this, [this] { Download_Flight(false); });
     connect(pbrsnp, &QPushButton::clicked, this, [this] { pbrsnp_Click(); });
     connect(reqwpt, &QPushButton::clicked, this, [this] { reqwpt_Click(); });
-    connect(crpilid, &QPushButton::clicked, this, [this] { Create_Pilot_Id(); });
+    connect(crpilid, &QPushButton::clicked, this, [this] { crpilid_Click(); });
     connect(saveset, &QPushButton::clicked, this, [this] { Galileo_Save(); });
     connect(serialport_, &QLineEdit::textChanged, this, [this] { serialport_Change(); });
     connect(delaytext_, &QLineEdit::textChanged, this, [this] {
@@ -232,27 +234,6 @@ void Galileo::Galileo_Save() {
 void Galileo::Galileo_Upload(Upload_Form form, bool fast) {
     const std::string file = context_.state.Turnpoint_File;
     Run([=](Brauniger_Link& link) { Upload_Turnpoints(link, file, form, fast); }, {});
-}
-
-void Galileo::Create_Pilot_Id() {
-    const std::optional<Waypoint_Record> wp =
-        Create_Pilot_ID_Waypoint(context_.state, context_.services);
-    if (!wp) return;
-    Label1_->setText(To_Q(wp->Comment));
-    // The same name field as the Compeo's: the Comp_ID and the pilot number
-    // are what the pilot search reads back.
-    const std::string sentence = Pilot_ID_Waypoint_Sentence(*wp, context_.state.Comp_ID);
-    list_.Add(sentence);
-    auto sent = std::make_shared<bool>(false);
-    Run(
-        [=](Brauniger_Link& link) {
-            *sent = Send_Pilot_ID_Sentence(link, sentence);
-            link.Wait_One_Second();
-        },
-        [this, sent] {
-            if (*sent)
-                Log_Pilot_ID_Upload(context_.state, context_.services, "COMPEO_UPLOAD", "COMPEO");
-        });
 }
 
 void Galileo::Download_Flight(bool score1) {

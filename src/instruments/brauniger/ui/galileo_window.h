@@ -24,7 +24,6 @@ class Galileo : public Brauniger_Window {
 
   private:
     void Galileo_Upload(Upload_Form form, bool fast);
-    void Create_Pilot_Id();
     void Galileo_Save();
     // Score1 (stop_at_g) or Score2.
     void Download_Flight(bool score1);
