@@ -1,8 +1,11 @@
 #include "brauniger_track.h"
 
+#include "core/date_time.h"
 #include "core/files.h"
 #include "core/paths.h"
 #include "core/pilot_files.h"
+#include "core/time_base.h"
+#include "formats/igc_records.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -146,6 +149,23 @@ void Igc_Temp_File::Discard() {
     std::filesystem::remove(temp_, ec);
 }
 
+namespace {
+
+// What the polled download lists of a line: the G record's end, and the
+// flight date of an HFDTE record.
+void List_Igc_Line(Brauniger_Link& link, std::string_view line) {
+    if (line.empty()) return;
+    if (line[0] == 'G') {
+        link.List("Done ");
+        link.Label(" G done");
+    }
+    Long offset = 0;
+    if (line[0] == 'H' && Parse_IGC_HFDTE(line, offset) == IGC_Date_Line::Date)
+        link.List(" Flight date is " + Format_General_Date(Seconds_To_Local_Date(offset, 0)));
+}
+
+} // namespace
+
 Igc_Download Download_IGC_Flight(Brauniger_Link& link, const std::string& igc_path,
                                  bool stop_at_g) {
     Igc_Download d;
@@ -169,10 +189,7 @@ Igc_Download Download_IGC_Flight(Brauniger_Link& link, const std::string& igc_pa
         d.Receipt = Receive_IGC_Lines(link.Port(), *link.Services().clock, options,
                                       [&](std::string_view line) {
                                           if (!file.Write_Line(line)) return false;
-                                          if (!line.empty() && line[0] == 'G') {
-                                              link.List("Done ");
-                                              link.Label(" G done");
-                                          }
+                                          List_Igc_Line(link, line);
                                           return true;
                                       });
     } else {

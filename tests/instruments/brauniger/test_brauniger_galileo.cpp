@@ -121,6 +121,7 @@ TEST(GalileoWindow, Score1PollsTheFlightFilesItAndMatchesTheIgcReader) {
         long_names += e.path().filename().string().find("-TEST12-TASK3-") != std::string::npos;
     EXPECT_EQ(long_names, 1);
     EXPECT_TRUE(shell.Listed(w, "Done "));
+    EXPECT_TRUE(shell.Listed(w, " Flight date is 2026-07-15"));
     EXPECT_EQ(From_Q(w->findChild<QLabel*>("Label1")->text()), " received 125");
 }
 
