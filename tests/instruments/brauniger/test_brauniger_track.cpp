@@ -195,6 +195,37 @@ TEST(BraunigerTrackWindows, PortThatDoesNotOpenIsSaidAndNothingIsSent) {
     EXPECT_FALSE(Score_Button(w)->isEnabled());
 }
 
+// A port whose line reports a framing error once data has come.
+class Framing_Error_Port : public Fake_Port {
+  public:
+    using Fake_Port::Fake_Port;
+    std::string Read(int max) override {
+        std::string bytes = Fake_Port::Read(max);
+        if (!bytes.empty() && !raised_) {
+            raised_ = true;
+            Raise_Comm_Event(Comm_Event::Frame);
+        }
+        return bytes;
+    }
+
+  private:
+    bool raised_ = false;
+};
+
+TEST(BraunigerTrackWindows, LineErrorsAreShownAndTheDownloadGoesOn) {
+    Track_Shell shell;
+    shell.sim.Igc_Flight = Brauniger_Flight(20);
+    Register_Brauniger_Windows(shell.host, [&shell] {
+        return std::unique_ptr<Comm_Port>(new Framing_Error_Port(shell.sim, shell.fake_clock));
+    });
+    Brauniger_Track_Window* w = shell.Open_Track("Compeo2");
+    Window_Shell::Click(w, "GETTRK");
+    w->Wait();
+    EXPECT_EQ(shell.prompter.Texts(), std::vector<std::string>{"Framing error"});
+    EXPECT_TRUE(Score_Button(w)->isEnabled());
+    EXPECT_EQ(shell.dir.Read("work/COMPEO.igc"), shell.sim.Igc_Flight);
+}
+
 TEST(BraunigerTrackWindows, FlightOverAPseudoTerminalThroughTheRealSerialPort) {
     Track_Shell shell(true);
     shell.sim.Igc_Flight = Brauniger_Flight(300);
