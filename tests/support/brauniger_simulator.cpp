@@ -89,6 +89,8 @@ void Brauniger_Simulator::Host_Sentence(const std::string& line, int64_t now_us)
             const std::string s = Sim_Waypoint_Sentence(w);
             Reply(s.substr(1, s.size() - 6), at);
         }
+    } else if (body == "PBRIGC,") {
+        Send_Flight(at);
     } else if (body == "PBRSNP,") {
         Reply(Serial_Answer, at);
     } else {
@@ -110,6 +112,35 @@ void Brauniger_Simulator::Reply(const std::string& body, int64_t& at_us) {
         out_.push_back({at_us, s});
     }
     at_us += Sentence_Gap_Us;
+}
+
+void Brauniger_Simulator::Send_Flight(int64_t at_us) {
+    std::string text;
+    size_t start = 0;
+    while (start < Igc_Flight.size()) {
+        size_t end = Igc_Flight.find('\n', start);
+        end = end == std::string::npos ? Igc_Flight.size() : end + 1;
+        const std::string line = Igc_Flight.substr(start, end - start);
+        start = end;
+        if (Igc_Without_G && line[0] == 'G') continue;
+        if (Igc_Xoff) text += '\x13';
+        text += line;
+    }
+    if (Igc_Cut_At && *Igc_Cut_At < text.size()) text.resize(*Igc_Cut_At);
+    Transcript.push_back("vario IGC " + std::to_string(text.size()) + " bytes");
+    // 57600 baud, 10 bits a byte.
+    constexpr double byte_us = 10 * 1e6 / 57600;
+    size_t sent = 0;
+    double at = static_cast<double>(at_us);
+    while (sent < text.size()) {
+        size_t n = std::min(Igc_Chunk, text.size() - sent);
+        if (Igc_Pause_At && sent < *Igc_Pause_At && sent + n > *Igc_Pause_At)
+            n = *Igc_Pause_At - sent;
+        if (Igc_Pause_At && sent == *Igc_Pause_At) at += static_cast<double>(Igc_Pause_Us);
+        at += byte_us * static_cast<double>(n);
+        out_.push_back({static_cast<int64_t>(at), text.substr(sent, n)});
+        sent += n;
+    }
 }
 
 std::string Brauniger_Simulator::Take_Due(int64_t now_us) {

@@ -1,7 +1,8 @@
 // A Brauniger Compeo or Competino on the serial link (57600 8N1, XON/XOFF),
 // written from the wire format and not from QV's own link code: sentences
 // "$" body "*" hh CR LF with hh the XOR of the body's characters. It answers
-// "$PBRWPS,*" with its waypoint list (one "$PBRWPS" sentence a waypoint) and
+// "$PBRIGC,*" with the selected flight as IGC text, "$PBRWPS,*" with its waypoint list (one
+// "$PBRWPS" sentence a waypoint) and
 // "$PBRSNP,*" with its serial number and owner, and stores every "$PBRWPR"
 // waypoint the host uploads.
 //
@@ -13,6 +14,7 @@
 #include "simulated_instrument.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,19 @@ class Brauniger_Simulator : public Simulated_Instrument {
     int64_t Split_Pause_Us = 300000;
     // Bytes before the first sentence of each reply.
     std::string Noise;
+    // The flight selected on the instrument, sent as IGC text (lines ending
+    // in CR LF) in answer to "$PBRIGC,*", in chunks of Igc_Chunk bytes at the
+    // pace of the line (57600 baud).
+    std::string Igc_Flight;
+    size_t Igc_Chunk = 64;
+    // Faults of the IGC reply: a pause of Igc_Pause_Us before byte
+    // Igc_Pause_At; the G lines left out; nothing sent from byte Igc_Cut_At
+    // on; an XOFF byte put before every line.
+    std::optional<size_t> Igc_Pause_At;
+    int64_t Igc_Pause_Us = 2000000;
+    bool Igc_Without_G = false;
+    std::optional<size_t> Igc_Cut_At;
+    bool Igc_Xoff = false;
     // Answers nothing at all when true.
     bool Silent = false;
     // Between the end of a request and the reply's first byte, and between
@@ -69,6 +84,7 @@ class Brauniger_Simulator : public Simulated_Instrument {
   private:
     void Host_Sentence(const std::string& line, int64_t now_us);
     void Reply(const std::string& body, int64_t& at_us);
+    void Send_Flight(int64_t at_us);
 
     std::string in_;
     int replies_ = 0;

@@ -85,7 +85,7 @@ std::string Brauniger_Link::Shown_Record() const {
 }
 
 void Brauniger_Link::Wait_One_Second() {
-    services_.clock->Pause(1.0);
+    if (Pause_Seconds > 0) services_.clock->Pause(Pause_Seconds);
 }
 
 } // namespace qv::brauniger

@@ -37,6 +37,8 @@ class Brauniger_Link {
     Integer Port_Number = 1;
     std::string Device; // what COM Port_Number maps to
     Long Buffer_Size = Brauniger_Buffer_Size;
+    // The length of each pause; 0 or less pauses not at all.
+    double Pause_Seconds = 1.0;
     // The sentence read last, from its "$" on ("" when none was read).
     std::string Nmea_Record;
     Nmea_Read_Options Read_Options;
@@ -49,16 +51,18 @@ class Brauniger_Link {
     // Closes, opens for sending, sends text with its checksum and CR LF,
     // pauses one second, closes. False when the sentence did not go out.
     bool Send_Brauniger_Sentence(std::string_view text);
-    // On the open receive port: the request with its checksum and CR LF,
-    // then one second for the instrument to begin. False when it did not go
-    // out.
+    // On the port already open: the sentence with its checksum and CR LF,
+    // then the pause (for a request, the instrument's time to begin). False
+    // when it did not go out.
     bool Send_Request(std::string_view text);
     // One sentence into Nmea_Record. A refused one (wrong checksum, cut
     // short, too long) is listed in List1 with why.
     Nmea_Read_Status Read_Nmea_Sentence();
     // The next byte, waiting at most one byte timeout.
     std::optional<uint8_t> Read_Serial_Byte();
+    // The pause after a sentence (Pause_Seconds).
     void Wait_One_Second();
+    Comm_Port& Port() { return port_; }
     // Nmea_Record as the window shows it: without its line end, made safe.
     std::string Shown_Record() const;
 

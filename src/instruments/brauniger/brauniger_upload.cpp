@@ -49,7 +49,7 @@ std::string Upload_Closing_Text(Upload_Form form, int count) {
 }
 
 Upload_Result Upload_Turnpoints(Brauniger_Link& link, const std::string& turnpoint_file,
-                                Upload_Form form) {
+                                Upload_Form form, bool keep_open) {
     Upload_Result r;
     if (link.Services().List1) link.Services().List1->Clear();
     link.Close_Brauniger_Port();
@@ -73,7 +73,8 @@ Upload_Result Upload_Turnpoints(Brauniger_Link& link, const std::string& turnpoi
                 compatible ? Compatible_Waypoint_Sentence(*t) : Compeo_Waypoint_Sentence(*t);
             const std::string line = Count_Text(r.Count + 1) + (compatible ? "" : " ") + sentence;
             link.List(line);
-            if (!link.Send_Brauniger_Sentence(sentence)) {
+            if (!(keep_open ? link.Send_Request(sentence)
+                            : link.Send_Brauniger_Sentence(sentence))) {
                 r.Complete = false;
                 break;
             }

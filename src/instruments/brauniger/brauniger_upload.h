@@ -32,9 +32,11 @@ struct Upload_Result {
 };
 
 // Sends every line of the turnpoint file, listing and showing each. The
-// first line that does not read or does not go out ends the upload.
+// first line that does not read or does not go out ends the upload. Each
+// sentence goes out on a port opened for it alone, or (keep_open) all on
+// the one port opened for the upload.
 Upload_Result Upload_Turnpoints(Brauniger_Link& link, const std::string& turnpoint_file,
-                                Upload_Form form);
+                                Upload_Form form, bool keep_open = false);
 
 // The closing status line of an upload.
 std::string Upload_Closing_Text(Upload_Form form, int count);

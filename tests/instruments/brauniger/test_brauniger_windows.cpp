@@ -2,6 +2,7 @@
 // controls, against the simulated instrument: on the fake port with the
 // virtual clock, and once end to end over a pseudo-terminal through the
 // real serial port.
+#include "brauniger_window_fixture.h"
 #include "core/files.h"
 #include "core/ini_file.h"
 #include "core/text.h"
@@ -29,66 +30,6 @@ namespace qv::test {
 namespace {
 
 using brauniger::Brauniger_Window;
-
-std::vector<std::string> Lines(const QListWidget* list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list->count(); ++i)
-        out.push_back(From_Q(list->item(i)->text()));
-    return out;
-}
-
-const Sim_Waypoint Launch{45.51, 6.51, "A01", "LAUNCH", 1234};
-const Sim_Waypoint Pilot_42{49.0, 98.0, "TEST12", "TEST1200042 ALPHA", 42};
-
-struct Window_Shell {
-    Temp_Dir dir;
-    Program_State state;
-    Scripted_Prompter prompter;
-    Memory_Message_List lstTask;
-    Fake_Clock fake_clock;
-    System_Clock system_clock;
-    Recording_Launcher launcher;
-    Services services{&prompter, &lstTask, &fake_clock, &launcher, nullptr, nullptr};
-    Qt_Window_Host host{state, services};
-    Brauniger_Simulator sim;
-
-    // real: the windows' own serial ports and the computer's clock.
-    explicit Window_Shell(bool real = false) {
-        services.host = &host;
-        if (real) {
-            services.clock = &system_clock;
-            Register_Brauniger_Windows(host);
-        } else {
-            Register_Brauniger_Windows(host, [this] {
-                return std::unique_ptr<Comm_Port>(new Fake_Port(sim, fake_clock));
-            });
-        }
-        for (const char* d : {"prog/inifiles", "work", "comp"})
-            std::filesystem::create_directories(dir.Path() / d);
-        state.Program_Directory = dir.File("prog");
-        state.Program_Ini_File = dir.File("prog/qv.ini");
-        state.Work_Directory = dir.File("work");
-        state.Comp_Directory = dir.File("comp");
-        state.Comp_ID = "TEST12";
-        state.Turnpoint_File = dir.File("comp/TEST12.csv");
-        dir.Write(
-            "comp/TEST12.csv",
-            "\"A01   \",45.51,6.51,1234.7,\"LAUNCH\"\r\n\"B02   \",-33.925,-18.4,12.9,\"\"\r\n");
-    }
-    ~Window_Shell() {
-        host.Unload_All_Windows({});
-        QCoreApplication::processEvents();
-    }
-    Brauniger_Window* Open(const std::string& name) {
-        return qobject_cast<Brauniger_Window*>(host.Open_Window(name));
-    }
-    static void Click(Brauniger_Window* w, const char* button) {
-        auto* b = w->findChild<QPushButton*>(button);
-        ASSERT_TRUE(b) << button;
-        ASSERT_TRUE(b->isEnabled()) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-};
 
 TEST(BraunigerWindows, ShowTheirControlsAndTheInstructions) {
     Window_Shell shell;
@@ -166,11 +107,19 @@ TEST(BraunigerWindows, TheMainMenuEntriesOpenThemInTheInstrumentColour) {
     Register_Brauniger_Windows(s.host);
     s.Start();
     const std::tuple<const char*, const char*, Long> entries[] = {
-        {"mnuCOMPEO", "Compeo", 0xC0E0FF}, {"mnuCompetino", "Competino", 0xC0F0EE}};
+        {"mnuCOMPEO", "Compeo", 0xC0E0FF},
+        {"mnuCompetino", "Competino", 0xC0F0EE},
+        {"mnuGalileo", "Galileo", 0xCEE0FF}};
     for (const auto& [entry, window, colour] : entries) {
         s.Click(entry);
         EXPECT_TRUE(qobject_cast<Brauniger_Window*>(s.host.Window(window))) << window;
         EXPECT_EQ(s.state.Instrument_Colour, colour);
+    }
+    for (const auto& [entry, window] :
+         {std::pair{"mnuTRKONLY", "Competino2"}, std::pair{"mnuCOMPEOTRK", "Compeo2"}}) {
+        s.Click(entry);
+        EXPECT_TRUE(s.host.Window(window)) << window;
+        EXPECT_TRUE(s.host.Window(window)->inherits("qv::brauniger::Brauniger_Track_Window"));
     }
 }
 

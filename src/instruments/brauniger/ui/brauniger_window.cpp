@@ -116,21 +116,21 @@ std::vector<std::string> Instruction_Lines(const Window_Texts& t) {
             " make sure you do not reach the 200 waypoints limit"};
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* tip) {
+} // namespace
+
+QPushButton* Named_Button(QWidget* parent, const char* name, const char* caption, const char* tip) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(name);
     b->setToolTip(QString::fromLatin1(tip));
     return b;
 }
 
-QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, const char* tip = "") {
+QGroupBox* Named_Frame(QWidget* parent, const char* name, const char* caption, const char* tip) {
     auto* f = new QGroupBox(QString::fromLatin1(caption), parent);
     f->setObjectName(name);
     f->setToolTip(QString::fromLatin1(tip));
     return f;
 }
-
-} // namespace
 
 Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Model& model,
                                    Port_Factory ports, QWidget* parent)
@@ -141,10 +141,10 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
     Set_Back_Colour(this, 0xC0C0FF);
 
     auto* layout = new QVBoxLayout(this);
-    QGroupBox* srint = Frame(this, "Srint", t.Srint, t.Srint_Tip);
+    QGroupBox* srint = Named_Frame(this, "Srint", t.Srint, t.Srint_Tip);
     auto* frames = new QHBoxLayout(srint);
 
-    QGroupBox* frmser = Frame(srint, "frmser", "Serial Port", t.Frmser_Tip);
+    QGroupBox* frmser = Named_Frame(srint, "frmser", "Serial Port", t.Frmser_Tip);
     auto* ser = new QVBoxLayout(frmser);
     serialport_ = new QLineEdit("1", frmser);
     serialport_->setObjectName("serialport");
@@ -153,21 +153,22 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
     ser->addStretch();
     frames->addWidget(frmser);
 
-    QGroupBox* frmsend = Frame(srint, "frmsend", t.Frmsend);
+    QGroupBox* frmsend = Named_Frame(srint, "frmsend", t.Frmsend);
     auto* send = new QVBoxLayout(frmsend);
-    QPushButton* cofast = Button(frmsend, "cofast", "Compatible", t.Cofast_Tip);
-    QPushButton* gafast = Button(frmsend, "gafast", "COMPEO", "use Brauniger waypoint Format ");
-    QPushButton* crpilid = Button(frmsend, "crpilid", "Create a Pilot ID ", t.Crpilid_Tip);
+    QPushButton* cofast = Named_Button(frmsend, "cofast", "Compatible", t.Cofast_Tip);
+    QPushButton* gafast =
+        Named_Button(frmsend, "gafast", "COMPEO", "use Brauniger waypoint Format ");
+    QPushButton* crpilid = Named_Button(frmsend, "crpilid", "Create a Pilot ID ", t.Crpilid_Tip);
     for (QPushButton* b : {cofast, gafast, crpilid})
         send->addWidget(b);
     frames->addWidget(frmsend);
 
-    QGroupBox* frmreq = Frame(srint, "frmreq", t.Frmreq);
+    QGroupBox* frmreq = Named_Frame(srint, "frmreq", t.Frmreq);
     auto* req = new QVBoxLayout(frmreq);
-    QPushButton* score = Button(frmreq, "NewScore", "Score", t.NewScore_Tip);
-    QPushButton* pbrsnp = Button(frmreq, "pbrsnp", "Request Serial Number", t.Pbrsnp_Tip);
-    QPushButton* reqwpt = Button(frmreq, "reqwpt", "Request Waypoint List", t.Reqwpt_Tip);
-    QPushButton* reqrte = Button(frmreq, "reqrte", "Request Route", t.Reqrte_Tip);
+    QPushButton* score = Named_Button(frmreq, "NewScore", "Score", t.NewScore_Tip);
+    QPushButton* pbrsnp = Named_Button(frmreq, "pbrsnp", "Request Serial Number", t.Pbrsnp_Tip);
+    QPushButton* reqwpt = Named_Button(frmreq, "reqwpt", "Request Waypoint List", t.Reqwpt_Tip);
+    QPushButton* reqrte = Named_Button(frmreq, "reqrte", "Request Route", t.Reqrte_Tip);
     reqrte->setEnabled(false);
     for (QPushButton* b : {score, pbrsnp, reqwpt, reqrte})
         req->addWidget(b);
@@ -182,7 +183,7 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
     List1_->setObjectName("List1");
     layout->addWidget(List1_, 1);
     list_.Bind(List1_);
-    QPushButton* saveset = Button(this, "saveset", t.Saveset, "");
+    QPushButton* saveset = Named_Button(this, "saveset", t.Saveset, "");
     layout->addWidget(saveset);
     resize(640, 520);
 
@@ -195,7 +196,16 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
     connect(reqwpt, &QPushButton::clicked, this, [this] { reqwpt_Click(); });
     connect(saveset, &QPushButton::clicked, this, [this] { saveset_Click(); });
     connect(serialport_, &QLineEdit::textChanged, this, [this] { serialport_Change(); });
+    Bind_Seams();
+}
 
+Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Model& model,
+                                   Port_Factory ports, Own_Layout, QWidget* parent)
+    : QWidget(parent), context_(context), model_(model), ports_(std::move(ports)) {
+    Bind_Seams();
+}
+
+void Brauniger_Window::Bind_Seams() {
     if (context_.services.prompter)
         job_prompter_ = std::make_unique<Gui_Thread_Prompter>(*context_.services.prompter);
     job_list_ = std::make_unique<Gui_Thread_Message_List>(list_);
@@ -205,10 +215,14 @@ Brauniger_Window::~Brauniger_Window() {
     Wait();
 }
 
+std::vector<Device_Setting> Brauniger_Settings_Keys(const Brauniger_Model& m, Integer port,
+                                                    Long buffer) {
+    return {{std::string(m.Port_Key), std::string(m.Port_Line), port},
+            {std::string(m.Buffer_Key), std::string(m.Buffer_Line), buffer}};
+}
+
 static std::vector<Device_Setting> Settings_Keys(const Brauniger_Window& w) {
-    const Brauniger_Model& m = w.Model();
-    return {{std::string(m.Port_Key), std::string(m.Port_Line), w.Port_Number},
-            {std::string(m.Buffer_Key), std::string(m.Buffer_Line), w.Buffer_Size}};
+    return Brauniger_Settings_Keys(w.Model(), w.Port_Number, w.Buffer_Size);
 }
 
 void Brauniger_Window::Form_Load() {
@@ -258,7 +272,7 @@ void Brauniger_Window::Wait() {
 void Brauniger_Window::Set_Buttons(bool enabled) {
     for (QPushButton* b : buttons_)
         b->setEnabled(enabled);
-    serialport_->setEnabled(enabled);
+    if (serialport_) serialport_->setEnabled(enabled);
 }
 
 void Brauniger_Window::Run(std::function<void(Brauniger_Link&)> work, std::function<void()> done,
@@ -283,6 +297,7 @@ void Brauniger_Window::Run(std::function<void(Brauniger_Link&)> work, std::funct
     const Integer number = Port_Number;
     const std::string device = Comm_Port_Device(context_.state.Program_Ini_File, number);
     const Long buffer = Buffer_Size;
+    const double pause = Pause_Seconds;
     const Brauniger_Model* model = &model_;
     Port_Factory ports = ports_;
     job_ = std::make_unique<Serial_Job>([=, work = std::move(work)] {
@@ -291,6 +306,7 @@ void Brauniger_Window::Run(std::function<void(Brauniger_Link&)> work, std::funct
         link.Port_Number = number;
         link.Device = device;
         link.Buffer_Size = buffer;
+        link.Pause_Seconds = pause;
         work(link);
         link.Close_Brauniger_Port();
     });
@@ -391,7 +407,12 @@ void Brauniger_Window::Send_Pilot_Id_Waypoint() {
     const std::string sentence = Pilot_ID_Waypoint_Sentence(*wp, context_.state.Comp_ID);
     list_.Add(sentence);
     auto sent = std::make_shared<bool>(false);
-    Run([=](Brauniger_Link& link) { *sent = Send_Pilot_ID_Sentence(link, sentence); },
+    const bool pause_after = Pause_After_Pilot_Id;
+    Run(
+        [=](Brauniger_Link& link) {
+            *sent = Send_Pilot_ID_Sentence(link, sentence);
+            if (pause_after) link.Wait_One_Second();
+        },
         [this, sent] {
             if (*sent)
                 Log_Pilot_ID_Upload(context_.state, context_.services, model_.Upload_Source,

@@ -9,6 +9,7 @@
 #include "core/ui/qt_seams.h"
 #include "core/ui/window_host.h"
 #include "instruments/brauniger/brauniger_link.h"
+#include "instruments/serial/device_settings.h"
 #include "instruments/serial/serial_job.h"
 
 #include <QWidget>
@@ -16,12 +17,23 @@
 #include <functional>
 #include <memory>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 namespace qv::brauniger {
+
+// The port and buffer keys of the model's settings section, with these
+// values as the defaults of a read.
+std::vector<Device_Setting> Brauniger_Settings_Keys(const Brauniger_Model& model, Integer port,
+                                                    Long buffer);
+
+// A button and a frame with their control names, captions and tool tips.
+QPushButton* Named_Button(QWidget* parent, const char* name, const char* caption, const char* tip);
+QGroupBox* Named_Frame(QWidget* parent, const char* name, const char* caption,
+                       const char* tip = "");
 
 // Makes the port a transfer uses, on the transfer's own thread.
 using Port_Factory = std::function<std::unique_ptr<Comm_Port>()>;
@@ -47,13 +59,20 @@ class Brauniger_Window : public QWidget {
     Integer Port_Number = 0;
     Long Buffer_Size = 0;
     Integer Find_Mode = 0;
+    // The length of every pause of the window's transfers.
+    double Pause_Seconds = 1.0;
     const Brauniger_Model& Model() const { return model_; }
 
   protected:
+    struct Own_Layout {};
+    // For a window that lays out its own controls: it sets serialport_,
+    // Label1_, List1_ and buttons_, and binds list_ to List1_.
+    Brauniger_Window(Window_Context& context, const Brauniger_Model& model, Port_Factory ports,
+                     Own_Layout, QWidget* parent);
+
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-  private:
     void reqwpt_Click();
     void pbrsnp_Click();
     void cofast_Click();
@@ -71,6 +90,7 @@ class Brauniger_Window : public QWidget {
     void Run(std::function<void(Brauniger_Link&)> work, std::function<void()> done,
              bool wait = false);
     void Set_Buttons(bool enabled);
+    void Bind_Seams();
 
     Window_Context& context_;
     const Brauniger_Model& model_;
@@ -84,6 +104,8 @@ class Brauniger_Window : public QWidget {
     std::unique_ptr<Gui_Thread_Message_List> job_list_;
     std::unique_ptr<Serial_Job> job_;
     std::function<void()> done_;
+    // One pause more after the pilot-ID waypoint (the Galileo's).
+    bool Pause_After_Pilot_Id = false;
     // Set once the window is closing: a transfer still ends and is logged,
     // but nothing new is asked or started.
     bool closing_ = false;

@@ -1,5 +1,7 @@
 #include "brauniger_windows.h"
 
+#include "brauniger_track_window.h"
+#include "galileo_window.h"
 #include "instruments/serial/qt_serial_port.h"
 
 namespace qv {
@@ -13,6 +15,21 @@ void Register_Brauniger_Windows(Qt_Window_Host& host, brauniger::Port_Factory po
     });
     host.Register_Window("Competino", [ports](Window_Context& c, int) -> QWidget* {
         auto* w = new brauniger::Competino(c, ports);
+        w->Form_Load();
+        return w;
+    });
+    host.Register_Window("Galileo", [ports](Window_Context& c, int) -> QWidget* {
+        auto* w = new brauniger::Galileo(c, ports);
+        w->Form_Load();
+        return w;
+    });
+    host.Register_Window("Compeo2", [ports](Window_Context& c, int) -> QWidget* {
+        auto* w = new brauniger::Compeo2(c, ports);
+        w->Form_Load();
+        return w;
+    });
+    host.Register_Window("Competino2", [ports](Window_Context& c, int) -> QWidget* {
+        auto* w = new brauniger::Competino2(c, ports);
         w->Form_Load();
         return w;
     });
