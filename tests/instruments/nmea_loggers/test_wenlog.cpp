@@ -1,0 +1,246 @@
+// The WenLog window against a simulated WenLog: the IGC download (whole,
+// with pauses, cut off, silent), the H records that set the pilot and the
+// time zone, the "$PWEN" commands, the mode and time-zone boxes, the IGC
+// file built from the binary download's fixes, and one IGC download end to
+// end over a pseudo-terminal.
+#include "core/files.h"
+#include "core/text.h"
+#include "formats/igc_reader.h"
+#include "logger_window_fixture.h"
+#include "support/igc_logger_simulator.h"
+#include "support/pty_instrument.h"
+
+#include <QLineEdit>
+
+namespace qv {
+namespace {
+
+using test::Has_Line_In;
+using test::IGC_Logger_Simulator;
+using test::Logger_Windows;
+
+constexpr const char* Flight = "AXXX001 WENLOG\r\n"
+                               "HFDTE150605\r\n"
+                               "HFCID00042\r\n"
+                               "HFTZN+02\r\n"
+                               "B1405092544797S02811030EA0152301523\r\n"
+                               "B1405102544800S02811040EA0152401524\r\n"
+                               "B1405112544810S02811050EA0152501525\r\n"
+                               "G0123456789ABCDEF\r\n"
+                               "LXXX after the security record\r\n";
+
+struct Rig {
+    IGC_Logger_Simulator sim{IGC_Logger_Simulator::Kind::WenLog};
+    Logger_Windows w{sim, true};
+    Rig() {
+        sim.Flight = Flight;
+        w.state.Time_Zone = 0;
+        w.Open("WenLog");
+    }
+    std::string Work(const char* name) {
+        return Read_File(w.state.Work_Directory + "/" + name).value_or("<none>");
+    }
+    std::vector<std::string> Lines() { return w.Lines("WenLog"); }
+};
+
+std::string Track_Of(const std::string& igc) {
+    std::string track;
+    Convert_IGC_Text_To_Track(igc, track);
+    return track;
+}
+
+TEST(WenLogIGC, WholeFlightIsWrittenFiledAndCopied) {
+    // A pause inside a line, shorter than the logger's byte timeout, is
+    // waited out: the line is not cut there.
+    for (const std::size_t pause_at : {std::string::npos, std::size_t{60}}) {
+        Rig r;
+        r.sim.Pause_At = pause_at;
+        r.sim.Pause_Us = 2'000'000;
+        r.w.Click("WenLog", "IGC");
+        EXPECT_EQ(r.Work("wenlog.igc"), Flight);
+        EXPECT_EQ(r.Work("wenlog.csv"), Track_Of(Flight));
+        EXPECT_EQ(r.w.state.Current_Pilot.Pilot_Number, 42);
+        EXPECT_EQ(r.w.state.Time_Zone, 2);
+        EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/PILOTDATA/00042TRK.csv"),
+                  Track_Of(Flight));
+        EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/IGC/42TASK1.IGC"), Flight);
+        const auto lines = r.Lines();
+        for (const char* l : {" G done", " Found Pilot Number 42", " Found Timezone offset 2", "9"})
+            EXPECT_TRUE(Has_Line_In(lines, l)) << l;
+        ASSERT_FALSE(r.sim.Commands.empty());
+        EXPECT_EQ(r.sim.Commands.back(), "$PBRIGC,*");
+        EXPECT_EQ(r.sim.Command_Bauds.back(), 57600);
+        EXPECT_EQ(r.sim.Pmlr.Commands.back(), "$PMLR,06,00,02A9");
+        for (const auto& e : r.sim.Host_Errors)
+            ADD_FAILURE() << e;
+    }
+}
+
+TEST(WenLogIGC, AFlightCutOffIsReportedAndNotFiled) {
+    Rig r;
+    r.sim.Stop_At = std::string(Flight).find("B140510") + 10;
+    r.w.prompter.Answer_Message(Answer::OK);
+    r.w.Click("WenLog", "IGC");
+    const std::string flight(Flight);
+    EXPECT_EQ(r.Work("wenlog.igc"), flight.substr(0, flight.find("B140510")));
+    EXPECT_FALSE(std::filesystem::exists(r.w.state.Task_Directory + "/PILOTDATA/00042TRK.csv"));
+    EXPECT_FALSE(std::filesystem::exists(r.w.state.Task_Directory + "/IGC/42TASK1.IGC"));
+    ASSERT_EQ(r.w.prompter.Texts().size(), 1u);
+    EXPECT_NE(
+        r.w.prompter.Texts()[0].find("did not arrive whole (the logger stopped inside line 6)"),
+        std::string::npos);
+}
+
+TEST(WenLogIGC, ASilentLoggerListsTheProblemLines) {
+    Rig r;
+    r.sim.Silent = true;
+    r.w.Click("WenLog", "IGC");
+    const auto lines = r.Lines();
+    for (const char* l : {" Problem  establishing a communication ", " Is the Logger switched on?",
+                          " Is the COM1 Port correct ?", "0"})
+        EXPECT_TRUE(Has_Line_In(lines, l)) << l;
+    EXPECT_TRUE(std::filesystem::is_empty(r.w.state.Task_Directory + "/PILOTDATA"));
+}
+
+TEST(WenLogIGC, TimeZoneLineTakesOnlyAnOffsetACompetitionCanHave) {
+    const struct {
+        const char* line;
+        Integer zone;
+    } cases[] = {{"HFTZN+02", 2}, {"HFTZN -5 ", -5}, {"HFTZNUTC", 7}, {"HFTZN+20", 7}};
+    for (const auto& c : cases) {
+        Rig r;
+        r.w.state.Time_Zone = 7;
+        r.w.state.Task_Loaded = False_Flag;
+        r.sim.Flight = std::string("HFDTE150605\r\n") + c.line + "\r\nG00\r\n";
+        r.w.Click("WenLog", "IGC");
+        EXPECT_EQ(r.w.state.Time_Zone, c.zone) << c.line;
+        EXPECT_TRUE(Has_Line_In(r.Lines(), " Found Timezone offset " + std::to_string(c.zone)));
+    }
+}
+
+TEST(WenLogCommands, TimeZoneStoreAndGet) {
+    for (const auto& [zone, sent] :
+         {std::pair{0, "$PWEN,SETTMZ,+00,*"}, std::pair{-5, "$PWEN,SETTMZ,-05,*"},
+          std::pair{10, "$PWEN,SETTMZ,+10,*"}}) {
+        Rig r;
+        r.w.state.Time_Zone = zone;
+        r.w.Click("WenLog", "StoreGMT");
+        EXPECT_EQ(r.sim.Commands, std::vector<std::string>{sent});
+        EXPECT_TRUE(r.sim.Host_Errors.empty());
+    }
+    Rig r;
+    r.sim.Time_Zone_Text = "+03";
+    r.w.Click("WenLog", "GetTMZ");
+    EXPECT_EQ(r.w.state.Time_Zone, 3);
+    EXPECT_EQ(r.w.Control<QLineEdit>("WenLog", "Text2")->text(), "0"); // keeps its text
+    r.sim.Time_Zone_Text = "XX";
+    r.w.Click("WenLog", "GetTMZ");
+    EXPECT_EQ(r.w.state.Time_Zone, 3);
+}
+
+TEST(WenLogCommands, PilotNumberQueryAndPut) {
+    Rig r;
+    r.w.Click("WenLog", "QueryPilNr");
+    EXPECT_EQ(r.w.state.Current_Pilot.Pilot_Number, 42);
+    EXPECT_TRUE(Has_Line_In(r.Lines(), "Pilot Number is 42"));
+
+    // Put is confirmed by reading the number back.
+    r.w.prompter.Answer_Message(Answer::Yes)
+        .Answer_Input("1234567")
+        .Answer_Input("smith")
+        .Answer_Message(Answer::OK);
+    r.w.Click("WenLog", "PutPilNr");
+    EXPECT_EQ(r.sim.Pilot_Number, 12345);
+    EXPECT_EQ(r.w.state.Current_Pilot.Pilot_Name, Fixed("SMITH", 20));
+    EXPECT_TRUE(Has_Line_In(r.sim.Commands, "$PWEN,SETPNR,12345,*"));
+    EXPECT_EQ(r.w.prompter.Texts().back(), "Pilot Number set and Track memory erased");
+
+    // A logger that keeps its old number is not reported as set.
+    r.sim.Ignore_Pilot = true;
+    r.w.prompter.Answer_Message(Answer::Yes)
+        .Answer_Input("123")
+        .Answer_Input("x")
+        .Answer_Message(Answer::OK);
+    r.w.Click("WenLog", "PutPilNr");
+    EXPECT_TRUE(Has_Line_In(r.sim.Commands, "$PWEN,SETPNR,00123,*"));
+    EXPECT_NE(r.w.prompter.Texts().back().find("did not confirm pilot number 123"),
+              std::string::npos);
+
+    // An empty answer sends nothing.
+    const auto sent = r.sim.Commands.size();
+    r.w.prompter.Answer_Message(Answer::Yes).Answer_Input("");
+    r.w.Click("WenLog", "PutPilNr");
+    EXPECT_EQ(r.sim.Commands.size(), sent);
+}
+
+TEST(WenLogWindow, OpeningModesAndTimeZoneBox) {
+    IGC_Logger_Simulator sim{IGC_Logger_Simulator::Kind::WenLog};
+    Logger_Windows w{sim, true};
+    w.state.Current_Pilot.Pilot_Number = 9;
+    w.state.Time_Zone = -3;
+    w.Open("WenLog");
+    EXPECT_EQ(w.state.Current_Pilot.Pilot_Number, 0);
+    auto* zone = w.Control<QLineEdit>("WenLog", "Text2");
+    EXPECT_EQ(zone->text(), "-3");
+    zone->setText("20"); // no competition's offset
+    EXPECT_EQ(w.state.Time_Zone, -3);
+    zone->setText("4");
+    EXPECT_EQ(w.state.Time_Zone, 4);
+
+    auto control = [&](const char* name) { return w.Control<QAbstractButton>("WenLog", name); };
+    control("baud192")->click();
+    control("MLRopt")->click();
+    for (const char* name : {"rcvid", "sendid", "eraseflash", "baud48", "baud576"})
+        EXPECT_FALSE(control(name)->isEnabled()) << name;
+    EXPECT_TRUE(control("Baud384")->isChecked());
+    // Commands leave the MLR mode's buttons as the mode has them.
+    w.Click("WenLog", "StoreGMT");
+    EXPECT_FALSE(control("rcvid")->isEnabled());
+    control("LOGITopt")->click();
+    for (const char* name : {"rcvid", "sendid", "eraseflash", "baud48", "baud576"})
+        EXPECT_TRUE(control(name)->isEnabled()) << name;
+    EXPECT_TRUE(control("Baud384")->isChecked());
+}
+
+TEST(WenLogBinary, IGCFileFromTheFixesInUTC) {
+    Rig r;
+    r.w.state.Time_Zone = 2; // the IGC file stays in UTC
+    r.w.prompter.Answer_Input("17").Answer_Input("PILOT");
+    using test::Sim_Raw;
+    const int32_t t = 802879509; // 2005-06-15 14:05:09 UTC since 1980-01-06
+    r.sim.Pmlr.Fixes = {{1, t, Sim_Raw(-25.7466203), Sim_Raw(28.1838417), 15230, 1},
+                        {2, t + 1, Sim_Raw(-25.7466203), Sim_Raw(28.1838417), 0, 0},
+                        {3, t + 86402, Sim_Raw(-25.25123), Sim_Raw(-0.4567), 1000, 1}};
+    r.w.Click("WenLog", "down");
+    EXPECT_EQ(r.Work("WenLog.igc"),
+              Read_File(std::string(QV_TEST_DATA) + "/nmea_loggers/wenlog_binary.igc"));
+    const std::string track = r.Work("WenLog.csv");
+    EXPECT_EQ(std::count(track.begin(), track.end(), '\n'), 3);
+    EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/PILOTDATA/00017TRK.csv"), track);
+    EXPECT_EQ(r.sim.Pmlr.Transfer_Bauds, std::vector<int>{38400});
+}
+
+TEST(WenLogPty, IGCDownloadEndToEnd) {
+    IGC_Logger_Simulator sim{IGC_Logger_Simulator::Kind::WenLog};
+    test::Pty_Instrument pty(sim, 4800);
+    if (pty.Device().empty()) GTEST_SKIP() << "no pseudo-terminal";
+    pty.Follow_Line_Speed = true;
+    sim.Flight = Flight;
+    pty.Start();
+    Logger_Windows w(sim, false, pty.Device());
+    w.Open("WenLog");
+    w.Click("WenLog", "IGC");
+    pty.Stop();
+    for (const auto& e : sim.Host_Errors)
+        ADD_FAILURE() << e;
+    EXPECT_EQ(sim.Command_Bauds, std::vector<int>{57600});
+    EXPECT_EQ(Read_File(w.state.Work_Directory + "/wenlog.igc"), Flight);
+    EXPECT_EQ(Read_File(w.state.Task_Directory + "/PILOTDATA/00042TRK.csv"), Track_Of(Flight));
+}
+
+} // namespace
+} // namespace qv
+
+int main(int argc, char** argv) {
+    return qv::test::Run_Qt_Tests(argc, argv);
+}
