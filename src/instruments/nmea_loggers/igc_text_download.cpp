@@ -42,7 +42,12 @@ IGC_Track_Builder::Kind IGC_Track_Builder::Add_Line(std::string_view line, std::
     if (line.empty()) return Kind::Other;
     switch (line[0]) {
     case 'A':
-        if (segments_ == Segments::At_A_Record) new_segment_ = 1;
+        if (segments_ == Segments::At_A_Record) {
+            // A new flight: its fixes start a segment and keep the last
+            // date, but not the last flight's passage of midnight.
+            new_segment_ = 1;
+            clock_.Set_Date(date_offset_);
+        }
         return Kind::Other;
     case 'H': {
         Long offset = 0;
@@ -50,6 +55,7 @@ IGC_Track_Builder::Kind IGC_Track_Builder::Add_Line(std::string_view line, std::
         if (date == IGC_Date_Line::Not_A_Date) return Kind::Other;
         if (segments_ == Segments::At_Date) new_segment_ = 1;
         if (date == IGC_Date_Line::Bad_Date) return Kind::Bad_Date;
+        date_offset_ = offset;
         clock_.Set_Date(offset);
         return Kind::Date;
     }

@@ -58,6 +58,7 @@ class IGC_Track_Builder {
     IGC_Fix_Clock clock_;
     IGC_B_Fix b_;
     Track_Line last_;
+    Long date_offset_ = 0;
     Long fixes_ = 0;
     int new_segment_ = 1;
 };
