@@ -137,6 +137,70 @@ std::string Wenlog_IGC_File(const Program_State& state) {
     return Join(state.Work_Directory, "wenlog.igc");
 }
 
+namespace {
+
+struct Binary_Track {
+    std::string Text;
+    Integer Fixes = 0;
+    bool Broken = false; // a transfer stopped between its DEBUT and FIN
+};
+
+// Every track the logger holds, one DEBUT-to-FIN transfer each, into one
+// track file in the order sent. Data frames are read by their entry count,
+// so a CR LF inside a fix does not cut a frame short.
+Binary_Track Download_Wenlog_Track(Logger_Job& job, Integer time_zone) {
+    Binary_Track t;
+    job.link.Close_Logger_Port();
+    if (!job.link.Open_Logger_Port(4800)) return t;
+    const int baud = static_cast<int>(job.settings.Baud);
+    if (const auto command = pmlr::Track_Command(baud)) {
+        job.link.Send(*command);
+        job.list.Add("Using " + std::string(*command));
+        if (!job.link.Open_Logger_Port(baud)) return t;
+    }
+    pmlr::Frame frame = job.link.Read_Pmlr_Frame(pmlr::Fix_Size);
+    while (frame.Ok() && frame.Length() == pmlr::Debut_Length) {
+        job.list.Add("Found a DEBUT ? " + frame.Text(5, 5));
+        job.list.Add("Debut ");
+        while (true) {
+            frame = job.link.Read_Pmlr_Frame(pmlr::Fix_Size);
+            if (!frame.Ok()) {
+                job.list.Add(" Not a complete sentence ");
+                t.Broken = true;
+                return t;
+            }
+            if (frame.Text(5, 3) == "FIN") {
+                job.list.Add("found Fin ");
+                job.list.Add(" FIN ");
+                break;
+            }
+            if (frame.Length() == pmlr::Fin_Length) break;
+            const int type = frame.Type();
+            if (type == 'D') {
+                job.list.Add("Debut ");
+            } else if (type != 0) {
+                job.list.Add(" ooops, something unknown ");
+                job.list.Add(Format_Long(type));
+            } else {
+                for (int i = 0; i < frame.Entries(); ++i) {
+                    const pmlr::Pmlr_Fix fix = pmlr::Decode_Pmlr_Fix(
+                        std::string_view(frame.Bytes).substr(6 + i * pmlr::Fix_Size), time_zone);
+                    job.link.Status(pmlr::Fix_List_Line(fix));
+                    job.list.Add(pmlr::Fix_List_Line(fix));
+                    Append_Track_Line(t.Text, pmlr::Pmlr_Track_Line(fix));
+                    // The pilot-file store takes the count in 16 bits.
+                    if (t.Fixes < INT16_MAX) ++t.Fixes;
+                }
+            }
+        }
+        frame = job.link.Read_Pmlr_Frame(pmlr::Fix_Size);
+    }
+    job.list.Add(" No more DEBUT, done ");
+    return t;
+}
+
+} // namespace
+
 void Wenlog_Binary_Download(Logger_Job& job) {
     job.list.Clear();
     std::string track_path, igc_path;
@@ -148,18 +212,17 @@ void Wenlog_Binary_Download(Logger_Job& job) {
     });
     Write_File_Atomic(track_path, "");
     Write_File_Atomic(igc_path, Wenlog_IGC_Header());
-    const pmlr::Track_Download d = job.link.Download_Pmlr_Track(job.settings.Baud, time_zone);
+    const Binary_Track d = Download_Wenlog_Track(job, time_zone);
     job.list.Add(" and end of xfer ");
     job.link.Close_Logger_Port();
-    Write_File_Atomic(track_path, d.Track_Text);
-    Write_File_Atomic(igc_path, Wenlog_IGC_From_Track(d.Track_Text));
-    if (d.Result == pmlr::Outcome::Incomplete) {
+    Write_File_Atomic(track_path, d.Text);
+    Write_File_Atomic(igc_path, Wenlog_IGC_From_Track(d.Text));
+    if (d.Broken) {
         const std::string text = Download_Broken_Message("WenLog", track_path);
         job.list.Add(text);
         job.prompter.Message_Box(text, Buttons::OK, " WenLog");
         return;
     }
-    if (d.Result != pmlr::Outcome::Complete) job.list.Add(" No more DEBUT, done ");
     Gui_Call([&] {
         if (!job.state.Task_Loaded) return;
         Store_Pilot_Files(job.state, job.gui, "WenLogMLR_DOWNLOAD", track_path, d.Fixes, "");

@@ -220,6 +220,70 @@ TEST(WenLogBinary, IGCFileFromTheFixesInUTC) {
     EXPECT_EQ(r.sim.Pmlr.Transfer_Bauds, std::vector<int>{38400});
 }
 
+// The exports a filed download hands on.
+struct Recording_Exports : Download_Exports {
+    std::vector<std::string> Tracks;
+    void After_Download(const std::string& track_path) override { Tracks.push_back(track_path); }
+};
+
+TEST(WenLogBinary, EveryTransferOfTheMemoryGoesIntoOneTrackThenTheExports) {
+    Rig r;
+    Recording_Exports exports;
+    r.w.services.exports = &exports;
+    r.w.prompter.Answer_Input("17").Answer_Input("PILOT");
+    // Two tracks in the memory: the second follows the first's FIN.
+    r.sim.Pmlr.Fixes = test::Sim_Track(3);
+    std::string second;
+    for (const auto& f : test::Sim_Track(2, 1, 890000000))
+        second += test::Sim_Fix_Bytes(f);
+    r.sim.Pmlr.After_Data =
+        test::Sim_Fin_Frame() + test::Sim_Debut_Frame() + test::Sim_Data_Frame(second, 2);
+    r.w.Click("WenLog", "down");
+    const std::string track = r.Work("WenLog.csv");
+    EXPECT_EQ(std::count(track.begin(), track.end(), '\n'), 5);
+    EXPECT_EQ(std::count(track.begin(), track.end(), ','), 20);
+    const auto lines = r.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), " FIN "), 2);
+    EXPECT_TRUE(Has_Line_In(lines, " No more DEBUT, done "));
+    EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/PILOTDATA/00017TRK.csv"), track);
+    EXPECT_EQ(exports.Tracks, std::vector<std::string>{r.w.state.Work_Directory + "/WenLog.csv"});
+}
+
+TEST(WenLogBinary, ATransferBrokenOffIsNotFiled) {
+    Rig r;
+    r.sim.Pmlr.Fixes = test::Sim_Track(120);
+    r.sim.Pmlr.Inject(test::Pmlr_Simulator::Fault::Stop, 1);
+    r.w.prompter.Answer_Message(Answer::OK);
+    r.w.Click("WenLog", "down");
+    EXPECT_TRUE(Has_Line_In(r.Lines(), " Not a complete sentence "));
+    EXPECT_TRUE(std::filesystem::is_empty(r.w.state.Task_Directory + "/PILOTDATA"));
+    ASSERT_EQ(r.w.prompter.Texts().size(), 1u);
+}
+
+TEST(WenLogCommands, EraseIsReportedOnlyWhenTheMemoryIsEmptyAfter) {
+    for (const bool ignore : {false, true}) {
+        Rig r;
+        r.sim.Pmlr.Fixes = test::Sim_Track(5);
+        r.sim.Pmlr.Ignore_Erase = ignore;
+        r.w.prompter.Answer_Message(Answer::Yes).Answer_Message(Answer::OK);
+        r.w.Click("WenLog", "eraseflash");
+        EXPECT_EQ(r.sim.Pmlr.Erased, !ignore);
+        const std::string said = r.w.prompter.Texts().back();
+        if (ignore) {
+            EXPECT_NE(said.find("did not confirm"), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "Track memory erased");
+        }
+    }
+}
+
+TEST(WenLogCommands, DumpListsTheLines) {
+    Rig r;
+    r.w.Click("WenLog", "dumpit");
+    EXPECT_EQ(r.sim.Commands, std::vector<std::string>{"$DUMPIT,*"});
+    EXPECT_EQ(r.Lines(), r.sim.Dump_Lines);
+}
+
 TEST(WenLogPty, IGCDownloadEndToEnd) {
     IGC_Logger_Simulator sim{IGC_Logger_Simulator::Kind::WenLog};
     test::Pty_Instrument pty(sim, 4800);
