@@ -76,6 +76,26 @@ TEST(WenLogIGC, WholeFlightIsWrittenFiledAndCopied) {
     }
 }
 
+TEST(WenLogIGC, RealFlightsConvertAsTheIGCReaderReadsThem) {
+    for (const char* name : {"times_going_back.igc", "several_fixes_per_second.igc"}) {
+        // As a logger sends them: CR LF line ends.
+        const std::string file =
+            Read_File(std::string(QV_TEST_DATA) + "/formats/" + name).value_or("");
+        ASSERT_FALSE(file.empty()) << name;
+        std::string flight;
+        for (const char c : file) {
+            if (c == '\n' && (flight.empty() || flight.back() != '\r')) flight += '\r';
+            flight += c;
+        }
+        Rig r;
+        r.w.state.Task_Loaded = False_Flag;
+        r.sim.Flight = flight;
+        r.w.Click("WenLog", "IGC");
+        EXPECT_EQ(r.Work("wenlog.igc"), flight) << name;
+        EXPECT_EQ(r.Work("wenlog.csv"), Track_Of(flight)) << name;
+    }
+}
+
 TEST(WenLogIGC, AFlightCutOffIsReportedAndNotFiled) {
     Rig r;
     r.sim.Stop_At = std::string(Flight).find("B140510") + 10;
@@ -200,6 +220,29 @@ TEST(WenLogWindow, OpeningModesAndTimeZoneBox) {
     for (const char* name : {"rcvid", "sendid", "eraseflash", "baud48", "baud576"})
         EXPECT_TRUE(control(name)->isEnabled()) << name;
     EXPECT_TRUE(control("Baud384")->isChecked());
+}
+
+TEST(WenLogWindow, NmeaMonitorRunsUntilStopOrClose) {
+    for (const bool by_close : {false, true}) {
+        Rig r;
+        auto* start = r.w.Control<QPushButton>("WenLog", "ReadNMEA");
+        auto* stop = r.w.Control<QPushButton>("WenLog", "StopNMEA");
+        EXPECT_FALSE(stop->isEnabled());
+        start->click();
+        EXPECT_TRUE(stop->isEnabled());
+        EXPECT_FALSE(start->isEnabled());
+        auto* window = qobject_cast<Logger_Window*>(r.w.host.Window("WenLog"));
+        EXPECT_TRUE(window->Transfer_Running());
+        if (by_close) {
+            window->close(); // returns once the monitor has ended
+        } else {
+            stop->click();
+            window->Wait_For_Transfer();
+            EXPECT_TRUE(start->isEnabled());
+        }
+        EXPECT_FALSE(window->Transfer_Running());
+        EXPECT_FALSE(stop->isEnabled());
+    }
 }
 
 TEST(WenLogBinary, IGCFileFromTheFixesInUTC) {

@@ -184,6 +184,18 @@ WenLog::WenLog(Window_Context& context, Logger_Port_Factory factory, QWidget* pa
     });
 }
 
+WenLog::~WenLog() {
+    // The monitor runs until told to stop: tell it before the transfer is
+    // waited for.
+    monitor_running_ = false;
+}
+
+void WenLog::closeEvent(QCloseEvent* event) {
+    monitor_running_ = false;
+    findChild<QPushButton*>("StopNMEA")->setEnabled(false);
+    Logger_Window::closeEvent(event);
+}
+
 void WenLog::Set_Mode(bool mlr) {
     mlr_ = mlr;
     Show_Mode(true);

@@ -14,7 +14,11 @@ class WenLog : public Logger_Window {
     Q_OBJECT
   public:
     WenLog(Window_Context& context, Logger_Port_Factory factory = {}, QWidget* parent = nullptr);
+    ~WenLog() override;
     void Form_Load();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void Set_Mode(bool mlr);
