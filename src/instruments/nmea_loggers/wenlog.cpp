@@ -148,7 +148,7 @@ struct Binary_Track {
 // Every track the logger holds, one DEBUT-to-FIN transfer each, into one
 // track file in the order sent. Data frames are read by their entry count,
 // so a CR LF inside a fix does not cut a frame short.
-Binary_Track Download_Wenlog_Track(Logger_Job& job, Integer time_zone) {
+Binary_Track Download_Wenlog_Track(Logger_Job& job, Integer time_zone, Wenlog_Debug& debug) {
     Binary_Track t;
     job.link.Close_Logger_Port();
     if (!job.link.Open_Logger_Port(4800)) return t;
@@ -158,12 +158,17 @@ Binary_Track Download_Wenlog_Track(Logger_Job& job, Integer time_zone) {
         job.list.Add("Using " + std::string(*command));
         if (!job.link.Open_Logger_Port(baud)) return t;
     }
-    pmlr::Frame frame = job.link.Read_Pmlr_Frame(pmlr::Fix_Size);
+    auto read = [&] {
+        pmlr::Frame f = job.link.Read_Pmlr_Frame(pmlr::Fix_Size);
+        if (debug >= 1) job.list.Add(" lenght " + Format_Long(f.Length()));
+        return f;
+    };
+    pmlr::Frame frame = read();
     while (frame.Ok() && frame.Length() == pmlr::Debut_Length) {
         job.list.Add("Found a DEBUT ? " + frame.Text(5, 5));
         job.list.Add("Debut ");
         while (true) {
-            frame = job.link.Read_Pmlr_Frame(pmlr::Fix_Size);
+            frame = read();
             if (!frame.Ok()) {
                 job.list.Add(" Not a complete sentence ");
                 t.Broken = true;
@@ -193,7 +198,7 @@ Binary_Track Download_Wenlog_Track(Logger_Job& job, Integer time_zone) {
                 }
             }
         }
-        frame = job.link.Read_Pmlr_Frame(pmlr::Fix_Size);
+        frame = read();
     }
     job.list.Add(" No more DEBUT, done ");
     return t;
@@ -201,7 +206,8 @@ Binary_Track Download_Wenlog_Track(Logger_Job& job, Integer time_zone) {
 
 } // namespace
 
-void Wenlog_Binary_Download(Logger_Job& job) {
+void Wenlog_Binary_Download(Logger_Job& job, Wenlog_Debug& debug) {
+    debug = 0;
     job.list.Clear();
     std::string track_path, igc_path;
     Integer time_zone = 0;
@@ -212,7 +218,7 @@ void Wenlog_Binary_Download(Logger_Job& job) {
     });
     Write_File_Atomic(track_path, "");
     Write_File_Atomic(igc_path, Wenlog_IGC_Header());
-    const Binary_Track d = Download_Wenlog_Track(job, time_zone);
+    const Binary_Track d = Download_Wenlog_Track(job, time_zone, debug);
     job.list.Add(" and end of xfer ");
     job.link.Close_Logger_Port();
     Write_File_Atomic(track_path, d.Text);
@@ -231,7 +237,8 @@ void Wenlog_Binary_Download(Logger_Job& job) {
     job.link.Status(" Done ");
 }
 
-Integer Wenlog_IGC_Download(Logger_Job& job) {
+Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
+    debug = 0;
     std::string track_path, igc_path;
     Integer port = 1;
     Gui_Call([&] {
@@ -262,6 +269,10 @@ Integer Wenlog_IGC_Download(Logger_Job& job) {
                 break;
             }
             const std::string& text = line.Text;
+            if (debug >= 2) {
+                job.list.Add("IGC Bytes " + Format_Long(static_cast<Long>(text.size()) + 2));
+                job.list.Add(text);
+            }
             job.link.Status(text);
             job.list.Add(text);
             igc += text + CRLF;
@@ -490,7 +501,7 @@ void Wenlog_Erase_Flash(Logger_Job& job) {
     job.link.Close_Logger_Port();
 }
 
-void Wenlog_Dump(Logger_Job& job) {
+void Wenlog_Dump(Logger_Job& job, Wenlog_Debug& debug) {
     if (Open_Session(job, 4800, false)) {
         job.list.Clear();
         Send_Checked(job, "$DUMPIT,*");
@@ -502,6 +513,9 @@ void Wenlog_Dump(Logger_Job& job) {
                 job.list.Add(line.Text);
             }
             if (line.Status != IGC_Line_Status::Line) break;
+            if (debug >= 1)
+                job.list.Add(" Bytes " + Format_Long(static_cast<Long>(line.Text.size()) + 2));
+            if (debug >= 2) job.list.Add(line.Text);
             job.link.Status(line.Text);
             job.list.Add(line.Text);
         }

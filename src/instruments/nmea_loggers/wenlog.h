@@ -10,6 +10,7 @@
 
 #include "core/track_file.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -45,12 +46,17 @@ std::string Wenlog_Binary_IGC_File(const Program_State& state);   // WenLog.igc
 std::string Wenlog_Track_File(const Program_State& state);        // wenlog.csv
 std::string Wenlog_IGC_File(const Program_State& state);          // wenlog.igc
 
+// The window's debug level (0, 1 or 2), read as the transfer goes: 1 adds
+// the length of each frame or dump line, 2 each IGC or dump line's length
+// and text. Both downloads start at 0 (the box keeps its text).
+using Wenlog_Debug = std::atomic<int>;
+
 // "Get Track" in "MLR or Log_It": the $PMLR binary download.
-void Wenlog_Binary_Download(Logger_Job& job);
+void Wenlog_Binary_Download(Logger_Job& job, Wenlog_Debug& debug);
 // "Get Track" in "IGC": the IGC download. Filed (with a loaded task) only
 // when the flight arrived whole; the received IGC file then goes into the
 // task's IGC folder. Returns the lines received.
-Integer Wenlog_IGC_Download(Logger_Job& job);
+Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug);
 void Wenlog_Get_Time_Zone(Logger_Job& job);
 void Wenlog_Store_Time_Zone(Logger_Job& job);
 void Wenlog_Query_Pilot_Number(Logger_Job& job);
@@ -58,6 +64,6 @@ void Wenlog_Put_Pilot_Number(Logger_Job& job);
 void Wenlog_Receive_ID(Logger_Job& job);
 void Wenlog_Send_ID(Logger_Job& job);
 void Wenlog_Erase_Flash(Logger_Job& job);
-void Wenlog_Dump(Logger_Job& job);
+void Wenlog_Dump(Logger_Job& job, Wenlog_Debug& debug);
 
 } // namespace qv

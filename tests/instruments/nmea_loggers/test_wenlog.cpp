@@ -320,11 +320,27 @@ TEST(WenLogCommands, EraseIsReportedOnlyWhenTheMemoryIsEmptyAfter) {
     }
 }
 
-TEST(WenLogCommands, DumpListsTheLines) {
+TEST(WenLogCommands, DumpListsTheLinesAndTheDebugLevelAddsTheirLengths) {
     Rig r;
     r.w.Click("WenLog", "dumpit");
     EXPECT_EQ(r.sim.Commands, std::vector<std::string>{"$DUMPIT,*"});
     EXPECT_EQ(r.Lines(), r.sim.Dump_Lines);
+    r.w.Control<QLineEdit>("WenLog", "idbugtxt")->setText("1");
+    r.w.Click("WenLog", "dumpit");
+    EXPECT_EQ(r.Lines(), (std::vector<std::string>{" Bytes 18", r.sim.Dump_Lines[0], " Bytes 18",
+                                                   r.sim.Dump_Lines[1]}));
+    // A download starts at level 0 again.
+    r.w.Click("WenLog", "IGC");
+    r.w.Click("WenLog", "dumpit");
+    EXPECT_EQ(r.Lines(), r.sim.Dump_Lines);
+}
+
+TEST(WenLogCommands, ReceiveIdListsTheThreeFields) {
+    Rig r;
+    r.w.Click("WenLog", "rcvid");
+    EXPECT_EQ(r.Lines(),
+              (std::vector<std::string>{"$PMLR,26,01,01,0339", "B9 is COMP01ABC",
+                                        "C10  is    42     ", "DEF19 is SN00004711FW 2.10 1"}));
 }
 
 TEST(WenLogPty, IGCDownloadEndToEnd) {

@@ -162,9 +162,16 @@ WenLog::WenLog(Window_Context& context, Logger_Port_Factory factory, QWidget* pa
         if (const auto n = Wenlog_Whole_Number(From_Q(t)); n && Wenlog_Time_Zone_Ok(*n))
             context_.state.Time_Zone = static_cast<Integer>(*n);
     });
-    connect(down, &QPushButton::clicked, this, [this] { Run_Held(Wenlog_Binary_Download); });
-    connect(igc, &QPushButton::clicked, this,
-            [this] { Run_Held([](Logger_Job& job) { Wenlog_IGC_Download(job); }); });
+    connect(debug, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (const auto n = Wenlog_Whole_Number(From_Q(t)); n && *n >= INT16_MIN && *n <= INT16_MAX)
+            debug_level_ = static_cast<int>(*n);
+    });
+    connect(down, &QPushButton::clicked, this, [this] {
+        Run_Held([this](Logger_Job& job) { Wenlog_Binary_Download(job, debug_level_); });
+    });
+    connect(igc, &QPushButton::clicked, this, [this] {
+        Run_Held([this](Logger_Job& job) { Wenlog_IGC_Download(job, debug_level_); });
+    });
     connect(rcvid, &QPushButton::clicked, this, [this] { Run_Held(Wenlog_Receive_ID); });
     connect(sendid, &QPushButton::clicked, this, [this] { Run_Held(Wenlog_Send_ID); });
     connect(erase, &QPushButton::clicked, this, [this] { Run_Held(Wenlog_Erase_Flash); });
@@ -172,7 +179,8 @@ WenLog::WenLog(Window_Context& context, Logger_Port_Factory factory, QWidget* pa
     connect(store, &QPushButton::clicked, this, [this] { Run_Held(Wenlog_Store_Time_Zone); });
     connect(query, &QPushButton::clicked, this, [this] { Run_Held(Wenlog_Query_Pilot_Number); });
     connect(put, &QPushButton::clicked, this, [this] { Run_Held(Wenlog_Put_Pilot_Number); });
-    connect(dump, &QPushButton::clicked, this, [this] { Run_Held(Wenlog_Dump); });
+    connect(dump, &QPushButton::clicked, this,
+            [this] { Run_Held([this](Logger_Job& job) { Wenlog_Dump(job, debug_level_); }); });
     connect(start, &QPushButton::clicked, this, [this] { Start_Monitor(); });
     connect(stop, &QPushButton::clicked, this, [this, start, stop] {
         monitor_running_ = false;

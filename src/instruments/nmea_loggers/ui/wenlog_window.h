@@ -29,6 +29,7 @@ class WenLog : public Logger_Window {
 
     QLabel* Label4_ = nullptr;
     std::atomic<bool> monitor_running_{false};
+    std::atomic<int> debug_level_{0};
     bool mlr_ = false;
 };
 
