@@ -47,7 +47,8 @@ class Unpaused_Clock : public Clock {
 struct Logger_Windows {
     // fake: transfers on the fake port; otherwise the Qt serial port on the
     // device qv.ini's [SERIAL] COM1 names.
-    Logger_Windows(Pmlr_Simulator& sim, bool fake, const std::string& device = "") : sim(sim) {
+    Logger_Windows(Simulated_Instrument& sim, bool fake, const std::string& device = "")
+        : sim(sim) {
         namespace fs = std::filesystem;
         services.clock = fake ? static_cast<Clock*>(&clock) : &real_clock;
         services.host = &host;
@@ -94,7 +95,7 @@ struct Logger_Windows {
         return lines;
     }
 
-    Pmlr_Simulator& sim;
+    Simulated_Instrument& sim;
     Temp_Dir dir;
     Program_State state;
     Scripted_Prompter prompter;

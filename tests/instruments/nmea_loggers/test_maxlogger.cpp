@@ -1,0 +1,170 @@
+// The MaxLogger window against a simulated MaxLogger: opening (the
+// competition's time zone stays), Activate and Deactivate, the IGC download
+// at the chosen speed into the received, per-flight and track files, a
+// flight paused or cut off, an "S" line, the erase confirmation, and one
+// download end to end over a pseudo-terminal.
+#include "core/files.h"
+#include "logger_window_fixture.h"
+#include "support/igc_logger_simulator.h"
+#include "support/pty_instrument.h"
+
+#include <QLineEdit>
+
+namespace qv {
+namespace {
+
+using test::Has_Line_In;
+using test::IGC_Logger_Simulator;
+using test::Logger_Windows;
+
+// Two flights; the first crosses midnight UTC.
+constexpr const char* Flight1 = "AMXL0001\r\n"
+                                "HFDTE150605\r\n"
+                                "B2359595128941N01307742EA000000112100\r\n"
+                                "B0000015128950N01307750EA001000112200\r\n";
+constexpr const char* Flight2 = "AMXL0002\r\n"
+                                "B1122335128941N01307742EA000000112100\r\n"
+                                "G0123456789\r\n";
+
+struct Rig {
+    IGC_Logger_Simulator sim{IGC_Logger_Simulator::Kind::MaxLogger};
+    Logger_Windows w{sim, true};
+    explicit Rig(Integer time_zone = 5) {
+        sim.Flight = std::string(Flight1) + Flight2;
+        w.state.Time_Zone = time_zone;
+        w.Open("MaxLogger");
+    }
+    QAbstractButton* Button(const char* name) {
+        return w.Control<QAbstractButton>("MaxLogger", name);
+    }
+    void Activate() { w.Click("MaxLogger", "Activate"); }
+    std::string Work(const char* name) {
+        return Read_File(w.state.Work_Directory + "/" + name).value_or("<none>");
+    }
+};
+
+TEST(MaxLoggerWindow, OpeningKeepsTheTimeZoneAndActivateUnlocksTheDownload) {
+    Rig r(-3);
+    EXPECT_EQ(r.w.state.Time_Zone, -3);
+    EXPECT_EQ(r.w.Control<QLineEdit>("MaxLogger", "Text2")->text(), "-3");
+    EXPECT_FALSE(r.Button("trkdownload")->isEnabled());
+    EXPECT_FALSE(r.Button("eraseflash")->isEnabled());
+    r.Activate();
+    EXPECT_TRUE(r.sim.On);
+    EXPECT_TRUE(r.Button("trkdownload")->isEnabled());
+    EXPECT_TRUE(r.Button("eraseflash")->isEnabled());
+    EXPECT_EQ(r.w.host.Window("MaxLogger")->windowTitle(),
+              " MaxLogger activated for Track Download");
+    r.w.Click("MaxLogger", "deact");
+    EXPECT_FALSE(r.sim.On);
+    EXPECT_FALSE(r.Button("trkdownload")->isEnabled());
+}
+
+TEST(MaxLoggerDownload, FlightsToFilesWithTheBaudSwitch) {
+    // A pause inside a line, shorter than the byte timeout, is waited out.
+    for (const std::size_t pause_at : {std::string::npos, std::size_t{30}}) {
+        Rig r;
+        r.sim.Pause_At = pause_at;
+        r.sim.Pause_Us = 2'500'000;
+        r.Button("baud192")->click();
+        r.Activate();
+        r.w.prompter.Answer_Input("7").Answer_Input("PILOT");
+        r.w.Click("MaxLogger", "trkdownload");
+        for (const auto& e : r.sim.Host_Errors)
+            ADD_FAILURE() << e;
+        EXPECT_EQ(r.sim.Transfer_Baud, 19200);
+        EXPECT_EQ(r.sim.Commands,
+                  (std::vector<std::string>{"$PMXL,ON", "$PMXL,IGC,2", "$PMXL,OFF"}));
+        EXPECT_EQ(r.Work("maxlogger.igc"), std::string(Flight1) + Flight2);
+        EXPECT_EQ(r.Work("AMXL01.igc"), Flight1);
+        EXPECT_EQ(r.Work("AMXL02.igc"), Flight2);
+        // 2005-06-15 is 5645 days after 1989-12-31; the second fix is past
+        // midnight, on the next day; the second flight, without a date line
+        // of its own, keeps the date but not the first one's midnight.
+        const Long day = 5645 * 86400;
+        EXPECT_EQ(r.Work("maxlogger.csv"),
+                  "51.48235,13.1290333333333," + std::to_string(day + 86399) + ",1,0\r\n" +
+                      "51.4825,13.1291666666667," + std::to_string(day + 86401) + ",0,100\r\n" +
+                      "51.48235,13.1290333333333," + std::to_string(day + 40953) + ",1,0\r\n");
+        EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/PILOTDATA/00007TRK.csv"),
+                  r.Work("maxlogger.csv"));
+        EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/IGC/7TASK1.IGC"), r.Work("maxlogger.igc"));
+        EXPECT_FALSE(r.Button("trkdownload")->isEnabled()); // a new Activate is needed
+        EXPECT_EQ(r.w.state.Time_Zone, 5);
+    }
+}
+
+TEST(MaxLoggerDownload, ACutFlightIsReportedAndNotFiled) {
+    Rig r;
+    r.sim.Stop_At = std::string(Flight1).size() + 20;
+    r.Activate();
+    r.w.prompter.Answer_Message(Answer::OK);
+    r.w.Click("MaxLogger", "trkdownload");
+    EXPECT_EQ(r.Work("maxlogger.igc"), std::string(Flight1) + "AMXL0002\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(r.w.state.Task_Directory + "/PILOTDATA"));
+    ASSERT_EQ(r.w.prompter.Texts().size(), 1u);
+    EXPECT_NE(
+        r.w.prompter.Texts()[0].find("did not arrive whole (the logger stopped inside line 6)"),
+        std::string::npos);
+    EXPECT_FALSE(r.sim.On); // switched off all the same
+}
+
+TEST(MaxLoggerDownload, AnSLineEndsTheTransferAtOnce) {
+    Rig r;
+    r.sim.Flight = "SNO FLIGHT\r\nAMXL\r\n";
+    r.w.state.Task_Loaded = False_Flag;
+    r.Activate();
+    r.w.Click("MaxLogger", "trkdownload");
+    EXPECT_EQ(r.Work("maxlogger.igc"), "SNO FLIGHT\r\n");
+    EXPECT_EQ(r.Work("maxlogger.csv"), "");
+}
+
+TEST(MaxLoggerCommands, EraseIsConfirmedOrReportedAndStatusIsListed) {
+    for (const bool ignore : {false, true}) {
+        Rig r;
+        r.sim.Ignore_Erase = ignore;
+        r.Activate();
+        r.w.prompter.Answer_Message(Answer::Yes).Answer_Message(Answer::OK);
+        r.w.Click("MaxLogger", "eraseflash");
+        EXPECT_EQ(r.w.prompter.Texts().back(),
+                  ignore ? " Not sure if that memory erase worked" : "Track memory erased");
+        if (ignore) {
+            EXPECT_TRUE(Has_Line_In(r.w.Lines("MaxLogger"),
+                                    " timeout while waiting for erase confirmation"));
+        }
+        EXPECT_TRUE(r.Button("trkdownload")->isEnabled());
+    }
+    Rig r;
+    r.Activate();
+    r.w.Click("MaxLogger", "status");
+    const auto lines = r.w.Lines("MaxLogger");
+    for (const char* l : {" status requested ", "MAXLOGGER V1.2", "FLIGHTS 2"})
+        EXPECT_TRUE(Has_Line_In(lines, l)) << l;
+}
+
+TEST(MaxLoggerPty, DownloadEndToEnd) {
+    IGC_Logger_Simulator sim{IGC_Logger_Simulator::Kind::MaxLogger};
+    test::Pty_Instrument pty(sim, 4800);
+    if (pty.Device().empty()) GTEST_SKIP() << "no pseudo-terminal";
+    pty.Follow_Line_Speed = true;
+    sim.Flight = std::string(Flight1) + Flight2;
+    pty.Start();
+    Logger_Windows w(sim, false, pty.Device());
+    w.Open("MaxLogger");
+    w.Click("MaxLogger", "Activate");
+    w.prompter.Answer_Input("7").Answer_Input("PILOT");
+    w.Click("MaxLogger", "trkdownload");
+    pty.Stop();
+    for (const auto& e : sim.Host_Errors)
+        ADD_FAILURE() << e;
+    EXPECT_EQ(sim.Transfer_Baud, 38400);
+    EXPECT_EQ(Read_File(w.state.Work_Directory + "/maxlogger.igc"), std::string(Flight1) + Flight2);
+    EXPECT_TRUE(Read_File(w.state.Task_Directory + "/PILOTDATA/00007TRK.csv"));
+}
+
+} // namespace
+} // namespace qv
+
+int main(int argc, char** argv) {
+    return qv::test::Run_Qt_Tests(argc, argv);
+}

@@ -1,0 +1,369 @@
+// The WenLog window against a simulated WenLog: the IGC download (whole,
+// with pauses, cut off, silent), the H records that set the pilot and the
+// time zone, the "$PWEN" commands, the mode and time-zone boxes, the IGC
+// file built from the binary download's fixes, and one IGC download end to
+// end over a pseudo-terminal.
+#include "core/files.h"
+#include "core/text.h"
+#include "formats/igc_reader.h"
+#include "logger_window_fixture.h"
+#include "support/igc_logger_simulator.h"
+#include "support/pty_instrument.h"
+
+#include <QLineEdit>
+
+namespace qv {
+namespace {
+
+using test::Has_Line_In;
+using test::IGC_Logger_Simulator;
+using test::Logger_Windows;
+
+constexpr const char* Flight = "AXXX001 WENLOG\r\n"
+                               "HFDTE150605\r\n"
+                               "HFCID00042\r\n"
+                               "HFTZN+02\r\n"
+                               "B1405092544797S02811030EA0152301523\r\n"
+                               "B1405102544800S02811040EA0152401524\r\n"
+                               "B1405112544810S02811050EA0152501525\r\n"
+                               "G0123456789ABCDEF\r\n"
+                               "LXXX after the security record\r\n";
+
+struct Rig {
+    IGC_Logger_Simulator sim{IGC_Logger_Simulator::Kind::WenLog};
+    Logger_Windows w{sim, true};
+    Rig() {
+        sim.Flight = Flight;
+        w.state.Time_Zone = 0;
+        w.Open("WenLog");
+    }
+    std::string Work(const char* name) {
+        return Read_File(w.state.Work_Directory + "/" + name).value_or("<none>");
+    }
+    std::vector<std::string> Lines() { return w.Lines("WenLog"); }
+};
+
+std::string Track_Of(const std::string& igc) {
+    std::string track;
+    Convert_IGC_Text_To_Track(igc, track);
+    return track;
+}
+
+TEST(WenLogIGC, WholeFlightIsWrittenFiledAndCopied) {
+    // A pause inside a line, shorter than the logger's byte timeout, is
+    // waited out: the line is not cut there.
+    for (const std::size_t pause_at : {std::string::npos, std::size_t{60}}) {
+        Rig r;
+        r.sim.Pause_At = pause_at;
+        r.sim.Pause_Us = 2'000'000;
+        r.w.Click("WenLog", "IGC");
+        EXPECT_EQ(r.Work("wenlog.igc"), Flight);
+        EXPECT_EQ(r.Work("wenlog.csv"), Track_Of(Flight));
+        EXPECT_EQ(r.w.state.Current_Pilot.Pilot_Number, 42);
+        EXPECT_EQ(r.w.state.Time_Zone, 2);
+        EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/PILOTDATA/00042TRK.csv"),
+                  Track_Of(Flight));
+        EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/IGC/42TASK1.IGC"), Flight);
+        const auto lines = r.Lines();
+        for (const char* l : {" G done", " Found Pilot Number 42", " Found Timezone offset 2", "9"})
+            EXPECT_TRUE(Has_Line_In(lines, l)) << l;
+        ASSERT_FALSE(r.sim.Commands.empty());
+        EXPECT_EQ(r.sim.Commands.back(), "$PBRIGC,*");
+        EXPECT_EQ(r.sim.Command_Bauds.back(), 57600);
+        EXPECT_EQ(r.sim.Pmlr.Commands.back(), "$PMLR,06,00,02A9");
+        for (const auto& e : r.sim.Host_Errors)
+            ADD_FAILURE() << e;
+    }
+}
+
+TEST(WenLogIGC, RealFlightsConvertAsTheIGCReaderReadsThem) {
+    for (const char* name : {"times_going_back.igc", "several_fixes_per_second.igc"}) {
+        // As a logger sends them: CR LF line ends.
+        const std::string file =
+            Read_File(std::string(QV_TEST_DATA) + "/formats/" + name).value_or("");
+        ASSERT_FALSE(file.empty()) << name;
+        std::string flight;
+        for (const char c : file) {
+            if (c == '\n' && (flight.empty() || flight.back() != '\r')) flight += '\r';
+            flight += c;
+        }
+        Rig r;
+        r.w.state.Task_Loaded = False_Flag;
+        r.sim.Flight = flight;
+        r.w.Click("WenLog", "IGC");
+        EXPECT_EQ(r.Work("wenlog.igc"), flight) << name;
+        EXPECT_EQ(r.Work("wenlog.csv"), Track_Of(flight)) << name;
+    }
+}
+
+TEST(WenLogIGC, AFlightCutOffIsReportedAndNotFiled) {
+    Rig r;
+    r.sim.Stop_At = std::string(Flight).find("B140510") + 10;
+    r.w.prompter.Answer_Message(Answer::OK);
+    r.w.Click("WenLog", "IGC");
+    const std::string flight(Flight);
+    EXPECT_EQ(r.Work("wenlog.igc"), flight.substr(0, flight.find("B140510")));
+    EXPECT_FALSE(std::filesystem::exists(r.w.state.Task_Directory + "/PILOTDATA/00042TRK.csv"));
+    EXPECT_FALSE(std::filesystem::exists(r.w.state.Task_Directory + "/IGC/42TASK1.IGC"));
+    ASSERT_EQ(r.w.prompter.Texts().size(), 1u);
+    EXPECT_NE(
+        r.w.prompter.Texts()[0].find("did not arrive whole (the logger stopped inside line 6)"),
+        std::string::npos);
+}
+
+TEST(WenLogIGC, ASilentLoggerListsTheProblemLines) {
+    Rig r;
+    r.sim.Silent = true;
+    r.w.Click("WenLog", "IGC");
+    const auto lines = r.Lines();
+    for (const char* l : {" Problem  establishing a communication ", " Is the Logger switched on?",
+                          " Is the COM1 Port correct ?", "0"})
+        EXPECT_TRUE(Has_Line_In(lines, l)) << l;
+    EXPECT_TRUE(std::filesystem::is_empty(r.w.state.Task_Directory + "/PILOTDATA"));
+}
+
+TEST(WenLogIGC, TimeZoneLineTakesOnlyAnOffsetACompetitionCanHave) {
+    const struct {
+        const char* line;
+        Integer zone;
+    } cases[] = {{"HFTZN+02", 2}, {"HFTZN -5 ", -5}, {"HFTZNUTC", 7}, {"HFTZN+20", 7}};
+    for (const auto& c : cases) {
+        Rig r;
+        r.w.state.Time_Zone = 7;
+        r.w.state.Task_Loaded = False_Flag;
+        r.sim.Flight = std::string("HFDTE150605\r\n") + c.line + "\r\nG00\r\n";
+        r.w.Click("WenLog", "IGC");
+        EXPECT_EQ(r.w.state.Time_Zone, c.zone) << c.line;
+        EXPECT_TRUE(Has_Line_In(r.Lines(), " Found Timezone offset " + std::to_string(c.zone)));
+    }
+}
+
+TEST(WenLogCommands, TimeZoneStoreAndGet) {
+    for (const auto& [zone, sent] :
+         {std::pair{0, "$PWEN,SETTMZ,+00,*"}, std::pair{-5, "$PWEN,SETTMZ,-05,*"},
+          std::pair{10, "$PWEN,SETTMZ,+10,*"}}) {
+        Rig r;
+        r.w.state.Time_Zone = zone;
+        r.w.Click("WenLog", "StoreGMT");
+        EXPECT_EQ(r.sim.Commands, std::vector<std::string>{sent});
+        EXPECT_TRUE(r.sim.Host_Errors.empty());
+    }
+    Rig r;
+    r.sim.Time_Zone_Text = "+03";
+    r.w.Click("WenLog", "GetTMZ");
+    EXPECT_EQ(r.w.state.Time_Zone, 3);
+    EXPECT_EQ(r.w.Control<QLineEdit>("WenLog", "Text2")->text(), "0"); // keeps its text
+    r.sim.Time_Zone_Text = "XX";
+    r.w.Click("WenLog", "GetTMZ");
+    EXPECT_EQ(r.w.state.Time_Zone, 3);
+}
+
+TEST(WenLogCommands, PilotNumberQueryAndPut) {
+    Rig r;
+    r.w.Click("WenLog", "QueryPilNr");
+    EXPECT_EQ(r.w.state.Current_Pilot.Pilot_Number, 42);
+    EXPECT_TRUE(Has_Line_In(r.Lines(), "Pilot Number is 42"));
+
+    // Put is confirmed by reading the number back.
+    r.w.prompter.Answer_Message(Answer::Yes)
+        .Answer_Input("1234567")
+        .Answer_Input("smith")
+        .Answer_Message(Answer::OK);
+    r.w.Click("WenLog", "PutPilNr");
+    EXPECT_EQ(r.sim.Pilot_Number, 12345);
+    EXPECT_EQ(r.w.state.Current_Pilot.Pilot_Name, Fixed("SMITH", 20));
+    EXPECT_TRUE(Has_Line_In(r.sim.Commands, "$PWEN,SETPNR,12345,*"));
+    EXPECT_EQ(r.w.prompter.Texts().back(), "Pilot Number set and Track memory erased");
+
+    // A logger that keeps its old number is not reported as set.
+    r.sim.Ignore_Pilot = true;
+    r.w.prompter.Answer_Message(Answer::Yes)
+        .Answer_Input("123")
+        .Answer_Input("x")
+        .Answer_Message(Answer::OK);
+    r.w.Click("WenLog", "PutPilNr");
+    EXPECT_TRUE(Has_Line_In(r.sim.Commands, "$PWEN,SETPNR,00123,*"));
+    EXPECT_NE(r.w.prompter.Texts().back().find("did not confirm pilot number 123"),
+              std::string::npos);
+
+    // An empty answer sends nothing.
+    const auto sent = r.sim.Commands.size();
+    r.w.prompter.Answer_Message(Answer::Yes).Answer_Input("");
+    r.w.Click("WenLog", "PutPilNr");
+    EXPECT_EQ(r.sim.Commands.size(), sent);
+}
+
+TEST(WenLogWindow, OpeningModesAndTimeZoneBox) {
+    IGC_Logger_Simulator sim{IGC_Logger_Simulator::Kind::WenLog};
+    Logger_Windows w{sim, true};
+    w.state.Current_Pilot.Pilot_Number = 9;
+    w.state.Time_Zone = -3;
+    w.Open("WenLog");
+    EXPECT_EQ(w.state.Current_Pilot.Pilot_Number, 0);
+    auto* zone = w.Control<QLineEdit>("WenLog", "Text2");
+    EXPECT_EQ(zone->text(), "-3");
+    zone->setText("20"); // no competition's offset
+    EXPECT_EQ(w.state.Time_Zone, -3);
+    zone->setText("4");
+    EXPECT_EQ(w.state.Time_Zone, 4);
+
+    auto control = [&](const char* name) { return w.Control<QAbstractButton>("WenLog", name); };
+    control("baud192")->click();
+    control("MLRopt")->click();
+    for (const char* name : {"rcvid", "sendid", "eraseflash", "baud48", "baud576"})
+        EXPECT_FALSE(control(name)->isEnabled()) << name;
+    EXPECT_TRUE(control("Baud384")->isChecked());
+    // Commands leave the MLR mode's buttons as the mode has them.
+    w.Click("WenLog", "StoreGMT");
+    EXPECT_FALSE(control("rcvid")->isEnabled());
+    control("LOGITopt")->click();
+    for (const char* name : {"rcvid", "sendid", "eraseflash", "baud48", "baud576"})
+        EXPECT_TRUE(control(name)->isEnabled()) << name;
+    EXPECT_TRUE(control("Baud384")->isChecked());
+}
+
+TEST(WenLogWindow, NmeaMonitorRunsUntilStopOrClose) {
+    for (const bool by_close : {false, true}) {
+        Rig r;
+        auto* start = r.w.Control<QPushButton>("WenLog", "ReadNMEA");
+        auto* stop = r.w.Control<QPushButton>("WenLog", "StopNMEA");
+        EXPECT_FALSE(stop->isEnabled());
+        start->click();
+        EXPECT_TRUE(stop->isEnabled());
+        EXPECT_FALSE(start->isEnabled());
+        auto* window = qobject_cast<Logger_Window*>(r.w.host.Window("WenLog"));
+        EXPECT_TRUE(window->Transfer_Running());
+        if (by_close) {
+            window->close(); // returns once the monitor has ended
+        } else {
+            stop->click();
+            window->Wait_For_Transfer();
+            EXPECT_TRUE(start->isEnabled());
+        }
+        EXPECT_FALSE(window->Transfer_Running());
+        EXPECT_FALSE(stop->isEnabled());
+    }
+}
+
+TEST(WenLogBinary, IGCFileFromTheFixesInUTC) {
+    Rig r;
+    r.w.state.Time_Zone = 2; // the IGC file stays in UTC
+    r.w.prompter.Answer_Input("17").Answer_Input("PILOT");
+    using test::Sim_Raw;
+    const int32_t t = 802879509; // 2005-06-15 14:05:09 UTC since 1980-01-06
+    r.sim.Pmlr.Fixes = {{1, t, Sim_Raw(-25.7466203), Sim_Raw(28.1838417), 15230, 1},
+                        {2, t + 1, Sim_Raw(-25.7466203), Sim_Raw(28.1838417), 0, 0},
+                        {3, t + 86402, Sim_Raw(-25.25123), Sim_Raw(-0.4567), 1000, 1}};
+    r.w.Click("WenLog", "down");
+    EXPECT_EQ(r.Work("WenLog.igc"),
+              Read_File(std::string(QV_TEST_DATA) + "/nmea_loggers/wenlog_binary.igc"));
+    const std::string track = r.Work("WenLog.csv");
+    EXPECT_EQ(std::count(track.begin(), track.end(), '\n'), 3);
+    EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/PILOTDATA/00017TRK.csv"), track);
+    EXPECT_EQ(r.sim.Pmlr.Transfer_Bauds, std::vector<int>{38400});
+}
+
+// The exports a filed download hands on.
+struct Recording_Exports : Download_Exports {
+    std::vector<std::string> Tracks;
+    void After_Download(const std::string& track_path) override { Tracks.push_back(track_path); }
+};
+
+TEST(WenLogBinary, EveryTransferOfTheMemoryGoesIntoOneTrackThenTheExports) {
+    Rig r;
+    Recording_Exports exports;
+    r.w.services.exports = &exports;
+    r.w.prompter.Answer_Input("17").Answer_Input("PILOT");
+    // Two tracks in the memory: the second follows the first's FIN.
+    r.sim.Pmlr.Fixes = test::Sim_Track(3);
+    std::string second;
+    for (const auto& f : test::Sim_Track(2, 1, 890000000))
+        second += test::Sim_Fix_Bytes(f);
+    r.sim.Pmlr.After_Data =
+        test::Sim_Fin_Frame() + test::Sim_Debut_Frame() + test::Sim_Data_Frame(second, 2);
+    r.w.Click("WenLog", "down");
+    const std::string track = r.Work("WenLog.csv");
+    EXPECT_EQ(std::count(track.begin(), track.end(), '\n'), 5);
+    EXPECT_EQ(std::count(track.begin(), track.end(), ','), 20);
+    const auto lines = r.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), " FIN "), 2);
+    EXPECT_TRUE(Has_Line_In(lines, " No more DEBUT, done "));
+    EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/PILOTDATA/00017TRK.csv"), track);
+    EXPECT_EQ(exports.Tracks, std::vector<std::string>{r.w.state.Work_Directory + "/WenLog.csv"});
+}
+
+TEST(WenLogBinary, ATransferBrokenOffIsNotFiled) {
+    Rig r;
+    r.sim.Pmlr.Fixes = test::Sim_Track(120);
+    r.sim.Pmlr.Inject(test::Pmlr_Simulator::Fault::Stop, 1);
+    r.w.prompter.Answer_Message(Answer::OK);
+    r.w.Click("WenLog", "down");
+    EXPECT_TRUE(Has_Line_In(r.Lines(), " Not a complete sentence "));
+    EXPECT_TRUE(std::filesystem::is_empty(r.w.state.Task_Directory + "/PILOTDATA"));
+    ASSERT_EQ(r.w.prompter.Texts().size(), 1u);
+}
+
+TEST(WenLogCommands, EraseIsReportedOnlyWhenTheMemoryIsEmptyAfter) {
+    for (const bool ignore : {false, true}) {
+        Rig r;
+        r.sim.Pmlr.Fixes = test::Sim_Track(5);
+        r.sim.Pmlr.Ignore_Erase = ignore;
+        r.w.prompter.Answer_Message(Answer::Yes).Answer_Message(Answer::OK);
+        r.w.Click("WenLog", "eraseflash");
+        EXPECT_EQ(r.sim.Pmlr.Erased, !ignore);
+        const std::string said = r.w.prompter.Texts().back();
+        if (ignore) {
+            EXPECT_NE(said.find("did not confirm"), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "Track memory erased");
+        }
+    }
+}
+
+TEST(WenLogCommands, DumpListsTheLinesAndTheDebugLevelAddsTheirLengths) {
+    Rig r;
+    r.w.Click("WenLog", "dumpit");
+    EXPECT_EQ(r.sim.Commands, std::vector<std::string>{"$DUMPIT,*"});
+    EXPECT_EQ(r.Lines(), r.sim.Dump_Lines);
+    r.w.Control<QLineEdit>("WenLog", "idbugtxt")->setText("1");
+    r.w.Click("WenLog", "dumpit");
+    EXPECT_EQ(r.Lines(), (std::vector<std::string>{" Bytes 18", r.sim.Dump_Lines[0], " Bytes 18",
+                                                   r.sim.Dump_Lines[1]}));
+    // A download starts at level 0 again.
+    r.w.Click("WenLog", "IGC");
+    r.w.Click("WenLog", "dumpit");
+    EXPECT_EQ(r.Lines(), r.sim.Dump_Lines);
+}
+
+TEST(WenLogCommands, ReceiveIdListsTheThreeFields) {
+    Rig r;
+    r.w.Click("WenLog", "rcvid");
+    EXPECT_EQ(r.Lines(),
+              (std::vector<std::string>{"$PMLR,26,01,01,0339", "B9 is COMP01ABC",
+                                        "C10  is    42     ", "DEF19 is SN00004711FW 2.10 1"}));
+}
+
+TEST(WenLogPty, IGCDownloadEndToEnd) {
+    IGC_Logger_Simulator sim{IGC_Logger_Simulator::Kind::WenLog};
+    test::Pty_Instrument pty(sim, 4800);
+    if (pty.Device().empty()) GTEST_SKIP() << "no pseudo-terminal";
+    pty.Follow_Line_Speed = true;
+    sim.Flight = Flight;
+    pty.Start();
+    Logger_Windows w(sim, false, pty.Device());
+    w.Open("WenLog");
+    w.Click("WenLog", "IGC");
+    pty.Stop();
+    for (const auto& e : sim.Host_Errors)
+        ADD_FAILURE() << e;
+    EXPECT_EQ(sim.Command_Bauds, std::vector<int>{57600});
+    EXPECT_EQ(Read_File(w.state.Work_Directory + "/wenlog.igc"), Flight);
+    EXPECT_EQ(Read_File(w.state.Task_Directory + "/PILOTDATA/00042TRK.csv"), Track_Of(Flight));
+}
+
+} // namespace
+} // namespace qv
+
+int main(int argc, char** argv) {
+    return qv::test::Run_Qt_Tests(argc, argv);
+}
