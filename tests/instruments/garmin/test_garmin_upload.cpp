@@ -355,6 +355,26 @@ TEST(GarminUpload, AWaypointCountsOnlyOnceTheReceiverAcknowledgesIt) {
     }
 }
 
+TEST(GarminUpload, ATypeTheUploadDoesNotWriteGoesOutAsD100) {
+    for (const int declared : {151, 155}) {
+        SCOPED_TRACE(declared);
+        Garmin_Simulator sim(Receiver("GPS 12"));
+        sim.Upload_Type = 100;
+        Link_Fixture f(sim);
+        ASSERT_TRUE(f.Open());
+        Waypoint_Record w;
+        w.Name = "ABC";
+        w.Position = {10.0, 1.0};
+        EXPECT_EQ(garmin::Upload_Garmin_Waypoints(*f.link, declared, {w}).Sent, 1);
+        ASSERT_EQ(sim.Uploaded.size(), 1u);
+        EXPECT_EQ(sim.Uploaded[0].Size, 58u);
+        const bool said = std::find(f.lstGPSWpt.Lines.begin(), f.lstGPSWpt.Lines.end(),
+                                    " WAYPOINT_DATA_TYPE 151 not yet supported , using 100 "
+                                    "format") != f.lstGPSWpt.Lines.end();
+        EXPECT_EQ(said, declared == 151);
+    }
+}
+
 TEST(GarminPilotIdUpload, AReceiverNotYetIdentifiedIsIdentifiedFirst) {
     Garmin_Simulator sim(Receiver("eTrex")); // declares D108
     Link_Fixture f(sim);
