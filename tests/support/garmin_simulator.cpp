@@ -349,6 +349,7 @@ void Garmin_Simulator::Host_Frame(uint8_t id, const std::string& data) {
         if (last_.first != 0) Send(last_.first, last_.second, at, true);
         break;
     default:
+        if (Host_Upload_Frame(id, data, at)) break;
         Host_Errors.push_back("unexpected packet id " + std::to_string(id));
         break;
     }
@@ -390,6 +391,158 @@ std::string Garmin_Simulator::Take_Due(int64_t now_us) {
 std::optional<int64_t> Garmin_Simulator::Next_Due() const {
     if (out_.empty()) return std::nullopt;
     return out_.front().Due;
+}
+
+namespace {
+uint32_t Get32(std::string_view d, size_t i) {
+    uint32_t v = 0;
+    for (int k = 3; k >= 0; --k)
+        v = (v << 8) | static_cast<uint8_t>(d[i + static_cast<size_t>(k)]);
+    return v;
+}
+double Sim_Degrees(uint32_t semicircles) {
+    return static_cast<int32_t>(semicircles) * (180.0 / 2147483648.0);
+}
+float Get_Float(std::string_view d, size_t i) {
+    const uint32_t v = Get32(d, i);
+    float f = 0;
+    std::memcpy(&f, &v, 4);
+    return f;
+}
+// A zero-ended string at i; nullopt when the record ends first.
+std::optional<std::string> Get_String(std::string_view d, size_t& i) {
+    const size_t end = d.find('\0', i);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string s(d.substr(i, end - i));
+    i = end + 1;
+    return s;
+}
+} // namespace
+
+std::optional<Sim_Uploaded_Waypoint> Sim_Decode_Waypoint(int type, std::string_view d) {
+    Sim_Uploaded_Waypoint w;
+    w.Type = type;
+    w.Size = d.size();
+    const auto position = [&](size_t i) {
+        w.Lat = Sim_Degrees(Get32(d, i));
+        w.Lon = Sim_Degrees(Get32(d, i + 4));
+    };
+    const auto u16 = [&](size_t i) {
+        return static_cast<uint8_t>(d[i]) | (static_cast<uint8_t>(d[i + 1]) << 8);
+    };
+    // Fixed layouts: ident 0-5, posn 6-13, unused 14-17, comment 18-57.
+    static const std::map<int, size_t> fixed_size = {{100, 58}, {101, 63}, {102, 64},
+                                                     {103, 60}, {104, 65}, {107, 65}};
+    if (const auto f = fixed_size.find(type); f != fixed_size.end()) {
+        if (d.size() != f->second) return std::nullopt;
+        w.Ident = std::string(d.substr(0, 6));
+        position(6);
+        w.Comment = std::string(d.substr(18, 40));
+        if (type == 101) w.Symbol = static_cast<uint8_t>(d[62]);
+        if (type == 102 || type == 104) w.Symbol = u16(62);
+        if (type == 103 || type == 107) w.Symbol = static_cast<uint8_t>(d[58]);
+        return w;
+    }
+    size_t i = 0;
+    if (type == 105) {
+        if (d.size() < 11) return std::nullopt;
+        position(0);
+        w.Symbol = u16(8);
+        i = 10;
+        const auto ident = Get_String(d, i);
+        if (!ident || i != d.size()) return std::nullopt;
+        w.Ident = *ident;
+        return w;
+    }
+    if (type == 106) {
+        // class, 13-byte subclass, posn, smbl, ident, link ident
+        if (d.size() < 26) return std::nullopt;
+        position(14);
+        w.Symbol = u16(22);
+        i = 24;
+        const auto ident = Get_String(d, i);
+        const auto link = ident ? Get_String(d, i) : std::nullopt;
+        if (!link || i != d.size()) return std::nullopt;
+        w.Ident = *ident;
+        return w;
+    }
+    if (type == 108 || type == 109) {
+        const size_t strings_at = type == 108 ? 48 : 52;
+        if (d.size() <= strings_at) return std::nullopt;
+        if (type == 109 && d[0] != 1) return std::nullopt;
+        w.Symbol = u16(4);
+        position(24);
+        w.Altitude = Get_Float(d, 32);
+        i = strings_at;
+        std::vector<std::string> texts;
+        for (int k = 0; k < 6; ++k) {
+            const auto t = Get_String(d, i);
+            if (!t) return std::nullopt;
+            texts.push_back(*t);
+        }
+        if (i != d.size()) return std::nullopt;
+        w.Ident = texts[0];
+        w.Comment = texts[1];
+        return w;
+    }
+    return std::nullopt;
+}
+
+int Declared_Waypoint_Type(const Simulated_Receiver& r) {
+    for (size_t k = 0; k + 1 < r.Protocols.size(); ++k)
+        if (r.Protocols[k] == std::pair<char, uint16_t>{'A', 100} &&
+            r.Protocols[k + 1].first == 'D')
+            return r.Protocols[k + 1].second;
+    return 100;
+}
+
+bool Garmin_Simulator::Host_Upload_Frame(uint8_t id, const std::string& data, int64_t at) {
+    const auto answer = [&](uint8_t reply) {
+        Send(reply, std::string{static_cast<char>(id), 0}, at);
+    };
+    switch (id) {
+    case 27: // records: the count of the waypoints to come
+        if (data.size() != 2) {
+            Host_Errors.push_back("records packet of " + std::to_string(data.size()) + " bytes");
+            answer(21);
+            return true;
+        }
+        Upload_Announced = static_cast<uint8_t>(data[0]) | (static_cast<uint8_t>(data[1]) << 8);
+        Upload_Completed = false;
+        answer(6);
+        return true;
+    case 35: { // one waypoint
+        const int n = static_cast<int>(Uploaded.size());
+        if (Silent_On_Waypoint >= 0 && n >= Silent_On_Waypoint) return true;
+        const int type = Upload_Type != 0 ? Upload_Type : Declared_Waypoint_Type(receiver_);
+        const auto w = Sim_Decode_Waypoint(type, data);
+        if (!w) {
+            ++Upload_Undecodable;
+            Host_Errors.push_back("waypoint record of " + std::to_string(data.size()) +
+                                  " bytes is no D" + std::to_string(type));
+            answer(21);
+            return true;
+        }
+        if (const auto nak = Nak_Waypoint.find(n);
+            nak != Nak_Waypoint.end() && naks_sent_[n] < nak->second) {
+            ++naks_sent_[n];
+            answer(21);
+            return true;
+        }
+        Uploaded.push_back(*w);
+        answer(6);
+        return true;
+    }
+    case 12: // transfer complete
+        if (data.size() != 2 || data[0] != 7)
+            Host_Errors.push_back("transfer complete " + Hex(data) +
+                                  " is not of a waypoint transfer");
+        Upload_Completed = true;
+        answer(6);
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace qv::test

@@ -13,6 +13,7 @@
 #include "simulated_instrument.h"
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,6 +63,22 @@ struct Sim_Waypoint {
 // by 0 bytes), D151, D152, D154, D155 (the common prefix and their tails).
 std::string Sim_Waypoint_Data(int type, const Sim_Waypoint& w);
 
+// A waypoint the host uploaded, as the simulator's own decoder reads it.
+struct Sim_Uploaded_Waypoint {
+    int Type = 0;
+    std::size_t Size = 0;
+    std::string Ident, Comment;  // as in the record, blanks kept
+    double Lat = 0.0, Lon = 0.0; // degrees
+    float Altitude = 1.0e25f;    // D108 and D109
+    int Symbol = 0;
+};
+// A Pid_Wpt_Data record in layout D100..D109; nullopt when the bytes are
+// not that layout (its size, its string terminators, D109's data type).
+std::optional<Sim_Uploaded_Waypoint> Sim_Decode_Waypoint(int type, std::string_view data);
+// The waypoint type a receiver declares: the D after A100 in its protocol
+// array; for one without an array, the type its product has always used.
+int Declared_Waypoint_Type(const Simulated_Receiver& receiver);
+
 // One packet of a transfer.
 struct Sim_Record {
     uint8_t Id = 0;
@@ -99,6 +116,20 @@ class Garmin_Simulator : public Simulated_Instrument {
     // Time between the end of a host packet and the start of the reply.
     int64_t Reply_Delay_Us = 0;
 
+    // Uploads from the host: the records packet, each waypoint (decoded in
+    // Upload_Type, 0 for the declared type), the transfer-complete packet.
+    int Upload_Type = 0;
+    // The waypoints acknowledged, in order, over all transfers.
+    std::vector<Sim_Uploaded_Waypoint> Uploaded;
+    int Upload_Announced = -1;     // the count of the last records packet
+    bool Upload_Completed = false; // the transfer-complete packet came
+    // The waypoint packets that were no record of the type.
+    int Upload_Undecodable = 0;
+    // The n-th waypoint (from 0) is refused with a NAK this many times
+    // before it is taken; from waypoint Silent_On_Waypoint on, no reply.
+    std::map<int, int> Nak_Waypoint;
+    int Silent_On_Waypoint = -1;
+
     void Receive(std::string_view bytes, int64_t now_us) override;
     std::string Take_Due(int64_t now_us) override;
     std::optional<int64_t> Next_Due() const override;
@@ -115,6 +146,8 @@ class Garmin_Simulator : public Simulated_Instrument {
 
   private:
     void Host_Frame(uint8_t id, const std::string& data);
+    bool Host_Upload_Frame(uint8_t id, const std::string& data, int64_t at_us);
+    std::map<int, int> naks_sent_;
     void Send(uint8_t id, const std::string& data, int64_t at_us, bool repeat = false);
     void Start_Transfer(const std::vector<Sim_Record>& records, uint16_t command, int64_t at_us);
     void Send_Next(int64_t at_us);

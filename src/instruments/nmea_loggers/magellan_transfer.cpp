@@ -11,6 +11,7 @@
 #include "core/time_base.h"
 #include "formats/igc_writer.h"
 #include "instruments/serial/nmea_coordinates.h"
+#include "instruments/serial/pilot_id_upload.h"
 #include "instruments/serial/serial_job.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@ namespace qv::magellan {
 
 namespace {
 
-constexpr char Crlf[] = "\r\n";
 constexpr char Title[] = "Magellan ";
 
 bool Digits(std::string_view s, std::size_t n) {
@@ -361,8 +361,6 @@ Transfer_Outcome Waypoint_Upload(Magellan_Job& job) {
         job.link.Stop_Magellan_Session();
         return Transfer_Outcome::Failed;
     }
-    const std::string keep_out =
-        std::string(Crlf) + " Otherwise a wrong pilotnumber might end up in the GPS ";
     for (const std::string& line : *lines) {
         if (Trim(line).empty()) continue; // a blank line, such as editors leave at the end
         const std::optional<Waypoint_Record> wp = Parse_Waypoint_Line(line);
@@ -371,20 +369,8 @@ Transfer_Outcome Waypoint_Upload(Magellan_Job& job) {
             return Transfer_Outcome::Failed;
         }
         const std::string ident = Trim_Right(Read_Record(line).at(0).Text);
-        if (ident == "PILOTID") {
-            Tell(job, "You got a PILOTID waypoint in the turnpoint data file" + std::string(Crlf) +
-                          " Delete the line in the file. " + Crlf + turnpoints + keep_out);
-            continue;
-        }
-        if (wp->Name == comp_id) {
-            Tell(job, "You got a waypoint with a fixed pilotnumber called " + std::string(Crlf) +
-                          comp_id + " in the turnpoint data file" + Crlf + turnpoints + Crlf +
-                          " Delete the line in the file. " + keep_out);
-            continue;
-        }
-        if (wp->Name[0] == '-') {
-            Tell(job, "You got a -XXX waypoint in the turnpoint data file" + std::string(Crlf) +
-                          turnpoints + Crlf + " Delete the line in the file. " + keep_out);
+        if (const auto box = Pilot_ID_Lookalike_Box(ident, comp_id, turnpoints)) {
+            Tell(job, *box);
             continue;
         }
         if (!Send_Magellan_Waypoint(job, *wp)) {

@@ -52,8 +52,6 @@ void Mlr_Upload_Waypoints(Logger_Job& job) {
         job.link.Close_Logger_Port();
         return;
     }
-    const std::string nl = "\r\n";
-    const std::string warning = " Otherwise a wrong pilotnumber might end up in the GPS ";
     for (std::size_t i = 0; i < lines->size(); ++i) {
         const std::string& line = (*lines)[i];
         if (Trim(line).empty()) continue;
@@ -64,22 +62,8 @@ void Mlr_Upload_Waypoints(Logger_Job& job) {
                          " is no turnpoint record: not sent ");
             continue;
         }
-        const std::string& name = fields[0].Text;
-        if (name == "PILOTID") {
-            job.prompter.Message_Box("You got a PILOTID waypoint in the turnpoint data file" + nl +
-                                         " Delete the line in the file. " + nl + path + nl +
-                                         warning,
-                                     Buttons::OK, "");
-        } else if (Fixed(name, 6) == comp_id) {
-            job.prompter.Message_Box("You got a waypoint with a fixed pilotnumber called " + nl +
-                                         comp_id + " in the turnpoint data file" + nl + path + nl +
-                                         " Delete the line in the file. " + nl + warning,
-                                     Buttons::OK, "");
-        } else if (!name.empty() && name[0] == '-') {
-            job.prompter.Message_Box("You got a -XXX waypoint in the turnpoint data file" + nl +
-                                         path + nl + " Delete the line in the file. " + nl +
-                                         warning,
-                                     Buttons::OK, "");
+        if (const auto box = Pilot_ID_Lookalike_Box(fields[0].Text, comp_id, path)) {
+            job.prompter.Message_Box(*box, Buttons::OK, "");
         } else {
             Send_Gpwpl_Waypoint(job, *wp);
             job.link.Label2(wp->Name + " NS " + Format_Double(wp->Position.Lat) + " " + "EW " +

@@ -7,6 +7,8 @@
 #include "core/program_state.h"
 #include "core/seams.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace qv {
@@ -19,5 +21,13 @@ constexpr std::string_view Add_Pilot_ID_Question = " Add a Pilot ID Waypoint now
 // waypoint that was sent: a failed upload leaves no record claiming it.
 void Log_Pilot_ID_Upload(const Program_State& state, const Services& services,
                          std::string_view upload_source, std::string_view log_source);
+
+// The box for a turnpoint that an upload must not send because it could
+// pass for a pilot's identity: its ident as read from the turnpoint file
+// (before any cut) is "PILOTID", its six-character name is the competition
+// id, or it begins with "-". nullopt for a turnpoint that may go.
+std::optional<std::string> Pilot_ID_Lookalike_Box(std::string_view ident_as_read,
+                                                  std::string_view comp_id,
+                                                  std::string_view turnpoint_file);
 
 } // namespace qv
