@@ -107,6 +107,7 @@ TEST(GarminWindow, WithoutATaskTheDownloadStaysInTheWorkDirectory) {
 TEST(GarminWindow, AutoScoreModeLeavesOnlyScoreAPilot) {
     Garmin_Shell s({"eTrex"});
     ASSERT_FALSE(s.receivers[0]->pty->Device().empty()) << "no pseudo-terminal";
+    s.Load_Receiver(0, 6, "FRED", 3);
     s.Start_Ptys();
     s.state.Auto_Mode = "N";
     GARMIN* w = s.Open(0);
@@ -123,6 +124,19 @@ TEST(GarminWindow, AutoScoreModeLeavesOnlyScoreAPilot) {
     EXPECT_EQ(s.state.Auto_Mode, "N");
     for (const char* name : others)
         EXPECT_TRUE(s.Child<QPushButton>(w, name)->isEnabled()) << name;
+
+    // "Get WPT": the waypoints listed and the pilot recognised; nothing filed.
+    s.Child<QPushButton>(w, "getwpt")->click();
+    s.Run_Until_Idle();
+    const std::vector<std::string> waypoints = s.Lines(w, "lstGPSWpt");
+    EXPECT_EQ(std::count_if(waypoints.begin(), waypoints.end(),
+                            [](const std::string& l) { return l.find("TP01") != l.npos; }),
+              1);
+    EXPECT_EQ(s.state.Current_Pilot.Pilot_Number, 6);
+    EXPECT_TRUE(s.Task_File("PILOTDATA/00006TRK.csv").empty());
+    EXPECT_TRUE(s.receivers[0]->sim.Host_Bytes.find(garmin::Command_Transfer_Track) ==
+                std::string::npos);
+    EXPECT_TRUE(s.Child<QPushButton>(w, "cp2upl")->isEnabled());
 }
 
 // Nine receivers, each with its own pilot and track, downloading at once.
@@ -217,6 +231,26 @@ TEST(GarminWindow, AReceiverUnpluggedMidDownloadFilesNothingAndTheWindowCanTryAg
     EXPECT_EQ(Read_File(s.Task_File("PILOTDATA/00005TRK.csv")).value_or("?"),
               Read_File(w->Files().Track_File_Name).value_or(""))
         << s.Lines(w, "lstGPSTrk").back();
+}
+
+TEST(GarminWindow, ClosingTheWindowDuringATransferLetsItEndFirst) {
+    Garmin_Shell s({"eTrex"});
+    ASSERT_FALSE(s.receivers[0]->pty->Device().empty()) << "no pseudo-terminal";
+    s.Load_Receiver(0, 8, "EVA", 10);
+    s.Start_Ptys();
+    GARMIN* w = s.Open(0);
+    ASSERT_NE(w, nullptr);
+    const std::string track_file = w->Files().Track_File_Name;
+    s.Child<QPushButton>(w, "GetData")->click();
+    ASSERT_TRUE(w->Busy());
+    w->close();
+    Flush_Events();
+    EXPECT_TRUE(s.host.Windows("GARMIN").empty());
+    // The transfer ran to its end and filed the track.
+    EXPECT_EQ(Read_File(s.Task_File("PILOTDATA/00008TRK.csv")).value_or("?"),
+              Read_File(track_file).value_or(""));
+    s.receivers[0]->pty->Stop();
+    EXPECT_TRUE(s.receivers[0]->sim.Transfer_Acked);
 }
 
 } // namespace
