@@ -13,6 +13,7 @@
 #include "formats/ui/formats_windows.h"
 #include "instruments/aircotec/ui/aircotec_windows.h"
 #include "instruments/brauniger/ui/brauniger_windows.h"
+#include "instruments/garmin/ui/garmin_windows.h"
 #include "instruments/nmea_loggers/ui/magellan_windows.h"
 #include "instruments/nmea_loggers/ui/nmea_logger_windows.h"
 #include "race/race_hand_off.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
     qv::Register_Formats_Windows(host);
     qv::Register_Display_Windows(host);
     qv::Register_Brauniger_Windows(host);
+    qv::Register_Garmin_Windows(host);
     qv::Register_Aircotec_Windows(host);
     qv::Register_Magellan_Windows(host);
     qv::Register_Nmea_Logger_Windows(host);

@@ -1,0 +1,261 @@
+// The Garmin window from the main menu, with simulated receivers on
+// pseudo-terminals through the real serial layer: "SCORE a Pilot" from the
+// receiver to the pilot-file store, the export fan-out and the scoring
+// window; several windows at once; a receiver unplugged mid-download.
+#include "garmin_window_fixture.h"
+#include "support/qt_app.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <chrono>
+
+namespace qv::test {
+namespace {
+
+using garmin::GARMIN;
+
+// The host's bytes of one "SCORE a Pilot" from its end: the waypoint
+// transfer's last ACK, then (when set) the power-off command.
+bool Ends_With(const std::string& text, std::string_view tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(GarminWindow, ScoreAPilotFilesTheTrackUnderItsPilotAndRunsTheExports) {
+    Garmin_Shell s({"eTrex"}, "Y");
+    ASSERT_FALSE(s.receivers[0]->pty->Device().empty()) << "no pseudo-terminal";
+    ASSERT_TRUE(s.state.Task_Loaded);
+    s.Load_Receiver(0, 42, "ANNA", 12);
+    s.state.Use_Waypoints = "Y";
+    s.Start_Ptys();
+    GARMIN* w = s.Open(0);
+    ASSERT_NE(w, nullptr);
+    // Opened on its own port, named whole (COM 11), and identified.
+    EXPECT_EQ(From_Q(w->windowTitle()), "Using for Garmin GPS Comport 11");
+    EXPECT_EQ(w->Protocols().TRACK_POINT_TYPE, 301);
+    EXPECT_EQ(s.state.Garmin_Product_ID, 130);
+    EXPECT_EQ(s.Label_Text(w, "curwpt"), " Using " + s.state.Work_Directory +
+                                             "/WAYPOINT0.csv and " + s.state.Work_Directory +
+                                             "/trk0.csv");
+    EXPECT_TRUE(s.Child<QCheckBox>(w, "swogps")->isChecked());
+
+    s.Child<QPushButton>(w, "GetData")->click();
+    EXPECT_TRUE(w->Busy());
+    EXPECT_FALSE(s.Child<QPushButton>(w, "GetData")->isEnabled());
+    s.Run_Until_Idle();
+    EXPECT_TRUE(s.Child<QPushButton>(w, "GetData")->isEnabled());
+
+    EXPECT_EQ(From_Q(w->windowTitle()), "Found Pilot 42 " + Fixed("ANNA", 20));
+    EXPECT_EQ(s.state.Current_Pilot.Pilot_Number, 42);
+    // Filed byte for byte under the pilot.
+    const std::string download = Read_File(w->Files().Track_File_Name).value_or("");
+    EXPECT_EQ(std::count(download.begin(), download.end(), '\n'), 12);
+    EXPECT_EQ(Read_File(s.Task_File("PILOTDATA/00042TRK.csv")).value_or("?"), download);
+    EXPECT_EQ(Read_File(s.Task_File("PILOTDATA/00042WPT.csv")).value_or("?"),
+              Read_File(w->Files().Waypoint_File_Name).value_or(""));
+    // The scoring window was asked for, and the fan-out left its files.
+    EXPECT_NE(s.host.Window("Cylinder"), nullptr);
+    const std::string name = s.Pilot_Name_Of(42);
+    for (const std::string& file :
+         {"IGC/" + name + ".IGC", "KML/" + name + ".kml", "GPX/" + name + ".gpx"})
+        EXPECT_FALSE(s.Task_File(file).empty()) << file;
+    // The receiver was switched off after the waypoints, before the close.
+    const std::string& host_bytes = s.receivers[0]->sim.Host_Bytes;
+    EXPECT_TRUE(Ends_With(host_bytes, std::string(garmin::Ack_Transfer_Complete) +
+                                          std::string(garmin::Command_Turn_Off)))
+        << Hex(host_bytes);
+    EXPECT_TRUE(s.receivers[0]->sim.Host_Errors.empty());
+    EXPECT_TRUE(s.prompter.Log.empty()) << s.prompter.Texts().front();
+}
+
+TEST(GarminWindow, AD300TrackIsFiledWithoutIGCExportAndTheReceiverStaysOn) {
+    Garmin_Shell s({"GPS 12"}, "N");
+    ASSERT_FALSE(s.receivers[0]->pty->Device().empty()) << "no pseudo-terminal";
+    s.Load_Receiver(0, 7, "BEN", 5);
+    s.Start_Ptys();
+    GARMIN* w = s.Open(0);
+    ASSERT_NE(w, nullptr);
+    s.Child<QPushButton>(w, "GetData")->click();
+    s.Run_Until_Idle();
+    EXPECT_FALSE(s.Task_File("PILOTDATA/00007TRK.csv").empty());
+    EXPECT_TRUE(s.Task_File("IGC/" + s.Pilot_Name_Of(7) + ".IGC").empty());
+    EXPECT_EQ(s.receivers[0]->sim.Host_Bytes.find(garmin::Command_Turn_Off), std::string::npos);
+}
+
+TEST(GarminWindow, WithoutATaskTheDownloadStaysInTheWorkDirectory) {
+    Garmin_Shell s({"eTrex"});
+    ASSERT_FALSE(s.receivers[0]->pty->Device().empty()) << "no pseudo-terminal";
+    s.Load_Receiver(0, 3, "CARL", 4);
+    s.Start_Ptys();
+    GARMIN* w = s.Open(0);
+    ASSERT_NE(w, nullptr);
+    s.state.Task_Loaded = False_Flag;
+    s.Child<QPushButton>(w, "GetData")->click();
+    s.Run_Until_Idle();
+    EXPECT_FALSE(Read_File(w->Files().Track_File_Name).value_or("").empty());
+    EXPECT_TRUE(s.Task_File("PILOTDATA/00003TRK.csv").empty());
+    EXPECT_EQ(s.host.Window("Cylinder"), nullptr);
+    // The waypoints are listed; the turnpoint file can now be made.
+    const std::vector<std::string> waypoints = s.Lines(w, "lstGPSWpt");
+    EXPECT_EQ(std::count_if(waypoints.begin(), waypoints.end(),
+                            [](const std::string& l) { return l.find("TP01") != l.npos; }),
+              1);
+    EXPECT_TRUE(s.Child<QPushButton>(w, "cp2upl")->isEnabled() || s.state.Auto_Mode == "Y");
+}
+
+TEST(GarminWindow, AutoScoreModeLeavesOnlyScoreAPilot) {
+    Garmin_Shell s({"eTrex"});
+    ASSERT_FALSE(s.receivers[0]->pty->Device().empty()) << "no pseudo-terminal";
+    s.Load_Receiver(0, 6, "FRED", 3);
+    s.Start_Ptys();
+    s.state.Auto_Mode = "N";
+    GARMIN* w = s.Open(0);
+    ASSERT_NE(w, nullptr);
+    const char* const others[] = {"UPLOAD", "cp2upl", "cmdCrpilid", "getwpt"};
+    EXPECT_TRUE(s.Child<QPushButton>(w, "getwpt")->isEnabled());
+    EXPECT_FALSE(s.Child<QPushButton>(w, "cp2upl")->isEnabled()); // nothing downloaded yet
+    s.Child<QCheckBox>(w, "asm")->click();
+    EXPECT_EQ(s.state.Auto_Mode, "Y");
+    for (const char* name : others)
+        EXPECT_FALSE(s.Child<QPushButton>(w, name)->isEnabled()) << name;
+    EXPECT_TRUE(s.Child<QPushButton>(w, "GetData")->isEnabled());
+    s.Child<QCheckBox>(w, "asm")->click();
+    EXPECT_EQ(s.state.Auto_Mode, "N");
+    for (const char* name : others)
+        EXPECT_TRUE(s.Child<QPushButton>(w, name)->isEnabled()) << name;
+
+    // "Get WPT": the waypoints listed and the pilot recognised; nothing filed.
+    s.Child<QPushButton>(w, "getwpt")->click();
+    s.Run_Until_Idle();
+    const std::vector<std::string> waypoints = s.Lines(w, "lstGPSWpt");
+    EXPECT_EQ(std::count_if(waypoints.begin(), waypoints.end(),
+                            [](const std::string& l) { return l.find("TP01") != l.npos; }),
+              1);
+    EXPECT_EQ(s.state.Current_Pilot.Pilot_Number, 6);
+    EXPECT_TRUE(s.Task_File("PILOTDATA/00006TRK.csv").empty());
+    EXPECT_TRUE(s.receivers[0]->sim.Host_Bytes.find(garmin::Command_Transfer_Track) ==
+                std::string::npos);
+    EXPECT_TRUE(s.Child<QPushButton>(w, "cp2upl")->isEnabled());
+}
+
+// Nine receivers, each with its own pilot and track, downloading at once.
+TEST(GarminWindow, NineWindowsAtOnceFileEveryTrackUnderItsOwnPilot) {
+    const std::vector<std::string> models(9, "eTrex");
+    Garmin_Shell s(models);
+    for (auto& r : s.receivers)
+        ASSERT_FALSE(r->pty->Device().empty()) << "no pseudo-terminal";
+    const auto pilot = [](size_t i) { return static_cast<Integer>(101 + 11 * i); };
+    const auto points = [](size_t i) { return 30 + 2 * static_cast<int>(i); };
+    for (size_t i = 0; i < models.size(); ++i)
+        s.Load_Receiver(i, pilot(i), "PILOT" + std::to_string(i), points(i));
+    s.Start_Ptys();
+    std::vector<GARMIN*> windows;
+    for (size_t i = 0; i < models.size(); ++i) {
+        windows.push_back(s.Open(i));
+        ASSERT_NE(windows.back(), nullptr) << i;
+    }
+    EXPECT_EQ(s.host.Windows("GARMIN").size(), 9u);
+    auto score = [&](const std::vector<size_t>& which) {
+        QElapsedTimer t;
+        t.start();
+        for (size_t i : which)
+            s.Child<QPushButton>(windows[i], "GetData")->click();
+        s.Run_Until_Idle();
+        return t.elapsed();
+    };
+    // The slowest single download alone (the longest track; with no task
+    // loaded nothing is filed yet), then all nine.
+    s.state.Task_Loaded = False_Flag;
+    const int64_t single = score({8});
+    s.state.Task_Loaded = True_Flag;
+    s.longest_gap_ms = 0;
+    std::vector<size_t> all(models.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    const int64_t together = score(all);
+    std::printf("slowest alone %lld ms, nine together %lld ms, longest event-loop gap %lld ms\n",
+                static_cast<long long>(single), static_cast<long long>(together),
+                static_cast<long long>(s.longest_gap_ms));
+    for (size_t i = 0; i < models.size(); ++i) {
+        const std::string trk = "PILOTDATA/" + Five_Digit_Number(pilot(i)) + "TRK.csv";
+        const std::string download = Read_File(windows[i]->Files().Track_File_Name).value_or("");
+        EXPECT_EQ(std::count(download.begin(), download.end(), '\n'), points(i)) << i;
+        EXPECT_EQ(Read_File(s.Task_File(trk)).value_or("?"), download) << trk;
+        EXPECT_FALSE(s.Task_File("IGC/" + s.Pilot_Name_Of(pilot(i)) + ".IGC").empty()) << i;
+        EXPECT_EQ(From_Q(windows[i]->windowTitle()), "Found Pilot " + std::to_string(pilot(i)) +
+                                                         " " +
+                                                         Fixed("PILOT" + std::to_string(i), 20));
+    }
+    EXPECT_TRUE(s.prompter.Log.empty()) << s.prompter.Texts().front();
+    EXPECT_LT(s.longest_gap_ms, 250);
+    EXPECT_LE(static_cast<double>(together), 1.1 * static_cast<double>(single));
+}
+
+TEST(GarminWindow, AReceiverUnpluggedMidDownloadFilesNothingAndTheWindowCanTryAgain) {
+    Garmin_Shell s({"eTrex"});
+    ASSERT_FALSE(s.receivers[0]->pty->Device().empty()) << "no pseudo-terminal";
+    s.Load_Receiver(0, 5, "DORA", 40);
+    s.Start_Ptys();
+    GARMIN* w = s.Open(0);
+    ASSERT_NE(w, nullptr);
+    s.Child<QPushButton>(w, "GetData")->click();
+    // Unplugged once some points have come: the pty's far end goes.
+    QElapsedTimer t;
+    t.start();
+    while (s.Label_Text(w, "lblGPS").find(" NS ") == std::string::npos && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    s.receivers[0]->pty.reset();
+    QElapsedTimer cut;
+    cut.start();
+    s.Run_Until_Idle();
+    std::printf("after the cut the transfer took %lld ms\n", static_cast<long long>(cut.elapsed()));
+    EXPECT_TRUE(s.Task_File("PILOTDATA/00005TRK.csv").empty());
+    EXPECT_EQ(s.host.Window("Cylinder"), nullptr);
+    const std::vector<std::string> lines = s.Lines(w, "lstGPSTrk");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(": nothing was filed. Press SCORE a Pilot to try again "),
+              std::string::npos)
+        << lines.back();
+    EXPECT_EQ(s.Label_Text(w, "lblGPS"), lines.back());
+    EXPECT_TRUE(s.Child<QPushButton>(w, "GetData")->isEnabled());
+
+    // Plugged in again (a new line), the same window files the track.
+    s.receivers[0] = std::make_unique<Pty_Receiver>("eTrex");
+    s.Load_Receiver(0, 5, "DORA", 40);
+    s.Write_Serial_Ini();
+    s.receivers[0]->pty->Start();
+    s.prompter.Log.clear();
+    s.Child<QPushButton>(w, "GetData")->click();
+    s.Run_Until_Idle();
+    EXPECT_EQ(Read_File(s.Task_File("PILOTDATA/00005TRK.csv")).value_or("?"),
+              Read_File(w->Files().Track_File_Name).value_or(""))
+        << s.Lines(w, "lstGPSTrk").back();
+}
+
+TEST(GarminWindow, ClosingTheWindowDuringATransferLetsItEndFirst) {
+    Garmin_Shell s({"eTrex"});
+    ASSERT_FALSE(s.receivers[0]->pty->Device().empty()) << "no pseudo-terminal";
+    s.Load_Receiver(0, 8, "EVA", 10);
+    s.Start_Ptys();
+    GARMIN* w = s.Open(0);
+    ASSERT_NE(w, nullptr);
+    const std::string track_file = w->Files().Track_File_Name;
+    s.Child<QPushButton>(w, "GetData")->click();
+    ASSERT_TRUE(w->Busy());
+    w->close();
+    Flush_Events();
+    EXPECT_TRUE(s.host.Windows("GARMIN").empty());
+    // The transfer ran to its end and filed the track.
+    EXPECT_EQ(Read_File(s.Task_File("PILOTDATA/00008TRK.csv")).value_or("?"),
+              Read_File(track_file).value_or(""));
+    s.receivers[0]->pty->Stop();
+    EXPECT_TRUE(s.receivers[0]->sim.Transfer_Acked);
+}
+
+} // namespace
+} // namespace qv::test
+
+int main(int argc, char** argv) {
+    return qv::test::Run_Qt_Tests(argc, argv);
+}
