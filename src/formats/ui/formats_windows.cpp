@@ -1,5 +1,6 @@
 #include "formats_windows.h"
 
+#include "add_altitude.h"
 #include "csv2igc.h"
 #include "export_windows.h"
 #include "formats/gpx_writer.h"
@@ -70,6 +71,8 @@ void Register_Formats_Windows(Qt_Window_Host& host) {
     host.Register_Window("Waypoint_CSV_2_GD", Loaded<Waypoint_CSV_2_GD>());
     host.Register_Window("Task2Gardown", Loaded<Task2Gardown>());
     host.Register_Window("Waypoint_GD_2_CSV", Loaded<Waypoint_GD_2_CSV>());
+    host.Register_Window("COMPE2QV_WPT", Loaded<COMPE2QV_WPT>());
+    host.Register_Window("AddAltitude", Loaded<AddAltitude>());
     // The task editor's save starts the task's OziExplorer pin file.
     host.Register_Window("Start_Ozi_Pin_File", [](Window_Context& c, int) -> QWidget* {
         Start_Ozi_Pin_File(c.state);

@@ -37,6 +37,7 @@ QV_MAP_CONVERTER(Task2Gardown, "Convert TASK.csv file to gardown waypoint file",
                  Convert_Task_To_Gardown)
 QV_MAP_CONVERTER(Waypoint_GD_2_CSV, "Gardown Waypoint Format to csv", "Tlist",
                  Convert_Gardown_Waypoints)
+QV_MAP_CONVERTER(COMPE2QV_WPT, "COMPE WPT file 2 csv", "List1", Convert_CompeGPS_Waypoints)
 
 #undef QV_MAP_CONVERTER
 
