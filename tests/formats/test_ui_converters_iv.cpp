@@ -1,7 +1,9 @@
 // The CompeGPS, altitude-in-id, altimeter merge and World Wind windows
 // opened from the main menu, offscreen, through their named controls,
 // with the operator's answers scripted.
+#include "baro_fixture.h"
 #include "core/files.h"
+#include "core/track_file.h"
 #include "core/ui_shell_fixture.h"
 #include "formats/ui/formats_windows.h"
 #include "support/qt_app.h"
@@ -75,6 +77,82 @@ TEST(AddAltitude, RewritesTheTurnpointFileAsItOpens) {
                                              "\"G01105\",46.403,8.136,1050,\"FIESCH LANDING\"\r\n");
     EXPECT_EQ(s.dir.Read("comp/AddAltiOld.csv"),
               *Read_File(Test_Data("core/shell/comp/SHELL3.csv")));
+}
+
+void Click_Row(QListWidget* list, int row) {
+    ASSERT_NE(list, nullptr);
+    ASSERT_LT(row, list->count());
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+}
+
+TEST(TwoD2ThreeD, PicksTheMatchingLinesAndWritesThe3DTrack) {
+    Convert_Shell s;
+    const std::string pilotdata = s.dir.File("comp/TASK03/PILOTDATA");
+    fs::create_directories(pilotdata);
+    s.dir.Write("comp/TASK03/PILOTDATA/baro.cmp",
+                test::Baro_File({1000, 1100, 1300}, 14, 7, 2005, 12, 0, 10));
+    // The GPS fixes at 12:00:00 .. 12:00:25 local on their own clock.
+    const Long start = 490269600; // 2005-07-14 10:00:00 UTC, 12:00 local
+    std::string track;
+    for (int i = 0; i < 26; ++i)
+        Append_Track_Line(track, {46.5, 8.25, start + i, i == 0 ? 1 : 0, 0.0f});
+    s.dir.Write("comp/TASK03/PILOTDATA/00012TRK.csv", track);
+    const std::string track_path = s.dir.File("comp/TASK03/PILOTDATA/00012TRK.csv");
+    s.prompter.Answer_File(track_path).Answer_File(s.dir.File("comp/TASK03/PILOTDATA/baro.cmp"));
+    s.Click("mnuMerge2D3D");
+
+    EXPECT_EQ(s.Title("TwoD2ThreeD"), "Combine a Vario Baro with a 2D GPS Track");
+    ASSERT_EQ(s.prompter.Log.size(), 2u);
+    EXPECT_EQ(s.prompter.Log[0].Title, "TRACK xxxTRK.csv Files|*TRK.csv");
+    EXPECT_EQ(s.prompter.Log[1].Title, "AVC .cmp Files|*.cmp");
+    auto* merge = s.Control<QPushButton>("TwoD2ThreeD", "Merge");
+    ASSERT_NE(merge, nullptr);
+    EXPECT_FALSE(merge->isEnabled());
+    QListWidget* alti = s.Control<QListWidget>("TwoD2ThreeD", "AltiList");
+    QListWidget* gps = s.Control<QListWidget>("TwoD2ThreeD", "List2DGPS");
+    ASSERT_EQ(alti->count(), 3);
+    ASSERT_EQ(gps->count(), 26);
+
+    // The barograph's 12:00:10 is the track's 12:00:14: the GPS clock runs
+    // four seconds ahead.
+    Click_Row(alti, 1);
+    EXPECT_FALSE(merge->isEnabled());
+    Click_Row(gps, 14);
+    EXPECT_TRUE(merge->isEnabled());
+    QTest::mouseClick(merge, Qt::LeftButton);
+
+    const std::string merged = s.dir.File("comp/TASK03/PILOTDATA/00012TRK3D.csv");
+    const std::vector<std::string> log = s.List("TwoD2ThreeD", "MergeList");
+    ASSERT_GE(log.size(), 6u);
+    EXPECT_EQ(log[4], "-4");
+    EXPECT_EQ(log[5], " Creating " + merged);
+    EXPECT_EQ(From_Q(s.Control<QLabel>("TwoD2ThreeD", "Label1")->text()), " Creating " + merged);
+    EXPECT_EQ(log.back(), " 1 fixes after the barograph's last sample were left out");
+    const auto lines = Read_Lines(merged);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 25u); // the fix of 12:00:25 maps after the last sample
+    const int expected[] = {1000, 1000, 1000, 1000, 1000, 1010, 1020, 1030, 1040,
+                            1050, 1060, 1070, 1080, 1090, 1100, 1120, 1140, 1160,
+                            1180, 1200, 1220, 1240, 1260, 1280, 1300};
+    for (std::size_t i = 0; i < 25; ++i) {
+        const auto fix = Parse_Track_Line((*lines)[i]);
+        ASSERT_TRUE(fix);
+        EXPECT_EQ(fix->Fix_Time, start + static_cast<Long>(i));
+        if (i >= 4)
+            EXPECT_EQ(fix->Altitude, expected[i]) << i;
+        else
+            EXPECT_NEAR(fix->Altitude, 1000, 0.5) << i; // before the first sample
+    }
+}
+
+TEST(TwoD2ThreeD, ACancelledDialogSaysSoAndLeavesMergeDisabled) {
+    Convert_Shell s;
+    s.prompter.Answer_File(std::nullopt);
+    s.Click("mnuMerge2D3D");
+    EXPECT_EQ(s.Messages(), (std::vector<std::string>{"Problem while showing the 2 files "}));
+    EXPECT_FALSE(s.Control<QPushButton>("TwoD2ThreeD", "Merge")->isEnabled());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "formats/ozi_files.h"
 #include "igc2csv.h"
 #include "map_windows.h"
+#include "two_d_to_three_d.h"
 
 #include <functional>
 #include <memory>
@@ -72,6 +73,7 @@ void Register_Formats_Windows(Qt_Window_Host& host) {
     host.Register_Window("Task2Gardown", Loaded<Task2Gardown>());
     host.Register_Window("Waypoint_GD_2_CSV", Loaded<Waypoint_GD_2_CSV>());
     host.Register_Window("COMPE2QV_WPT", Loaded<COMPE2QV_WPT>());
+    host.Register_Window("TwoD2ThreeD", Loaded<TwoD2ThreeD>());
     host.Register_Window("AddAltitude", Loaded<AddAltitude>());
     // The task editor's save starts the task's OziExplorer pin file.
     host.Register_Window("Start_Ozi_Pin_File", [](Window_Context& c, int) -> QWidget* {
