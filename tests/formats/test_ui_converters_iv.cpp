@@ -155,6 +155,79 @@ TEST(TwoD2ThreeD, ACancelledDialogSaysSoAndLeavesMergeDisabled) {
     EXPECT_FALSE(s.Control<QPushButton>("TwoD2ThreeD", "Merge")->isEnabled());
 }
 
+struct World_Wind_Shell : Convert_Shell {
+    World_Wind_Shell() {
+        state.WorldWind_Directory = dir.File("ww") + "/";
+        fs::create_directories(dir.File("ww/Config/Earth"));
+    }
+};
+
+TEST(WORLDWIND, BothMenuEntriesExportTheChosenIGCFile) {
+    for (const char* entry : {"mnuIGC2WW", "mnuIGCWW"}) {
+        World_Wind_Shell s;
+        s.dir.Write("comp/12345TASK01.IGC", *Read_File(Test_Data("formats/worldwind/flight.igc")));
+        const std::string igc = s.dir.File("comp/12345TASK01.IGC");
+        s.prompter.Answer_File(igc);
+        s.Click(entry);
+        EXPECT_EQ(s.prompter.Log.at(0).Title, "IGC Files|*.igc");
+        EXPECT_EQ(s.prompter.Log.at(0).Default_Text, s.state.Comp_Directory);
+        const std::string layer_set = s.dir.File("ww/Config/Earth/_QV_12345TASK01.xml");
+        const std::string folder = s.dir.File("ww/Add-ons/Earth/QV_12345TASK01");
+        EXPECT_EQ(s.List("WORLDWIND", "Tlist"),
+                  (std::vector<std::string>{igc, "12345TASK01.IGC", "id is 12345TASK01",
+                                            " creating " + layer_set, " from " + igc,
+                                            "using 12345TASK01", " creating " + folder}));
+        EXPECT_EQ(s.Title("WORLDWIND"), " Writing to " + folder);
+        EXPECT_EQ(s.dir.Read("ww/Config/Earth/_QV_12345TASK01.xml"),
+                  *Read_File(Test_Data("formats/worldwind/golden/_QV_12345TASK01.xml")));
+        const std::string idx = s.dir.Read("ww/Add-ons/Earth/QV_12345TASK01/pathlist.idx");
+        EXPECT_EQ(idx.substr(4, 16), "\x0F"
+                                     "12345TASK01.wwb"); // length byte and name
+        EXPECT_EQ(s.dir.Read("ww/Add-ons/Earth/QV_12345TASK01/pathlist.pkg").size(), 5u + 3 * 18);
+    }
+}
+
+TEST(CSV2WW, ExportsTheChosenTrackAndSaysWhatStoppedIt) {
+    World_Wind_Shell s;
+    s.dir.Write("comp/00012TRK.csv",
+                *Read_File(Test_Data("formats/worldwind/track.csv")) + "garbled\r\n46,7,1,0,5\r\n");
+    const std::string track = s.dir.File("comp/00012TRK.csv");
+    s.prompter.Answer_File(track);
+    s.Click("mnuCSV2WW");
+    EXPECT_EQ(s.prompter.Log.at(0).Title, "CSV Files|*.csv");
+    EXPECT_EQ(s.Messages(),
+              (std::vector<std::string>{" Error in csv min max ", " Error counting csv "}));
+    const std::vector<std::string> lines = s.List("CSV2WW", "Tlist");
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[2], "id is 00012TRK");
+    EXPECT_EQ(lines[7], " Stopped at line 4 of " + track +
+                            ": not a track fix; the layer holds the 3 fixes before it");
+    EXPECT_EQ(s.dir.Read("ww/Add-ons/Earth/QV_00012TRK/pathlist.pkg").size(), 5u + 3 * 18);
+}
+
+TEST(CSV2WW, ACancelledDialogIsListedAndTheIGCWindowStaysEmpty) {
+    World_Wind_Shell s;
+    s.prompter.Answer_File(std::nullopt).Answer_File(std::nullopt);
+    s.Click("mnuCSV2WW");
+    s.Click("mnuIGCWW");
+    EXPECT_EQ(s.List("CSV2WW", "Tlist"),
+              (std::vector<std::string>{" No file provided to process"}));
+    EXPECT_TRUE(s.List("WORLDWIND", "Tlist").empty());
+    EXPECT_FALSE(fs::exists(s.dir.File("ww/Add-ons")));
+}
+
+TEST(Export_Turnpoints_WW, TheMenuEntryWritesTheTurnpointLayer) {
+    World_Wind_Shell s;
+    s.Click("mnuTurnpoints2WW");
+    const std::string folder = s.dir.File("ww/Add-ons/Earth/SHELL3");
+    EXPECT_EQ(s.Messages(),
+              (std::vector<std::string>{" Turnpoint data for WW created at " + folder}));
+    EXPECT_EQ(s.dir.Read("ww/Add-ons/Earth/SHELL3/pathlist.pkg").size(), 5u + 4 * 18);
+    EXPECT_TRUE(Is_File(s.dir.File("ww/Add-ons/Earth/SHELL3/Names/placenames.wwp")));
+    EXPECT_TRUE(Is_File(s.dir.File("ww/Add-ons/Earth/SHELL3/Names/placenames.wpl")));
+    EXPECT_TRUE(Is_File(s.dir.File("ww/Config/Earth/_SHELL3.xml")));
+}
+
 } // namespace
 } // namespace qv
 

@@ -6,6 +6,7 @@
 #include "formats/gpx_writer.h"
 #include "formats/kml_writer.h"
 #include "formats/ozi_files.h"
+#include "formats/world_wind_export.h"
 #include "igc2csv.h"
 #include "map_windows.h"
 #include "two_d_to_three_d.h"
@@ -73,6 +74,8 @@ void Register_Formats_Windows(Qt_Window_Host& host) {
     host.Register_Window("Task2Gardown", Loaded<Task2Gardown>());
     host.Register_Window("Waypoint_GD_2_CSV", Loaded<Waypoint_GD_2_CSV>());
     host.Register_Window("COMPE2QV_WPT", Loaded<COMPE2QV_WPT>());
+    host.Register_Window("WORLDWIND", Loaded<WORLDWIND>());
+    host.Register_Window("CSV2WW", Loaded<CSV2WW>());
     host.Register_Window("TwoD2ThreeD", Loaded<TwoD2ThreeD>());
     host.Register_Window("AddAltitude", Loaded<AddAltitude>());
     // The task editor's save starts the task's OziExplorer pin file.
@@ -86,6 +89,7 @@ void Register_Formats_Windows(Qt_Window_Host& host) {
     host.Register_Window("Export_Task_GPX", Operation(&Export_Task_GPX));
     host.Register_Window("Export_Task2_GPX", Operation(&Export_Task2_GPX));
     host.Register_Window("Export_Turnpoints_GPX", Operation(&Export_Turnpoints_GPX));
+    host.Register_Window("Export_Turnpoints_WW", Operation(&Export_Turnpoints_WW));
 }
 
 } // namespace qv

@@ -13,6 +13,8 @@
 //   Task2Gardown       "Convert TASK.csv file to gardown waypoint file" List1
 //   Waypoint_GD_2_CSV  "Gardown Waypoint Format to csv"               Tlist
 //   COMPE2QV_WPT       "COMPE WPT file 2 csv"                         List1
+//   WORLDWIND          "IGC to World Wind"                            Tlist
+//   CSV2WW             "CSV to World Wind"                            Tlist
 #pragma once
 
 #include "export_windows.h"
@@ -49,6 +51,8 @@ QV_MAP_CONVERTER_WINDOW(Waypoint_CSV_2_GD)
 QV_MAP_CONVERTER_WINDOW(Task2Gardown)
 QV_MAP_CONVERTER_WINDOW(Waypoint_GD_2_CSV)
 QV_MAP_CONVERTER_WINDOW(COMPE2QV_WPT)
+QV_MAP_CONVERTER_WINDOW(WORLDWIND)
+QV_MAP_CONVERTER_WINDOW(CSV2WW)
 
 #undef QV_MAP_CONVERTER_WINDOW
 
