@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "formats/compegps_files.h"
 #include "formats/gardown_files.h"
 #include "formats/gpx_reader.h"
 #include "formats/igc_converters.h"
@@ -157,6 +158,12 @@ std::string Convert_Gardown_Waypoints(const Program_State&, const Services& serv
                                       Message_List& list) {
     return Convert_Waypoints(services, list, "", "", "Gardown Waypoint Files|*.gd", "WPT.csv",
                              &Gardown_To_Waypoint_File);
+}
+
+std::string Convert_CompeGPS_Waypoints(const Program_State& state, const Services& services,
+                                       Message_List& list) {
+    return Convert_Waypoints(services, list, "", state.Comp_Directory, "COMPE WPT Files|*.*",
+                             ".csv", &CompeGPS_To_Waypoint_File);
 }
 
 } // namespace qv

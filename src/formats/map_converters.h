@@ -1,4 +1,4 @@
-// The GPX, OziExplorer and Gardown converter windows' work, as each does it
+// The GPX, OziExplorer, Gardown and CompeGPS converter windows' work, as each does it
 // when it opens: the open dialog, the conversion beside the chosen file,
 // the window's list lines (what was skipped and why, with line numbers, and
 // why nothing was written), and, for GPX2CSV and GT2CSV, the hand-over of
@@ -32,5 +32,7 @@ std::string Convert_Task_To_Gardown(const Program_State& state, const Services& 
                                     Message_List& list);
 std::string Convert_Gardown_Waypoints(const Program_State& state, const Services& services,
                                       Message_List& list);
+std::string Convert_CompeGPS_Waypoints(const Program_State& state, const Services& services,
+                                       Message_List& list);
 
 } // namespace qv

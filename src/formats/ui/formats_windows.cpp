@@ -1,12 +1,15 @@
 #include "formats_windows.h"
 
+#include "add_altitude.h"
 #include "csv2igc.h"
 #include "export_windows.h"
 #include "formats/gpx_writer.h"
 #include "formats/kml_writer.h"
 #include "formats/ozi_files.h"
+#include "formats/world_wind_export.h"
 #include "igc2csv.h"
 #include "map_windows.h"
+#include "two_d_to_three_d.h"
 
 #include <functional>
 #include <memory>
@@ -70,6 +73,11 @@ void Register_Formats_Windows(Qt_Window_Host& host) {
     host.Register_Window("Waypoint_CSV_2_GD", Loaded<Waypoint_CSV_2_GD>());
     host.Register_Window("Task2Gardown", Loaded<Task2Gardown>());
     host.Register_Window("Waypoint_GD_2_CSV", Loaded<Waypoint_GD_2_CSV>());
+    host.Register_Window("COMPE2QV_WPT", Loaded<COMPE2QV_WPT>());
+    host.Register_Window("WORLDWIND", Loaded<WORLDWIND>());
+    host.Register_Window("CSV2WW", Loaded<CSV2WW>());
+    host.Register_Window("TwoD2ThreeD", Loaded<TwoD2ThreeD>());
+    host.Register_Window("AddAltitude", Loaded<AddAltitude>());
     // The task editor's save starts the task's OziExplorer pin file.
     host.Register_Window("Start_Ozi_Pin_File", [](Window_Context& c, int) -> QWidget* {
         Start_Ozi_Pin_File(c.state);
@@ -81,6 +89,7 @@ void Register_Formats_Windows(Qt_Window_Host& host) {
     host.Register_Window("Export_Task_GPX", Operation(&Export_Task_GPX));
     host.Register_Window("Export_Task2_GPX", Operation(&Export_Task2_GPX));
     host.Register_Window("Export_Turnpoints_GPX", Operation(&Export_Turnpoints_GPX));
+    host.Register_Window("Export_Turnpoints_WW", Operation(&Export_Turnpoints_WW));
 }
 
 } // namespace qv

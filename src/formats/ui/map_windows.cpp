@@ -1,6 +1,7 @@
 #include "map_windows.h"
 
 #include "formats/map_converters.h"
+#include "formats/world_wind_export.h"
 
 namespace qv {
 
@@ -37,6 +38,9 @@ QV_MAP_CONVERTER(Task2Gardown, "Convert TASK.csv file to gardown waypoint file",
                  Convert_Task_To_Gardown)
 QV_MAP_CONVERTER(Waypoint_GD_2_CSV, "Gardown Waypoint Format to csv", "Tlist",
                  Convert_Gardown_Waypoints)
+QV_MAP_CONVERTER(COMPE2QV_WPT, "COMPE WPT file 2 csv", "List1", Convert_CompeGPS_Waypoints)
+QV_MAP_CONVERTER(WORLDWIND, "IGC to World Wind", "Tlist", Export_IGC_File_To_WW)
+QV_MAP_CONVERTER(CSV2WW, "CSV to World Wind", "Tlist", Export_Track_File_To_WW)
 
 #undef QV_MAP_CONVERTER
 

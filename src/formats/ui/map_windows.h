@@ -1,4 +1,4 @@
-// The GPX, OziExplorer and Gardown converter windows. Each does its whole
+// The GPX, OziExplorer, Gardown, CompeGPS and World Wind converter windows. Each does its whole
 // work as it loads (the open dialog, the conversion beside the chosen
 // file, its lines in its list); showing it again while it is open brings
 // it to the front; a double-click closes it.
@@ -12,6 +12,9 @@
 //   Waypoint_CSV_2_GD  "Convert CSV Waypoint file format to GARDOWN"  Wlist
 //   Task2Gardown       "Convert TASK.csv file to gardown waypoint file" List1
 //   Waypoint_GD_2_CSV  "Gardown Waypoint Format to csv"               Tlist
+//   COMPE2QV_WPT       "COMPE WPT file 2 csv"                         List1
+//   WORLDWIND          "IGC to World Wind"                            Tlist
+//   CSV2WW             "CSV to World Wind"                            Tlist
 #pragma once
 
 #include "export_windows.h"
@@ -47,6 +50,9 @@ QV_MAP_CONVERTER_WINDOW(GT2CSV)
 QV_MAP_CONVERTER_WINDOW(Waypoint_CSV_2_GD)
 QV_MAP_CONVERTER_WINDOW(Task2Gardown)
 QV_MAP_CONVERTER_WINDOW(Waypoint_GD_2_CSV)
+QV_MAP_CONVERTER_WINDOW(COMPE2QV_WPT)
+QV_MAP_CONVERTER_WINDOW(WORLDWIND)
+QV_MAP_CONVERTER_WINDOW(CSV2WW)
 
 #undef QV_MAP_CONVERTER_WINDOW
 
