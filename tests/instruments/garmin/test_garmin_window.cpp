@@ -1,7 +1,8 @@
 // The Garmin window from the main menu, with simulated receivers on
 // pseudo-terminals through the real serial layer: "SCORE a Pilot" from the
 // receiver to the pilot-file store, the export fan-out and the scoring
-// window; several windows at once; a receiver unplugged mid-download.
+// window; "SEND Turnpoints" and the pilot-identification waypoint into the
+// receiver; several windows at once; a receiver unplugged mid-download.
 #include "garmin_window_fixture.h"
 #include "support/qt_app.h"
 
@@ -137,6 +138,103 @@ TEST(GarminWindow, AutoScoreModeLeavesOnlyScoreAPilot) {
     EXPECT_TRUE(s.receivers[0]->sim.Host_Bytes.find(garmin::Command_Transfer_Track) ==
                 std::string::npos);
     EXPECT_TRUE(s.Child<QPushButton>(w, "cp2upl")->isEnabled());
+}
+
+// "SEND Turnpoints": the turnpoint file and then, on Yes, the pilot's
+// identification waypoint go in, as the receiver's own decoder reads them.
+TEST(GarminWindow, SendTurnpointsUploadsTheTurnpointFileAndTheIdentificationWaypoint) {
+    Garmin_Shell s({"eTrex"}); // declares D108
+    ASSERT_FALSE(s.receivers[0]->pty->Device().empty()) << "no pseudo-terminal";
+    s.Load_Receiver(0, 6, "FRED", 3);
+    s.Start_Ptys();
+    s.state.Auto_Mode = "N";
+    s.state.Turnpoint_File = s.state.Comp_Directory + "/upload.csv";
+    ASSERT_TRUE(Write_File_Atomic(s.state.Turnpoint_File,
+                                  "\"tp01\",46.5,7.25,1500,\"Start\"\r\n"
+                                  "\"GOAL\",-25.5,-70.25,0,\"Goal field\"\r\n"));
+    GARMIN* w = s.Open(0);
+    ASSERT_NE(w, nullptr);
+    // A waypoint download lets a click on the list add to the turnpoint file.
+    s.Child<QPushButton>(w, "getwpt")->click();
+    s.Run_Until_Idle();
+    EXPECT_TRUE(s.Child<QListWidget>(w, "lstGPSWpt")->isEnabled());
+
+    s.state.Garmin_Product_ID = 0;
+    s.state.Current_Pilot.Pilot_Number = 0;
+    s.prompter.Log.clear();
+    s.prompter.Answer_Message(Answer::Yes).Answer_Input("42").Answer_Input("Jane Doe");
+    s.Child<QPushButton>(w, "UPLOAD")->click();
+    EXPECT_TRUE(w->Busy());
+    for (const char* name : {"UPLOAD", "cmdCrpilid", "GetData", "getwpt"})
+        EXPECT_FALSE(s.Child<QPushButton>(w, name)->isEnabled()) << name;
+    s.Run_Until_Idle();
+    EXPECT_FALSE(w->Busy());
+    for (const char* name : {"UPLOAD", "cmdCrpilid", "GetData", "getwpt"})
+        EXPECT_TRUE(s.Child<QPushButton>(w, name)->isEnabled()) << name;
+    // The list now holds the upload, not a download.
+    EXPECT_FALSE(s.Child<QListWidget>(w, "lstGPSWpt")->isEnabled());
+
+    const Garmin_Simulator& sim = s.receivers[0]->sim;
+    EXPECT_TRUE(sim.Host_Errors.empty()) << sim.Host_Errors.front();
+    EXPECT_EQ(sim.Upload_Undecodable, 0);
+    ASSERT_EQ(sim.Uploaded.size(), 3u);
+    const struct {
+        const char* Ident;
+        double Lat, Lon;
+        float Altitude;
+        const char* Comment;
+    } expected[] = {{"TP01", 46.5, 7.25, 1500.0f, "START"},
+                    {"GOAL", -25.5, -70.25, 1.0e25f, "GOAL FIELD"}}; // altitude unknown
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].Ident);
+        const Sim_Uploaded_Waypoint& u = sim.Uploaded[i];
+        EXPECT_EQ(u.Size, 100u);
+        EXPECT_EQ(Trim_Right(u.Ident), expected[i].Ident);
+        EXPECT_NEAR(u.Lat, expected[i].Lat, 1e-6);
+        EXPECT_NEAR(u.Lon, expected[i].Lon, 1e-6);
+        EXPECT_EQ(u.Altitude, expected[i].Altitude);
+        EXPECT_EQ(Trim_Right(u.Comment), expected[i].Comment);
+    }
+    EXPECT_EQ(sim.Uploaded[2].Ident, Fixed(s.state.Comp_ID, 6));
+    EXPECT_EQ(Trim_Right(sim.Uploaded[2].Comment), "00042 JANE DOE");
+    EXPECT_EQ(s.state.Current_Pilot.Pilot_Number, 42);
+    const std::vector<std::string> lines = s.Lines(w, "lstGPSWpt");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "2 of 2 Waypoints uploaded"), lines.end());
+    // The receiver the upload identified is recorded once the job ends.
+    EXPECT_EQ(s.state.Garmin_Product_ID, 130);
+}
+
+// "Create a Waypoint with encrypted Pilot ID" on its own, into a D100
+// receiver; No to the question after "SEND Turnpoints" sends no pilot.
+TEST(GarminWindow, TheIdentificationWaypointGoesInFromItsButtonAndOnlyOnYes) {
+    Garmin_Shell s({"GPS 12"});
+    ASSERT_FALSE(s.receivers[0]->pty->Device().empty()) << "no pseudo-terminal";
+    s.Load_Receiver(0, 7, "BEN", 2);
+    s.Start_Ptys();
+    s.state.Auto_Mode = "N";
+    GARMIN* w = s.Open(0);
+    ASSERT_NE(w, nullptr);
+    s.prompter.Answer_Input("17").Answer_Input("Smith");
+    s.Child<QPushButton>(w, "cmdCrpilid")->click();
+    EXPECT_FALSE(s.Child<QPushButton>(w, "cmdCrpilid")->isEnabled());
+    s.Run_Until_Idle();
+    EXPECT_TRUE(s.Child<QPushButton>(w, "cmdCrpilid")->isEnabled());
+    const Garmin_Simulator& sim = s.receivers[0]->sim;
+    ASSERT_EQ(sim.Uploaded.size(), 1u);
+    EXPECT_EQ(sim.Uploaded[0].Size, 58u);
+    EXPECT_EQ(sim.Uploaded[0].Ident, Fixed(s.state.Comp_ID, 6));
+    EXPECT_EQ(Trim_Right(sim.Uploaded[0].Comment), "00017 SMITH");
+    EXPECT_NE(s.Label_Text(w, "lblGPS").find(sim.Uploaded[0].Comment), std::string::npos);
+    EXPECT_EQ(s.state.Current_Pilot.Pilot_Number, 17);
+
+    // An empty turnpoint file, and No: nothing more goes in.
+    s.state.Turnpoint_File = s.state.Comp_Directory + "/empty.csv";
+    ASSERT_TRUE(Write_File_Atomic(s.state.Turnpoint_File, ""));
+    s.prompter.Answer_Message(Answer::No);
+    s.Child<QPushButton>(w, "UPLOAD")->click();
+    s.Run_Until_Idle();
+    EXPECT_EQ(sim.Uploaded.size(), 1u);
+    EXPECT_EQ(s.Label_Text(w, "lblGPS"), "0 of 0 Waypoints uploaded");
 }
 
 // Nine receivers, each with its own pilot and track, downloading at once.

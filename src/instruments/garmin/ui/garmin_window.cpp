@@ -4,6 +4,7 @@
 #include "core/program_state.h"
 #include "instruments/garmin/garmin_session.h"
 #include "instruments/garmin/garmin_turnpoints.h"
+#include "instruments/garmin/garmin_upload.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -119,6 +120,8 @@ GARMIN::GARMIN(Window_Context& context, Port_Factory ports, std::shared_ptr<Fili
 
     connect(GetData_, &QPushButton::clicked, this, [this] { GetData_Click(); });
     connect(getwpt_, &QPushButton::clicked, this, [this] { getwpt_Click(); });
+    connect(UPLOAD_, &QPushButton::clicked, this, [this] { UPLOAD_Click(); });
+    connect(cmdCrpilid_, &QPushButton::clicked, this, [this] { cmdCrpilid_Click(); });
     connect(asm_, &QCheckBox::clicked, this, [this](bool on) { asm_Click(on); });
     connect(swogps_, &QCheckBox::clicked, this, [this](bool on) { swogps_Click(on); });
     connect(cp2upl_, &QPushButton::clicked, this, [this] { cp2upl_Click(); });
@@ -176,7 +179,7 @@ void GARMIN::Enable_Controls() {
     for (QPushButton* b : {getwpt_, UPLOAD_, cmdCrpilid_})
         b->setEnabled(idle && manual);
     cp2upl_->setEnabled(idle && manual && cp2upl_ready_);
-    lstGPSWpt_->setEnabled(idle && cp2upl_ready_);
+    lstGPSWpt_->setEnabled(idle && waypoints_listed_);
     lstGPSTrk_->setEnabled(false);
     asm_->setEnabled(idle);
     swogps_->setEnabled(idle);
@@ -218,7 +221,7 @@ void GARMIN::GetData_Click() {
     if (busy_) return;
     trk_list_.Clear();
     wpt_list_.Clear();
-    cp2upl_ready_ = true;
+    cp2upl_ready_ = waypoints_listed_ = true;
     lblGPS_->setStyleSheet("color: black");
     setWindowTitle(" Getting info from Garmin ");
     for (const char* w : {"Task_Draw", "Select_Task_Dir", "Cylinder", "Task_Info"})
@@ -230,8 +233,20 @@ void GARMIN::getwpt_Click() {
     if (busy_) return;
     wpt_list_.Clear();
     if (context_.services.lstTask) context_.services.lstTask->Clear();
-    cp2upl_ready_ = true;
+    cp2upl_ready_ = waypoints_listed_ = true;
     Run(Operation::Get_Waypoints);
+}
+
+void GARMIN::UPLOAD_Click() {
+    if (busy_ || context_.state.Auto_Mode == "Y") return;
+    // The list is about to hold the uploaded turnpoints, not a download.
+    waypoints_listed_ = false;
+    Run(Operation::Upload);
+}
+
+void GARMIN::cmdCrpilid_Click() {
+    if (busy_ || context_.state.Auto_Mode == "Y") return;
+    Run(Operation::Pilot_ID);
 }
 
 void GARMIN::asm_Click(bool ticked) {
@@ -270,6 +285,7 @@ void GARMIN::Run(Operation operation) {
     const Garmin_Download_Files files = files_;
     const bool switch_off = state.Switch_Off_GPS_After_Download == "Y";
     const std::string comp_directory = state.Comp_Directory;
+    const Upload_Settings upload = Upload_Settings_For(state);
     busy_ = true;
     Enable_Controls();
     job_ = std::make_unique<Serial_Job>([=, this, &state, &gui] {
@@ -306,6 +322,16 @@ void GARMIN::Run(Operation operation) {
                     state.Current_Pilot.Pilot_Number = d.Pilot->Number;
                     state.Current_Pilot.Pilot_Name = d.Pilot->Name;
                 });
+            break;
+        }
+        case Operation::Upload: {
+            State_Pilot_ID_Source ids(state, gui);
+            Upload_Turnpoints(link, port, protocols_, upload, ids);
+            break;
+        }
+        case Operation::Pilot_ID: {
+            State_Pilot_ID_Source ids(state, gui);
+            Upload_Pilot_ID_Waypoint(link, port, protocols_, ids);
             break;
         }
         case Operation::Score: {

@@ -1,6 +1,7 @@
 // The window GARMIN: one Garmin receiver on one configured port, a new
 // window per click on a Garmin menu entry, up to nine at once. Every
-// transfer (the identification as it opens, "SCORE a Pilot", "Get WPT") is
+// transfer (the identification as it opens, "SCORE a Pilot", "Get WPT",
+// "SEND Turnpoints", the pilot-identification waypoint) is
 // a job on its own thread that owns the port; the buttons stay disabled
 // until it ends, and closing the window lets the transfer end first.
 #pragma once
@@ -58,10 +59,12 @@ class GARMIN : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    enum class Operation { Identify, Score, Get_Waypoints };
+    enum class Operation { Identify, Score, Get_Waypoints, Upload, Pilot_ID };
     void Form_Load();
     void GetData_Click();
     void getwpt_Click();
+    void UPLOAD_Click();
+    void cmdCrpilid_Click();
     void asm_Click(bool ticked);
     void swogps_Click(bool ticked);
     void cp2upl_Click();
@@ -82,6 +85,9 @@ class GARMIN : public QWidget {
     Garmin_Protocols protocols_;
     bool busy_ = false;
     bool cp2upl_ready_ = false;
+    // A click on a line of lstGPSWpt adds that waypoint to the turnpoint
+    // file: usable only while the list holds a waypoint download.
+    bool waypoints_listed_ = false;
 
     QLabel *Label6_ = nullptr, *curdir_ = nullptr, *curwpt_ = nullptr, *lblGPS_ = nullptr;
     QCheckBox *asm_ = nullptr, *swogps_ = nullptr;
