@@ -219,9 +219,7 @@ Waypoint_Record Decode_Magellan_Waypoint(const std::vector<std::string>& f) {
 }
 
 std::string Magellan_Waypoint_Sentence(const Waypoint_Record& wp) {
-    const double lat = wp.Position.Lat, lon = wp.Position.Lon;
-    return "$PMGNWPL," + Format_NMEA_Latitude(lat) + "," + NMEA_Latitude_Hemisphere(lat) + "," +
-           Format_NMEA_Longitude(lon) + "," + NMEA_Longitude_Hemisphere(lon) + "," +
+    return "$PMGNWPL," + Format_Nmea_Lat(wp.Position.Lat) + Format_Nmea_Lon(wp.Position.Lon) +
            Format_Pattern(wp.Altitude, "0000") + ",M," + Sentence_Text(Fixed(wp.Name, 6)) + "," +
            Sentence_Text(Fixed(wp.Comment, 40)) + "*";
 }
