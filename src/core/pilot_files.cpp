@@ -156,7 +156,7 @@ std::string Track_Not_Filed_Message(const std::string& track_file) {
            track_file;
 }
 
-void Store_Pilot_Files(Program_State& state, const Services& services, const std::string& source,
+bool Store_Pilot_Files(Program_State& state, const Services& services, const std::string& source,
                        const std::string& track_file, Integer track_points,
                        const std::string& waypoint_file) {
     const bool stored =
@@ -166,6 +166,7 @@ void Store_Pilot_Files(Program_State& state, const Services& services, const std
         services.prompter->Message_Box(" With no track points nothing to score ");
     else if (stored && state.Task_Loaded)
         Show_Scoring_Window(state, services);
+    return stored;
 }
 
 void Show_Scoring_Window(const Program_State& state, const Services& services) {

@@ -17,7 +17,9 @@ namespace qv {
 // PILOTDATA\nnnnnTRK.csv and nnnnnWPT.csv (new, overwritten or appended),
 // logs "RENAME_FILE" whatever the outcome, and opens scoring when the track
 // was stored and a task is loaded. waypoint_file is empty when there is none.
-void Store_Pilot_Files(Program_State& state, const Services& services, const std::string& source,
+// True when the track was stored under the pilot (what the exports after a
+// download wait for).
+bool Store_Pilot_Files(Program_State& state, const Services& services, const std::string& source,
                        const std::string& track_file, Integer track_points,
                        const std::string& waypoint_file);
 

@@ -3,6 +3,8 @@
 //   waypoint line: "name  ",latitude,longitude,altitude,"comment (40)"
 #pragma once
 
+#include "files.h"
+#include "text.h"
 #include "types.h"
 
 #include <optional>
@@ -29,6 +31,22 @@ void Append_Track_Line(std::string& out, const Track_Line& fix);
 // Blanks around fields are allowed; a time or segment flag written with
 // decimals is rounded half to even.
 std::optional<Track_Line> Parse_Track_Line(std::string_view line);
+
+// Calls on_fix(const Track_Line&) for each line of a track file's text,
+// blank lines passed over, up to the first line that is no track line;
+// false when such a line stopped the reading.
+template <class On_Fix> bool Scan_Track_Text(std::string_view text, On_Fix&& on_fix) {
+    for (std::size_t at = 0; at < text.size();) {
+        const Line_Span span = Line_At(text, at);
+        at = span.Next;
+        const std::string_view line = text.substr(span.Begin, span.End - span.Begin);
+        if (Trim(line).empty()) continue;
+        const std::optional<Track_Line> fix = Parse_Track_Line(line);
+        if (!fix) return false;
+        on_fix(static_cast<const Track_Line&>(*fix));
+    }
+    return true;
+}
 
 // With CR LF. Name padded or cut to 6, comment to 40.
 std::string Format_Waypoint_Line(const Waypoint_Record& wp);

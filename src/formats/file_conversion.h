@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/files.h"
+#include "core/track_file.h"
 #include "core/types.h"
 
 #include <optional>
@@ -60,6 +61,23 @@ template <class F> void For_Each_Line(std::string_view text, F f) {
         f(++number, text.substr(span.Begin, span.End - span.Begin));
         at = span.Next;
     }
+}
+
+// Calls f(fix) for every line of a track file's text that is a track line
+// on the globe; every other line is noted in result as skipped (source_path
+// names the file) and passed over.
+template <class F>
+void For_Each_Track_Fix(std::string_view text, const std::string& source_path,
+                        Conversion_Result& result, F f) {
+    For_Each_Line(text, [&](Long number, std::string_view line) {
+        const std::optional<Track_Line> fix = Parse_Track_Line(line);
+        if (!fix || !On_Globe({fix->Lat, fix->Lon})) {
+            Note_Skipped(result, source_path, number,
+                         fix ? "a position off the globe" : "not a track line");
+            return;
+        }
+        f(*fix);
+    });
 }
 
 // Lists result's skipped lines and its problem, if any, in list order.

@@ -149,20 +149,14 @@ Conversion_Result Track_File_To_Gardown(const std::string& track_path, const std
     if (!text) return result;
     std::string out(Gardown_Datum_Line);
     out += "\r\n";
-    For_Each_Line(*text, [&](Long number, std::string_view line) {
-        const std::optional<Track_Line> fix = Parse_Track_Line(line);
-        if (!fix || !On_Globe({fix->Lat, fix->Lon})) {
-            Note_Skipped(result, track_path, number,
-                         fix ? "a position off the globe" : "not a track line");
-            return;
-        }
-        if (fix->New_Segment == 1) {
+    For_Each_Track_Fix(*text, track_path, result, [&](const Track_Line& fix) {
+        if (fix.New_Segment == 1) {
             out += Gardown_New_Track;
             out += "\r\n";
             Add(list, std::string(Gardown_New_Track));
         }
         const std::size_t start = out.size();
-        Append_Gardown_Track_Line(out, *fix);
+        Append_Gardown_Track_Line(out, fix);
         ++result.Records;
         if (list) {
             std::string shown = out.substr(start, out.size() - start - 2);

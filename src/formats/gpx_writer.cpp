@@ -203,24 +203,14 @@ GPX_Result Write_Track_GPX(const Program_State& state, std::string_view track, s
     out += "<trk>\r\n";
     GPX_Result result{true, 0, true};
     UTC_Time_Text times;
-    std::size_t at = 0;
-    while (at < track.size()) {
-        const Line_Span span = Line_At(track, at);
-        at = span.Next;
-        const std::string_view line = track.substr(span.Begin, span.End - span.Begin);
-        if (Trim(line).empty()) continue;
-        const std::optional<Track_Line> fix = Parse_Track_Line(line);
-        if (!fix) {
-            result.Complete = false;
-            break;
-        }
-        if (result.Fixes == 0 || fix->New_Segment == 1) {
+    result.Complete = Scan_Track_Text(track, [&](const Track_Line& fix) {
+        if (result.Fixes == 0 || fix.New_Segment == 1) {
             if (result.Fixes > 0) out += "</trkseg>\r\n";
             out += "<trkseg>\r\n";
         }
-        Track_Point(out, times, fix->Lat, fix->Lon, fix->Altitude, fix->Fix_Time);
+        Track_Point(out, times, fix.Lat, fix.Lon, fix.Altitude, fix.Fix_Time);
         ++result.Fixes;
-    }
+    });
     out += result.Fixes > 0 ? Track_End : std::string_view("  </trk>\r\n </gpx>\r\n");
     return result;
 }

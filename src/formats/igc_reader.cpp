@@ -5,6 +5,7 @@
 #include "formats/igc_records.h"
 
 #include <cstring>
+#include <utility>
 
 namespace qv {
 
@@ -13,49 +14,22 @@ IGC_Read_Result Read_IGC_Fixes(std::string_view text, std::vector<IGC_Fix>& fixe
     fixes.reserve(fixes.size() + text.size() / 36 + 1);
     const std::size_t first = fixes.size();
 
-    IGC_Fix_Clock clock;
-    Integer new_segment = 1;
     bool any_pressure = false;
     bool any_gnss = false;
-    IGC_Lines lines(text);
-    std::string_view line;
-    IGC_B_Fix b;
-    while (lines.Next(line)) {
-        if (line.empty()) continue;
-        const char kind = line[0];
-        if (kind == 'B') {
-            if (!Parse_IGC_B_Record(line, b)) {
-                result.Complete = false;
-                result.Stop_Line = lines.Number();
-                result.Reason = "a broken B record";
-                break;
-            }
+    IGC_Scan_Result scan =
+        Scan_IGC_B_Records(text, [&](const IGC_B_Fix& b, Long fix_time, bool new_segment) {
             IGC_Fix& fix = fixes.emplace_back();
             fix.Latitude = b.Latitude;
             fix.Longitude = b.Longitude;
-            fix.Fix_Time = clock.Fix_Time(b.Seconds_Of_Day);
-            fix.New_Segment = new_segment;
+            fix.Fix_Time = fix_time;
+            fix.New_Segment = new_segment ? 1 : 0;
             fix.Altitude = static_cast<Single>(b.Pressure_Altitude);
             any_pressure = any_pressure || b.Pressure_Altitude != 0;
             any_gnss = any_gnss || b.GNSS_Altitude != 0;
-            new_segment = 0;
-        } else if (kind == 'H') {
-            Long offset = 0;
-            const IGC_Date_Line date = Parse_IGC_HFDTE(line, offset);
-            if (date == IGC_Date_Line::Bad_Date) {
-                result.Complete = false;
-                result.Stop_Line = lines.Number();
-                result.Reason = "a date line that is no date";
-                break;
-            }
-            if (date == IGC_Date_Line::Date) {
-                clock.Set_Date(offset);
-                new_segment = 1;
-            }
-        } else if (kind == 'G') {
-            break; // the security record ends the flight data
-        }
-    }
+        });
+    result.Complete = scan.Complete;
+    result.Stop_Line = scan.Stop_Line;
+    result.Reason = std::move(scan.Reason);
     result.Fixes = static_cast<Long>(fixes.size() - first);
 
     // A GNSS-only recorder writes zero pressure altitudes: its height is the
@@ -63,6 +37,8 @@ IGC_Read_Result Read_IGC_Fixes(std::string_view text, std::vector<IGC_Fix>& fixe
     if (!any_pressure && any_gnss) {
         std::size_t i = first;
         IGC_Lines again(text);
+        std::string_view line;
+        IGC_B_Fix b;
         while (i < fixes.size() && again.Next(line)) {
             if (!line.empty() && line[0] == 'B' && Parse_IGC_B_Record(line, b))
                 fixes[i++].Altitude = static_cast<Single>(b.GNSS_Altitude);

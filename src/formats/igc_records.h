@@ -145,17 +145,19 @@ struct IGC_Scan_Result {
     std::string Reason;
 };
 
-// Calls on_fix(const IGC_Track_Fix&) for each B record up to the first G
-// record; H records set the date. A broken B record, or (when the fix
-// times are read) a date line that is no date, ends the reading there.
-// Without times, Fix_Time is 0 and date lines are passed over.
-template <class On_Fix>
-IGC_Scan_Result Scan_IGC_Track(std::string_view text, On_Fix&& on_fix, bool read_times = true) {
+// Calls on_b(const IGC_B_Fix&, Long fix_time, bool new_segment) for each B
+// record up to the first G record; new_segment is true for the first B
+// record of the file and for the first after each date line. H records set
+// the date. A broken B record, or (when the fix times are read) a date line
+// that is no date, ends the reading there. Without times, fix_time is 0 and
+// date lines are passed over.
+template <class On_B>
+IGC_Scan_Result Scan_IGC_B_Records(std::string_view text, On_B&& on_b, bool read_times = true) {
     IGC_Scan_Result result;
     IGC_Lines lines(text);
     IGC_Fix_Clock clock;
     IGC_B_Fix b;
-    IGC_Track_Fix fix;
+    bool new_segment = true;
     std::string_view line;
     while (lines.Next(line)) {
         if (line.empty()) continue;
@@ -167,12 +169,9 @@ IGC_Scan_Result Scan_IGC_Track(std::string_view text, On_Fix&& on_fix, bool read
                 result.Reason = "a broken B record";
                 break;
             }
-            fix.Latitude = b.Latitude;
-            fix.Longitude = b.Longitude;
-            fix.Altitude = static_cast<Single>(b.Pressure_Altitude != 0 ? b.Pressure_Altitude
-                                                                        : b.GNSS_Altitude);
-            if (read_times) fix.Fix_Time = clock.Fix_Time(b.Seconds_Of_Day);
-            on_fix(static_cast<const IGC_Track_Fix&>(fix));
+            const Long fix_time = read_times ? clock.Fix_Time(b.Seconds_Of_Day) : 0;
+            on_b(static_cast<const IGC_B_Fix&>(b), fix_time, new_segment);
+            new_segment = false;
             ++result.Fixes;
         } else if (kind == 'H' && read_times) {
             Long offset = 0;
@@ -183,12 +182,33 @@ IGC_Scan_Result Scan_IGC_Track(std::string_view text, On_Fix&& on_fix, bool read
                 result.Reason = "a date line that is no date";
                 break;
             }
-            if (date == IGC_Date_Line::Date) clock.Set_Date(offset);
+            if (date == IGC_Date_Line::Date) {
+                clock.Set_Date(offset);
+                new_segment = true;
+            }
         } else if (kind == 'G') {
             break; // the security record ends the flight data
         }
     }
     return result;
+}
+
+// Calls on_fix(const IGC_Track_Fix&) for each B record as Scan_IGC_B_Records
+// reads them.
+template <class On_Fix>
+IGC_Scan_Result Scan_IGC_Track(std::string_view text, On_Fix&& on_fix, bool read_times = true) {
+    IGC_Track_Fix fix;
+    return Scan_IGC_B_Records(
+        text,
+        [&](const IGC_B_Fix& b, Long fix_time, bool) {
+            fix.Latitude = b.Latitude;
+            fix.Longitude = b.Longitude;
+            fix.Altitude = static_cast<Single>(b.Pressure_Altitude != 0 ? b.Pressure_Altitude
+                                                                        : b.GNSS_Altitude);
+            fix.Fix_Time = fix_time;
+            on_fix(static_cast<const IGC_Track_Fix&>(fix));
+        },
+        read_times);
 }
 
 } // namespace qv

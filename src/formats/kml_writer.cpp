@@ -251,20 +251,10 @@ KML_Result Write_Track_KML(std::string_view track, std::string& out, std::string
     out.reserve(out.size() + track.size() + 2048);
     Track_Document document(out, id, description, name, colours, false);
     KML_Result result{true, 0, true};
-    std::size_t at = 0;
-    while (at < track.size()) {
-        const Line_Span span = Line_At(track, at);
-        at = span.Next;
-        const std::string_view line = track.substr(span.Begin, span.End - span.Begin);
-        if (Trim(line).empty()) continue;
-        const std::optional<Track_Line> fix = Parse_Track_Line(line);
-        if (!fix) {
-            result.Complete = false;
-            break;
-        }
-        document.Fix(fix->Lat, fix->Lon, fix->Altitude);
+    result.Complete = Scan_Track_Text(track, [&](const Track_Line& fix) {
+        document.Fix(fix.Lat, fix.Lon, fix.Altitude);
         ++result.Fixes;
-    }
+    });
     document.End();
     return result;
 }

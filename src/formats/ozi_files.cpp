@@ -160,19 +160,13 @@ Conversion_Result Track_File_To_Ozi(const std::string& track_path, const std::st
     if (!text) return result;
     std::string fixes;
     fixes.reserve(text->size() * 2);
-    For_Each_Line(*text, [&](Long number, std::string_view line) {
-        const std::optional<Track_Line> fix = Parse_Track_Line(line);
-        if (!fix || !On_Globe({fix->Lat, fix->Lon})) {
-            Note_Skipped(result, track_path, number,
-                         fix ? "a position off the globe" : "not a track line");
-            return;
-        }
+    For_Each_Track_Fix(*text, track_path, result, [&](const Track_Line& fix) {
         const std::size_t start = fixes.size();
-        Append_Ozi_Track_Line(fixes, *fix);
+        Append_Ozi_Track_Line(fixes, fix);
         ++result.Records;
         if (list) {
-            list->Add(Format_Double(fix->Lat) + "," + Format_Double(fix->Lon) + "," +
-                      Format_Long(fix->New_Segment));
+            list->Add(Format_Double(fix.Lat) + "," + Format_Double(fix.Lon) + "," +
+                      Format_Long(fix.New_Segment));
             list->Add(fixes.substr(start, fixes.size() - start - 2));
         }
     });

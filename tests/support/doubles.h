@@ -103,6 +103,13 @@ class Recording_Main_Window : public Main_Window_Link {
     }
 };
 
+// Records each track handed to the exports after a download.
+class Recording_Exports : public Download_Exports {
+  public:
+    std::vector<std::string> Tracks;
+    void After_Download(const std::string& track_path) override { Tracks.push_back(track_path); }
+};
+
 // All doubles together, wired into a Services.
 struct Test_Services {
     Scripted_Prompter prompter;
@@ -111,7 +118,8 @@ struct Test_Services {
     Recording_Launcher launcher;
     Recording_Window_Host host;
     Recording_Main_Window main_window;
-    Services services{&prompter, &list, &clock, &launcher, &host, &main_window};
+    Recording_Exports exports;
+    Services services{&prompter, &list, &clock, &launcher, &host, &main_window, &exports};
 };
 
 // A fresh folder under the system's temporary folder, removed afterwards.
@@ -128,7 +136,8 @@ class Temp_Dir {
     void Write(const std::string& relative, const std::string& content) const;
     std::string Read(const std::string& relative) const;
     // Copies a folder of tests/data into this one.
-    void Copy_Fixture(const std::string& data_relative, const std::string& target_relative = "") const;
+    void Copy_Fixture(const std::string& data_relative,
+                      const std::string& target_relative = "") const;
 
   private:
     std::filesystem::path path_;

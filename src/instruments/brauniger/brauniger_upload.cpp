@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "core/track_file.h"
+#include "instruments/serial/nmea_coordinates.h"
 
 #include <cmath>
 

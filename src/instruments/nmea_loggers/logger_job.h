@@ -47,8 +47,6 @@ struct Logger_Job {
     Logger_Settings settings;
     // The window's caption (the MLR shows the pilot it found there).
     std::function<void(const std::string&)> caption;
-    // The exports from a track once it is filed (run inside Gui_Call).
-    std::function<void(const std::string& track_file)> after_download;
 };
 
 } // namespace qv

@@ -97,8 +97,9 @@ void Logit_Score_Track(Logger_Job& job) {
     }
     Gui_Call([&] {
         if (!job.state.Task_Loaded) return;
-        Store_Pilot_Files(job.state, job.gui, "LOG_IT_DOWNLOAD", path, d.Fixes, "");
-        if (job.after_download) job.after_download(path);
+        if (Store_Pilot_Files(job.state, job.gui, "LOG_IT_DOWNLOAD", path, d.Fixes, "") &&
+            job.gui.exports)
+            job.gui.exports->After_Download(path);
     });
 }
 

@@ -28,8 +28,9 @@ bool Identify_Logit_Pilot(Logger_Job& job);
 
 // "Score track from Log_It": the pilot from the identity, the first track
 // into Work_Directory\logittrk.csv, and with a loaded task the pilot-file
-// store and the job's after_download exports. A transfer that breaks off after its start is
-// filed nowhere: the operator is told and the file keeps what arrived.
+// store and, once the track is filed, the exports after a download. A transfer
+// that breaks off after its start is filed nowhere: the operator is told and
+// the file keeps what arrived.
 void Logit_Score_Track(Logger_Job& job);
 // "Receive ID": shows the identity fields.
 void Logit_Receive_ID(Logger_Job& job);

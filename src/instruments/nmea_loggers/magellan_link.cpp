@@ -19,13 +19,6 @@ template <class T> void Read_Key(const std::string& path, std::string_view key, 
     value = static_cast<T>(*number);
 }
 
-int Hex_Digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 void Read_Device_Settings(Magellan_Settings& s, const std::string& path, Message_List& list) {
@@ -44,26 +37,6 @@ bool Save_Device_Settings(const Magellan_Settings& s, const std::string& path, M
         path, {{std::string(Section), "MAGELLAN_BAUDRATE", Format_Long(s.Baud)},
                {std::string(Section), "MAGELLAN_COMPORT", Format_Long(s.Port)},
                {std::string(Section), "MAGELLAN_BUFFER_SIZE", Format_Long(s.Buffer_Size)}});
-}
-
-std::string Compute_Nmea_Checksum(std::string_view text) {
-    unsigned sum = 0;
-    for (std::size_t i = 1; i + 1 < text.size(); ++i)
-        sum ^= static_cast<unsigned char>(text[i]);
-    static constexpr char digits[] = "0123456789ABCDEF";
-    return {digits[(sum >> 4) & 0xF], digits[sum & 0xF]};
-}
-
-bool Sentence_Checksum_Ok(std::string_view s) {
-    if (s.size() < 6 || s[0] != '$' || s.substr(s.size() - 2) != "\r\n") return false;
-    const std::size_t star = s.size() - 5;
-    if (s[star] != '*') return false;
-    const int hi = Hex_Digit(s[star + 1]), lo = Hex_Digit(s[star + 2]);
-    if (hi < 0 || lo < 0) return false;
-    unsigned sum = 0;
-    for (std::size_t i = 1; i < star; ++i)
-        sum ^= static_cast<unsigned char>(s[i]);
-    return sum == static_cast<unsigned>(hi * 16 + lo);
 }
 
 bool Magellan_Link::Open_Logger_Port(const Magellan_Settings& settings, const std::string& device) {

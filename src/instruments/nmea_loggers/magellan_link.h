@@ -10,6 +10,7 @@
 #include "core/seams.h"
 #include "core/types.h"
 #include "instruments/serial/comm_port.h"
+#include "instruments/serial/nmea_sentence.h"
 
 #include <functional>
 #include <string>
@@ -32,14 +33,6 @@ void Read_Device_Settings(Magellan_Settings& settings, const std::string& path, 
 // when the file could not be written.
 bool Save_Device_Settings(const Magellan_Settings& settings, const std::string& path,
                           Message_List& list);
-
-// The two upper-case hex digits of the exclusive-or of the characters
-// between the leading "$" and the closing "*" of text ("$PMGNCMD,VERSION*"
-// gives "28").
-std::string Compute_Nmea_Checksum(std::string_view text);
-// True when the sentence ends in "*hh" CR LF and hh (either letter case) is
-// the checksum of the text from its "$" through that "*".
-bool Sentence_Checksum_Ok(std::string_view sentence);
 
 // The longest the receiver may stay silent when a byte is due. The slowest
 // receivers take some seconds to answer VERSION.
@@ -91,7 +84,9 @@ class Magellan_Link {
     const std::string& Sentence() const { return sentence_; }
     // The two characters before its CR LF; two blanks when it did not end.
     const std::string& Stored_Checksum() const { return stored_checksum_; }
-    bool Sentence_Ok() const { return Sentence_Checksum_Ok(sentence_); }
+    // A whole sentence (to its CR LF, not one cut at the limit) whose "*hh"
+    // is the checksum of its text.
+    bool Sentence_Ok() const { return sentence_.ends_with("\r\n") && Nmea_Checksum_Ok(sentence_); }
     const Magellan_Settings& Settings() const { return settings_; }
 
   private:

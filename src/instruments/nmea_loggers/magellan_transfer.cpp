@@ -9,15 +9,12 @@
 #include "core/records.h"
 #include "core/text.h"
 #include "core/time_base.h"
-#include "formats/igc_writer.h"
 #include "instruments/serial/nmea_coordinates.h"
 #include "instruments/serial/pilot_id_upload.h"
 #include "instruments/serial/serial_job.h"
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
 namespace qv::magellan {
 
@@ -222,25 +219,9 @@ Waypoint_Record Decode_Magellan_Waypoint(const std::vector<std::string>& f) {
 }
 
 std::string Magellan_Waypoint_Sentence(const Waypoint_Record& wp) {
-    const double lat = wp.Position.Lat, lon = wp.Position.Lon;
-    return "$PMGNWPL," + Format_NMEA_Latitude(lat) + "," + NMEA_Latitude_Hemisphere(lat) + "," +
-           Format_NMEA_Longitude(lon) + "," + NMEA_Longitude_Hemisphere(lon) + "," +
+    return "$PMGNWPL," + Format_Nmea_Lat(wp.Position.Lat) + Format_Nmea_Lon(wp.Position.Lon) +
            Format_Pattern(wp.Altitude, "0000") + ",M," + Sentence_Text(Fixed(wp.Name, 6)) + "," +
            Sentence_Text(Fixed(wp.Comment, 40)) + "*";
-}
-
-void Export_Magellan_Track(Program_State& state, const Services& services,
-                           const std::string& track_file) {
-    if (state.Task_Loaded != True_Flag || !services.clock) return;
-    const std::string folder = Resolve(state.Task_Directory, "IGC");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::string igc =
-        Join(folder, Five_Digit_Number(state.Current_Pilot.Pilot_Number) + "TASK" +
-                         Format_Pattern(state.Task_Number, "00") + ".IGC");
-    IGC_Writer writer(state, *services.clock);
-    writer.CSVtoIGC(track_file, igc, nullptr);
-    Copy_IGC_Long_Name(state, igc);
 }
 
 Transfer_Outcome Score_A_Track(Magellan_Job& job) {
@@ -289,8 +270,9 @@ Transfer_Outcome Score_A_Track(Magellan_Job& job) {
             // The store only asks whether there are points; a longer track is
             // filed whole all the same.
             const auto count = static_cast<Integer>(std::min<Long>(points, 32767));
-            Store_Pilot_Files(job.state, job.gui, "Magellan_DOWNLOAD", path, count, "");
-            Export_Magellan_Track(job.state, job.gui, path);
+            if (Store_Pilot_Files(job.state, job.gui, "Magellan_DOWNLOAD", path, count, "") &&
+                job.gui.exports)
+                job.gui.exports->After_Download(path);
         });
     return Transfer_Outcome::Done;
 }

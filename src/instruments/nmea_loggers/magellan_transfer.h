@@ -59,12 +59,6 @@ Waypoint_Record Decode_Magellan_Waypoint(const std::vector<std::string>& fields)
 // "$PMGNWPL,ddmm.mmm,N,dddmm.mmm,E,aaaa,M,<ident 6>,<comment 40>*".
 std::string Magellan_Waypoint_Sentence(const Waypoint_Record& wp);
 
-// After a track is filed: the flight files of the loaded task made from the
-// track file (today the IGC file <pilot>TASK<nn>.IGC in the task's IGC
-// folder and its dated copy). Failures are passed over and nothing is shown.
-void Export_Magellan_Track(Program_State& state, const Services& services,
-                           const std::string& track_file);
-
 // What a transfer needs. state and gui (the GUI thread's seams) are used
 // only inside Gui_Call; prompter and list may be called from the transfer's
 // thread.

@@ -7,6 +7,7 @@
 #include "core/records.h"
 #include "core/text.h"
 #include "core/track_file.h"
+#include "instruments/serial/nmea_coordinates.h"
 #include "instruments/serial/nmea_sentence.h"
 #include "instruments/serial/pilot_id_upload.h"
 #include "instruments/serial/serial_job.h"

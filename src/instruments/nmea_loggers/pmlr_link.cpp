@@ -34,6 +34,11 @@ std::string Hex_Bytes(std::string_view bytes) {
     return out;
 }
 
+// The FIN frame that closes a block of fixes or waypoints.
+bool Ends_Block(const Frame& frame) {
+    return frame.Text(5, 3) == "FIN" || frame.Length() == Fin_Length;
+}
+
 } // namespace
 
 std::string Frame::Text(std::size_t position, std::size_t count) const {
@@ -297,6 +302,12 @@ void Link::Start_Transfer(std::optional<std::string_view> command, int baud) {
     Open_Logger_Port(baud);
 }
 
+void Link::List_Unknown_Type(int type) {
+    List(" ooops, something unknown ");
+    const auto t = static_cast<uint8_t>(type);
+    List(Hex_Byte(t) + " " + std::string(1, static_cast<char>(t)) + " " + Format_Long(t));
+}
+
 void Link::Frame_Failed(const Frame& frame) {
     (void)frame;
     if (logger_ == Logger::Log_It) {
@@ -353,7 +364,7 @@ Track_Download Link::Download_Pmlr_Track(int baud, Integer time_zone) {
                 d.Result = Outcome::Incomplete;
                 break;
             }
-            if (frame.Text(5, 3) == "FIN" || frame.Length() == Fin_Length) {
+            if (Ends_Block(frame)) {
                 d.Result = Outcome::Complete;
                 break;
             }
@@ -363,10 +374,7 @@ Track_Download Link::Download_Pmlr_Track(int baud, Integer time_zone) {
             } else if (type == 'F') {
                 List(" FIN ");
             } else if (type != 0) {
-                List(" ooops, something unknown ");
-                const auto t = static_cast<uint8_t>(type);
-                List(Hex_Byte(t) + " " + std::string(1, static_cast<char>(t)) + " " +
-                     Format_Long(t));
+                List_Unknown_Type(type);
             } else {
                 const int n = frame.Entries();
                 Pmlr_Fix fix;
@@ -439,7 +447,7 @@ Waypoint_Download Link::Download_Pmlr_Waypoints(int baud) {
                 d.Result = Outcome::Incomplete;
                 break;
             }
-            if (frame.Text(5, 3) == "FIN" || frame.Length() == Fin_Length) {
+            if (Ends_Block(frame)) {
                 d.Result = Outcome::Complete;
                 break;
             }
@@ -449,10 +457,7 @@ Waypoint_Download Link::Download_Pmlr_Waypoints(int baud) {
             } else if (type == 'F') {
                 List(" Found a FIN ");
             } else if (type != 0) {
-                List(" ooops, something unknown ");
-                const auto t = static_cast<uint8_t>(type);
-                List(Hex_Byte(t) + " " + std::string(1, static_cast<char>(t)) + " " +
-                     Format_Long(t));
+                List_Unknown_Type(type);
             } else {
                 List(Hex_Bytes(frame.Bytes));
                 for (int i = 0; i < frame.Entries(); ++i) {
@@ -484,7 +489,7 @@ std::optional<bool> Link::Track_Memory_Empty() {
         while (true) {
             const Frame frame = Read_Pmlr_Frame(Fix_Size);
             if (!frame.Ok()) break;
-            if (frame.Text(5, 3) == "FIN" || frame.Length() == Fin_Length) {
+            if (Ends_Block(frame)) {
                 empty = true;
                 break;
             }

@@ -145,6 +145,8 @@ class Link {
     // Reads frames until a DEBUT; false when none came.
     bool Find_Debut(const char* found_text);
     void Frame_Failed(const Frame& frame);
+    // A frame of a type the block does not hold, listed with its type byte.
+    void List_Unknown_Type(int type);
 
     Logger logger_;
     Comm_Port& port_;

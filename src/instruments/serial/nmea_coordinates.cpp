@@ -25,6 +25,14 @@ std::string Format_DDMM(double degrees, int degree_digits) {
     return text;
 }
 
+std::string Format_Nmea_Lat(double latitude) {
+    return Format_DDMM(latitude, 2) + (latitude >= 0 ? ",N," : ",S,");
+}
+
+std::string Format_Nmea_Lon(double longitude) {
+    return Format_DDMM(longitude, 3) + (longitude >= 0 ? ",E," : ",W,");
+}
+
 namespace {
 
 double Decode(std::string_view field, std::size_t degree_chars) {

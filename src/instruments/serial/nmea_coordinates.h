@@ -1,7 +1,7 @@
 // Positions in the NMEA 0183 way: ddmm.mmm for latitudes, dddmm.mmm for
 // longitudes, without sign; the hemisphere letter travels in a field of its
 // own. One copy for every instrument that sends or reads such fields (the
-// Magellan and MLR waypoint uploads, the Magellan downloads).
+// Brauniger, Magellan and MLR waypoint uploads, the Magellan downloads).
 #pragma once
 
 #include <string>
@@ -18,19 +18,12 @@ double Degrees_to_DDMM(double degrees);
 // the nearest thousandth of a minute. Minutes that would round to 60.000
 // carry into the degrees: 47.9999999 is "4800.000", never "4760.000".
 std::string Format_DDMM(double degrees, int degree_digits);
-inline std::string Format_NMEA_Latitude(double degrees) {
-    return Format_DDMM(degrees, 2);
-}
-inline std::string Format_NMEA_Longitude(double degrees) {
-    return Format_DDMM(degrees, 3);
-}
-// "N" for 0 and above, else "S"; "E" for 0 and above, else "W".
-inline const char* NMEA_Latitude_Hemisphere(double degrees) {
-    return degrees >= 0 ? "N" : "S";
-}
-inline const char* NMEA_Longitude_Hemisphere(double degrees) {
-    return degrees >= 0 ? "E" : "W";
-}
+
+// The latitude field and its hemisphere, "ddmm.mmm,N," ("S" below 0), and
+// the longitude's, "dddmm.mmm,E," ("W" below 0): Format_DDMM and a comma
+// after each.
+std::string Format_Nmea_Lat(double latitude);
+std::string Format_Nmea_Lon(double longitude);
 
 // Unsigned degrees of a received field: the first two (latitude) or three
 // (longitude) characters are the degrees, the rest the minutes. A text that

@@ -1,9 +1,5 @@
 #include "nmea_sentence.h"
 
-#include "core/numbers.h"
-
-#include <cmath>
-
 namespace qv {
 
 namespace {
@@ -28,21 +24,6 @@ int Hex_Value(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
-}
-
-std::string Format_Nmea_Coordinate(double value, const char* degree_pattern, char positive,
-                                   char negative) {
-    // Thousandths of a minute, rounded once, so 59.9996 minutes become the
-    // next whole degree rather than "60.000".
-    const auto total = static_cast<long long>(std::llround(std::fabs(value) * 60000.0));
-    const long long degrees = total / 60000;
-    const long long thousandths = total % 60000;
-    std::string out = Format_Pattern(static_cast<double>(degrees), degree_pattern);
-    out += Format_Pattern(static_cast<double>(thousandths) / 1000.0, "00.000");
-    out += ',';
-    out += value >= 0 ? positive : negative;
-    out += ',';
-    return out;
 }
 
 } // namespace
@@ -128,14 +109,6 @@ std::string Nmea_Refusal_Text(const Nmea_Read& read) {
         break;
     }
     return "";
-}
-
-std::string Format_Nmea_Lat(double latitude) {
-    return Format_Nmea_Coordinate(latitude, "00", 'N', 'S');
-}
-
-std::string Format_Nmea_Lon(double longitude) {
-    return Format_Nmea_Coordinate(longitude, "000", 'E', 'W');
 }
 
 std::string Printable_Text(std::string_view text) {

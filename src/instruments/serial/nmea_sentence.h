@@ -67,13 +67,6 @@ Nmea_Read Read_Nmea_Sentence(Comm_Port& port, Clock& clock, const Nmea_Read_Opti
 // for nothing read).
 std::string Nmea_Refusal_Text(const Nmea_Read& read);
 
-// Latitude "ddmm.mmm,N," and longitude "dddmm.mmm,E,": whole degrees with
-// leading zeros, minutes with two digits and three decimals, rounded, the
-// hemisphere and a comma after each. Minutes that round to 60 carry into the
-// degrees, so 45.99999999 is "4600.000,N,".
-std::string Format_Nmea_Lat(double latitude);
-std::string Format_Nmea_Lon(double longitude);
-
 // Text from an instrument (names, owner, serial number, whole sentences)
 // made safe to show or to put into a record: control characters (C0, DEL,
 // C1; CR and LF included) become blanks.

@@ -1,4 +1,4 @@
-// The sentence link: checksums, reading sentences as the instrument sends
+// The sentence link: the simulator's checksums, reading sentences as the instrument sends
 // them (split, noisy, corrupt, silent), and the port as the link sets it up.
 #include "brauniger_fixture.h"
 
@@ -9,30 +9,11 @@ namespace {
 
 using brauniger::Brauniger_Link;
 
-TEST(BraunigerChecksum, IsTheXorBetweenDollarAndStarInTwoUpperCaseDigits) {
-    const struct {
-        const char* text;
-        const char* sum;
-    } cases[] = {
-        {"$PBRWPS,*", "38"}, {"$PBRSNP,*", "21"},
-        {"$PBRIGC,*", "21"}, {"$AB*", "03"}, // below 16 keeps its leading zero
-        {"$*", "00"},        {"$", "00"},
-        {"", "00"},          {"$\xff*", "FF"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Compute_Nmea_Checksum(c.text), c.sum) << c.text;
-        // The simulator's own codec agrees on every sentence it could send.
-        const std::string t = c.text;
-        if (t.size() > 2) {
-            EXPECT_EQ(Sim_Checksum(t.substr(1, t.size() - 2)), c.sum) << c.text;
-        }
+TEST(BraunigerChecksum, TheSimulatorAgreesWithTheLink) {
+    for (const char* text : {"$PBRWPS,*", "$PBRSNP,*", "$PBRIGC,*", "$AB*", "$\xff*"}) {
+        const std::string t = text;
+        EXPECT_EQ(Sim_Checksum(t.substr(1, t.size() - 2)), Compute_Nmea_Checksum(t)) << text;
     }
-    EXPECT_EQ(Nmea_Sentence_Bytes("$PBRWPS,*"), "$PBRWPS,*38\r\n");
-    EXPECT_TRUE(Nmea_Checksum_Ok("$PBRSNP,*21\r\n"));
-    EXPECT_TRUE(Nmea_Checksum_Ok("$PBRSNP,*21"));
-    EXPECT_FALSE(Nmea_Checksum_Ok("$PBRSNP,*12\r\n"));
-    EXPECT_FALSE(Nmea_Checksum_Ok("$PBRSNP,\r\n"));
-    EXPECT_FALSE(Nmea_Checksum_Ok("$PBRSNP,*2\r\n"));
 }
 
 const std::string A = Sim_Sentence("PBRWPS,4530.600,S,00630.600,E,A01   ,FIRST            ,0450");
@@ -158,35 +139,6 @@ TEST(BraunigerLink, SendsEachSentenceOnItsOwnOpeningAndPausesOneSecond) {
     f.port.Fail_Open = "no such port";
     EXPECT_FALSE(f.link->Send_Brauniger_Sentence("$PBRWPR,Z*"));
     EXPECT_EQ(sim.Uploaded.size(), 2u);
-}
-
-TEST(NmeaCoordinates, WriteDegreesAndMinutesWithHemisphereAndCarry) {
-    const struct {
-        double value;
-        const char* lat;
-        const char* lon;
-    } cases[] = {
-        {45.51, "4530.600,N,", "04530.600,E,"},
-        {-6.51, "0630.600,S,", "00630.600,W,"},
-        {0.0, "0000.000,N,", "00000.000,E,"},
-        {-33.925, "3355.500,S,", "03355.500,W,"},
-        // Minutes that round to 60 carry into the degrees.
-        {45.99999999, "4600.000,N,", "04600.000,E,"},
-        {-0.9999999, "0100.000,S,", "00100.000,W,"},
-        {179.5, "17930.000,N,", "17930.000,E,"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Format_Nmea_Lat(c.value), c.lat) << c.value;
-        EXPECT_EQ(Format_Nmea_Lon(c.value), c.lon) << c.value;
-    }
-}
-
-TEST(NmeaText, ControlCharactersFromTheInstrumentBecomeBlanks) {
-    EXPECT_EQ(Printable_Text(std::string("A\x01"
-                                         "B\r\n\x7f\x85"
-                                         "\xe9",
-                                         8)),
-              "A B    \xe9");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/pilot_id.h"
 #include "core/text.h"
 #include "instruments/brauniger/brauniger_upload.h"
+#include "instruments/serial/nmea_coordinates.h"
 
 namespace qv::test {
 namespace {

@@ -6,6 +6,8 @@
 
 #include "core/ui/qt_seams.h"
 #include "core/ui/window_host.h"
+#include "formats/ui/csv2igc.h"
+#include "formats/ui/formats_windows.h"
 #include "instruments/nmea_loggers/ui/logger_window.h"
 #include "instruments/nmea_loggers/ui/nmea_logger_windows.h"
 #include "support/doubles.h"
@@ -70,6 +72,9 @@ struct Logger_Windows {
         Logger_Port_Factory factory;
         if (fake) factory = [this] { return std::make_unique<Fake_Port>(this->sim, clock); };
         Register_Nmea_Logger_Windows(host, factory);
+        // The program's exports after a download, as main() wires them.
+        Register_Formats_Windows(host);
+        services.exports = &exports;
     }
     ~Logger_Windows() { host.Unload_All_Windows({}); }
 
@@ -105,6 +110,7 @@ struct Logger_Windows {
     Recording_Launcher launcher;
     Services services{&prompter, &lstTask, &clock, &launcher, nullptr, nullptr};
     Qt_Window_Host host{state, services};
+    CSV2IGC_Exports exports{host.Context()};
 };
 
 inline bool Has_Line_In(const std::vector<std::string>& lines, const std::string& line) {

@@ -3,7 +3,6 @@
 // folder (work folder, task 1 with its PILOTDATA folder).
 #pragma once
 
-#include "instruments/nmea_loggers/after_download.h"
 #include "instruments/nmea_loggers/logger_job.h"
 #include "instruments/nmea_loggers/pmlr_link.h"
 #include "support/doubles.h"
@@ -44,7 +43,7 @@ struct Pmlr_Fixture {
                                     status.push_back(red ? "red:" + s : s);
                                 },
                                 [this](const std::string& s) { label2.push_back(s); }}),
-          job{state, seams.services, link, seams.prompter, list, seams.clock, {}, {}, {}} {
+          job{state, seams.services, link, seams.prompter, list, seams.clock, {}, {}} {
         namespace fs = std::filesystem;
         state.Comp_ID = "COMP01";
         state.Comp_Directory = dir.File("comp");
@@ -58,9 +57,6 @@ struct Pmlr_Fixture {
         fs::create_directories(state.Task_Directory + "/PILOTDATA");
         link.Set_Port(1, "/dev/simulated", 1024);
         job.caption = [this](const std::string& c) { captions.push_back(c); };
-        job.after_download = [this](const std::string& track) {
-            After_Download_Exports(state, seams.services, track);
-        };
     }
     void Load_Task() { state.Task_Loaded = True_Flag; }
     // The message boxes shown, in order (not the input boxes).

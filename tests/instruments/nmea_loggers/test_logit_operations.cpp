@@ -1,6 +1,6 @@
 // The Log_It's operations against the simulated logger: the pilot number
-// from its identity, the first track filed under the pilot with its IGC
-// file, a broken transfer filed nowhere, the pilot ID written and read
+// from its identity, the first track filed under the pilot and handed to
+// the exports, a broken transfer filed nowhere, the pilot ID written and read
 // back, the erase confirmed or not.
 #include "core/files.h"
 #include "instruments/nmea_loggers/logit.h"
@@ -68,7 +68,7 @@ TEST(LogitIdentity, ThePilotNumberComesFromTheIdentityOfThisCompetition) {
     EXPECT_TRUE(Contains(t.list.Lines, "DEF19 is FW 2.10 1998-04-01 "));
 }
 
-TEST(LogitScoreTrack, TheTrackIsFiledUnderThePilotAndItsIGCFileWritten) {
+TEST(LogitScoreTrack, TheTrackIsFiledUnderThePilotAndHandedToTheExports) {
     Pmlr_Simulator sim;
     sim.Fixes = Sim_Track(130);
     Logit_Test t(sim);
@@ -78,10 +78,7 @@ TEST(LogitScoreTrack, TheTrackIsFiledUnderThePilotAndItsIGCFileWritten) {
     EXPECT_EQ(std::count(work.begin(), work.end(), '\n'), 130);
     EXPECT_EQ(t.Read(t.state.Task_Directory + "/PILOTDATA/00042TRK.csv"), work);
     EXPECT_EQ(t.seams.host.Windows.at(0).Name, "Cylinder");
-    const auto igc = Read_File(t.state.Task_Directory + "/IGC/00042TASK01.IGC");
-    ASSERT_TRUE(igc);
-    EXPECT_EQ(std::count(igc->begin(), igc->end(), 'B') >= 130, true);
-    EXPECT_NE(igc->find("\r\nG"), std::string::npos);
+    EXPECT_EQ(t.seams.exports.Tracks, std::vector<std::string>{Logit_Track_File(t.state)});
     EXPECT_TRUE(t.Boxes().empty());
 }
 
@@ -93,6 +90,19 @@ TEST(LogitScoreTrack, WithoutATaskTheTrackStaysInTheWorkFolder) {
     EXPECT_EQ(t.Read(Logit_Track_File(t.state)).size() > 0, true);
     EXPECT_FALSE(fs::exists(t.state.Task_Directory + "/PILOTDATA/00042TRK.csv"));
     EXPECT_TRUE(t.seams.host.Windows.empty());
+    EXPECT_TRUE(t.seams.exports.Tracks.empty());
+}
+
+TEST(LogitScoreTrack, ATrackTheOperatorDoesNotFileIsNotExported) {
+    Pmlr_Simulator sim;
+    sim.Fixes = Sim_Track(3);
+    Logit_Test t(sim);
+    t.Load_Task();
+    t.state.Auto_Mode = "N";
+    t.seams.prompter.Answer_Message(Answer::Cancel); // " Use Pilot ID 42"
+    Logit_Score_Track(t.job);
+    EXPECT_FALSE(fs::exists(t.state.Task_Directory + "/PILOTDATA/00042TRK.csv"));
+    EXPECT_TRUE(t.seams.exports.Tracks.empty());
 }
 
 TEST(LogitScoreTrack, ALoggerThatStopsMidTransferFilesNothing) {
@@ -105,7 +115,7 @@ TEST(LogitScoreTrack, ALoggerThatStopsMidTransferFilesNothing) {
     const std::string path = Logit_Track_File(t.state);
     EXPECT_EQ(t.Boxes(), std::vector<std::string>{Download_Broken_Message("Log_It", path)});
     EXPECT_FALSE(fs::exists(t.state.Task_Directory + "/PILOTDATA/00042TRK.csv"));
-    EXPECT_FALSE(fs::exists(t.state.Task_Directory + "/IGC"));
+    EXPECT_TRUE(t.seams.exports.Tracks.empty());
     // What arrived stays for the operator.
     const std::string work = t.Read(path);
     EXPECT_EQ(std::count(work.begin(), work.end(), '\n'), 112);
@@ -119,6 +129,7 @@ TEST(LogitScoreTrack, NoDebutStillGoesToTheStoreWhichFindsNoTrackPoints) {
     Logit_Score_Track(t.job);
     EXPECT_TRUE(Contains(t.Boxes(), " There are no Track points"));
     EXPECT_TRUE(sim.Transfer_Bauds.empty());
+    EXPECT_TRUE(t.seams.exports.Tracks.empty());
 }
 
 TEST(LogitSendPilotID, WritesTheIdentityAndReadsItBack) {

@@ -11,21 +11,6 @@ namespace {
 
 using namespace magellan;
 
-TEST(MagellanLink, CommandChecksums) {
-    const std::pair<const char*, const char*> table[] = {
-        {"$PMGNCMD,VERSION*", "28"},  {"$PMGNCMD,HANDON*", "70"},  {"$PMGNCMD,TON*", "27"},
-        {"$PMGNCMD,WAYPOINT*", "71"}, {"$PMGNCMD,TRACK,2*", "23"}, {"$PMGNCMD,TOFF*", "69"},
-        {"$PMGNCMD,HANDOFF*", "3E"}};
-    for (const auto& [text, sum] : table)
-        EXPECT_EQ(Compute_Nmea_Checksum(text), sum) << text;
-    EXPECT_EQ(Compute_Nmea_Checksum("$PMGNCSM,5A*"), "11");
-    EXPECT_TRUE(Sentence_Checksum_Ok("$PMGNCMD,VERSION*28\r\n"));
-    EXPECT_TRUE(Sentence_Checksum_Ok("$PMGNCMD,HANDOFF*3e\r\n"));
-    EXPECT_FALSE(Sentence_Checksum_Ok("$PMGNCMD,VERSION*29\r\n"));
-    EXPECT_FALSE(Sentence_Checksum_Ok("$PMGNCMD,VERSION\r\n"));
-    EXPECT_FALSE(Sentence_Checksum_Ok("$PMGNCMD,VERSION*28"));
-}
-
 // An instrument that sends these bytes once the port is open.
 struct Bytes_Instrument : Simulated_Instrument {
     std::string bytes;
@@ -77,6 +62,14 @@ TEST(MagellanLink, TheSentenceReader) {
         EXPECT_EQ(r.link.Stored_Checksum(), "  ");
         EXPECT_EQ(r.list.Lines,
                   std::vector<std::string>{" exceeding record limit, endless loop? "});
+    }
+    {
+        SCOPED_TRACE("a sentence cut at the limit is not whole, whatever its last characters");
+        const std::string text = "$" + std::string(1020, 'A') + "*";
+        Reader r(text + Compute_Nmea_Checksum(text) + "AAAA");
+        EXPECT_EQ(r.link.Read_Nmea_Sentence(), Read_Status::Too_Long);
+        EXPECT_TRUE(Nmea_Checksum_Ok(r.link.Sentence()));
+        EXPECT_FALSE(r.link.Sentence_Ok());
     }
     {
         SCOPED_TRACE("a silent receiver: the wait ends by the clock");

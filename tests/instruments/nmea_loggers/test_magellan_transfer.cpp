@@ -147,7 +147,7 @@ TEST(MagellanOperations, TheHostsSentencesAreExactlyTheLinksWireFormat) {
     EXPECT_EQ(rig.List1.Lines.back(), " Closing Magellan ");
 }
 
-TEST(MagellanOperations, TheTrackGoesToThePilotFileStoreAndTheFlightFiles) {
+TEST(MagellanOperations, TheTrackGoesToThePilotFileStoreAndThenToTheExports) {
     Magellan_Rig rig;
     rig.Load_Task();
     rig.state.Current_Pilot.Pilot_Number = 44; // cleared: the store asks
@@ -159,12 +159,17 @@ TEST(MagellanOperations, TheTrackGoesToThePilotFileStoreAndTheFlightFiles) {
               Fixture_Track_File());
     ASSERT_FALSE(rig.seams.host.Windows.empty());
     EXPECT_EQ(rig.seams.host.Windows.back().Name, "Cylinder");
-    // The IGC file dates each segment: the first fix carries its flag.
-    const auto igc = Read_File(rig.dir.File("comp/TASK03/IGC/00012TASK03.IGC"));
-    ASSERT_TRUE(igc);
-    EXPECT_NE(igc->find("HFDTE221005"), std::string::npos) << *igc;
-    EXPECT_NE(igc->find("B1200004807038S01131000E"), std::string::npos) << *igc;
-    EXPECT_NE(igc->find("B0000204809000S01133000E"), std::string::npos) << *igc;
+    EXPECT_EQ(rig.seams.exports.Tracks,
+              std::vector<std::string>{rig.dir.File("work/MagellanTrk.csv")});
+}
+
+TEST(MagellanOperations, ATrackTheStoreDoesNotFileIsNotExported) {
+    Magellan_Rig rig;
+    rig.Load_Task();
+    rig.seams.prompter.Answer_Input(std::nullopt); // no pilot number
+    ASSERT_EQ(magellan::Score_A_Track(rig.job), Transfer_Outcome::Done);
+    EXPECT_FALSE(Is_File(rig.dir.File("comp/TASK03/PILOTDATA/00012TRK.csv")));
+    EXPECT_TRUE(rig.seams.exports.Tracks.empty());
 }
 
 TEST(MagellanOperations, WithoutATaskTheTrackStaysInTheWorkFolder) {
@@ -172,6 +177,7 @@ TEST(MagellanOperations, WithoutATaskTheTrackStaysInTheWorkFolder) {
     ASSERT_EQ(magellan::Score_A_Track(rig.job), Transfer_Outcome::Done);
     EXPECT_TRUE(rig.seams.prompter.Log.empty());
     EXPECT_TRUE(rig.seams.host.Windows.empty());
+    EXPECT_TRUE(rig.seams.exports.Tracks.empty());
     EXPECT_EQ(rig.state.Current_Pilot.Pilot_Number, 0);
 }
 

@@ -3,6 +3,8 @@
 // layer (QSerialPort) to the simulated receiver on a pseudo-terminal.
 #include "core/files.h"
 #include "core/ui_shell_fixture.h"
+#include "formats/ui/csv2igc.h"
+#include "formats/ui/formats_windows.h"
 #include "instruments/nmea_loggers/ui/magellan.h"
 #include "instruments/nmea_loggers/ui/magellan_windows.h"
 #include "magellan_fixture.h"
@@ -27,8 +29,12 @@ struct Magellan_Shell : Shell {
         std::filesystem::create_directories(dir.Path() / "prog/inifiles");
         Write_Ini(Qv_Ini(Comp(), "Y", "QV_WORK_DIRECTORY=" + Cwd() + "\r\n" + extra));
         Register_Magellan_Windows(host);
+        // The program's exports after a download, as main() wires them.
+        Register_Formats_Windows(host);
+        services.exports = &exports;
         Start();
     }
+    CSV2IGC_Exports exports{host.Context()};
     Magellan* Window() {
         Click("mnuMagellan");
         return qobject_cast<Magellan*>(host.Window("Magellan"));
@@ -97,7 +103,12 @@ TEST(MagellanWindow, ScoresATrackEndToEndOverAPseudoTerminal) {
     EXPECT_EQ(Read_File(s.dir.File("cwd/MagellanTrk.csv")).value_or(""), Fixture_Track_File());
     EXPECT_EQ(Read_File(s.dir.File("comp/TASK03/PILOTDATA/00012TRK.csv")).value_or(""),
               Fixture_Track_File());
-    EXPECT_TRUE(Is_File(s.dir.File("comp/TASK03/IGC/00012TASK03.IGC")));
+    // The IGC file dates each segment: the first fix carries its flag.
+    const auto igc = Read_File(s.dir.File("comp/TASK03/IGC/00012TASK03.IGC"));
+    ASSERT_TRUE(igc);
+    EXPECT_NE(igc->find("HFDTE221005"), std::string::npos) << *igc;
+    EXPECT_NE(igc->find("B1200004807038S01131000E"), std::string::npos) << *igc;
+    EXPECT_NE(igc->find("B0000204809000S01133000E"), std::string::npos) << *igc;
     EXPECT_NE(s.host.Window("Cylinder"), nullptr);
     const std::vector<std::string> lines = List_Lines(s.Get<QListWidget>("List1"));
     EXPECT_TRUE(Has_Line(lines, " and end of xfer "));

@@ -58,8 +58,8 @@ TEST(MlrScoreTrack, TheIdentificationWaypointNamesThePilotTheTrackIsFiledUnder) 
     EXPECT_EQ(std::count(track.begin(), track.end(), '\n'), 60);
     EXPECT_EQ(t.Read(t.state.Task_Directory + "/PILOTDATA/00017TRK.csv"), track);
     EXPECT_EQ(sim.Transfer_Bauds, (std::vector<int>{19200, 19200}));
-    // No IGC file is made from an MLR track.
-    EXPECT_FALSE(fs::exists(t.state.Task_Directory + "/IGC"));
+    // No IGC file (nor any other export) is made from an MLR track.
+    EXPECT_TRUE(t.seams.exports.Tracks.empty());
     EXPECT_EQ(t.Read(Mlr_Waypoint_File(t.state)),
               "\"TP01  \",45.4999999701977,6.2499999627471,1234,\"01234 " + std::string(34, ' ') +
                   "\"\r\n" + "\"COMP01\",42.0000000111759,91.9999999646097,17,\"00017 " +

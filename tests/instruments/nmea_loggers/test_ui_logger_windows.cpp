@@ -43,7 +43,15 @@ TEST(LogItWindow, OpensWithItsSettingsAndScoresTheFirstTrack) {
     ASSERT_TRUE(work);
     EXPECT_EQ(std::count(work->begin(), work->end(), '\n'), 70);
     EXPECT_EQ(Read_File(w.state.Task_Directory + "/PILOTDATA/00042TRK.csv"), work);
-    EXPECT_TRUE(std::filesystem::exists(w.state.Task_Directory + "/IGC/00042TASK01.IGC"));
+    // The exports after the download: the IGC file with every fix and its
+    // security record.
+    const auto igc = Read_File(w.state.Task_Directory + "/IGC/00042TASK01.IGC");
+    ASSERT_TRUE(igc);
+    std::size_t fixes = 0;
+    for (std::size_t at = igc->find("\nB"); at != std::string::npos; at = igc->find("\nB", at + 1))
+        ++fixes;
+    EXPECT_EQ(fixes, 70u);
+    EXPECT_NE(igc->find("\r\nG"), std::string::npos);
     EXPECT_TRUE(test::Has_Line_In(w.Lines("LogIt"), " end of a track log xfer"));
 }
 
@@ -113,6 +121,7 @@ TEST(MlrWindow, OpensInItsColourAndScoresThePilotItsWaypointNames) {
     EXPECT_EQ(From_Q(window->windowTitle()), "Found Pilot 17 " + std::string(20, ' '));
     EXPECT_EQ(Read_File(w.state.Task_Directory + "/PILOTDATA/00017TRK.csv"),
               Read_File(w.state.Work_Directory + "/mlrtrk.csv"));
+    EXPECT_FALSE(std::filesystem::exists(w.state.Task_Directory + "/IGC")); // no exports
     EXPECT_FALSE(w.Control<QPushButton>("MLR", "nmeawpt")->isEnabled());
     EXPECT_TRUE(w.Control<QPushButton>("MLR", "rapidtrack")->isEnabled());
 }

@@ -23,5 +23,26 @@ TEST(NmeaCoordinates, DdmmBothWays) {
     EXPECT_EQ(Decode_Nmea_Latitude("xx"), 0);
 }
 
+TEST(NmeaCoordinates, FieldsWithTheirHemisphereAndCarry) {
+    const struct {
+        double value;
+        const char* lat;
+        const char* lon;
+    } cases[] = {
+        {45.51, "4530.600,N,", "04530.600,E,"},
+        {-6.51, "0630.600,S,", "00630.600,W,"},
+        {0.0, "0000.000,N,", "00000.000,E,"},
+        {-33.925, "3355.500,S,", "03355.500,W,"},
+        // Minutes that round to 60 carry into the degrees.
+        {45.99999999, "4600.000,N,", "04600.000,E,"},
+        {-0.9999999, "0100.000,S,", "00100.000,W,"},
+        {179.5, "17930.000,N,", "17930.000,E,"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Format_Nmea_Lat(c.value), c.lat) << c.value;
+        EXPECT_EQ(Format_Nmea_Lon(c.value), c.lon) << c.value;
+    }
+}
+
 } // namespace
 } // namespace qv

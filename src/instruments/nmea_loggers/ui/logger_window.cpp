@@ -2,7 +2,6 @@
 
 #include "core/numbers.h"
 #include "core/settings.h"
-#include "instruments/nmea_loggers/after_download.h"
 #include "instruments/serial/qt_serial_port.h"
 
 #include <QButtonGroup>
@@ -144,14 +143,11 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
         };
         pmlr::Link link(logger, *port, clock, seams);
         link.Set_Port(settings.Port, device, settings.Buffer_Size);
-        Logger_Job job{state, gui, link, prompter, list, clock, settings, {}, {}};
+        Logger_Job job{state, gui, link, prompter, list, clock, settings, {}};
         job.caption = [self](const std::string& text) {
             Gui_Call([&] {
                 if (self) self->setWindowTitle(To_Q(text));
             });
-        };
-        job.after_download = [self](const std::string& track_file) {
-            if (self) self->After_Download(track_file);
         };
         op(job);
         port->Close();
@@ -162,10 +158,6 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
             b->setEnabled(b->objectName() != "nmeawpt");
         self->done_ = true;
     });
-}
-
-void Logger_Window::After_Download(const std::string& track_file) {
-    After_Download_Exports(context_.state, context_.services, track_file);
 }
 
 bool Logger_Window::Transfer_Running() const {

@@ -53,9 +53,6 @@ class Logger_Window : public QWidget {
     // Runs op as the window's one transfer; nothing while one runs.
     void Run(std::function<void(Logger_Job&)> op);
     void Set_Status(const std::string& text, bool red);
-    // What a download leaves besides the filed track: run on the GUI
-    // thread once the pilot-file store has filed it.
-    void After_Download(const std::string& track_file);
 
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
