@@ -383,8 +383,7 @@ bool File_Topnav_Download(Program_State& state, const Services& services,
     // The store only asks whether there are points; a longer flight is
     // filed whole all the same, line by line.
     const auto points = static_cast<Integer>(std::min<Long>(d.Fixes, 32767));
-    Store_Pilot_Files(state, services, d.Source_Tag, d.Track_File_Path, points, "");
-    return d.Fixes > 0 && state.Current_Pilot.Pilot_Number > 0;
+    return Store_Pilot_Files(state, services, d.Source_Tag, d.Track_File_Path, points, "");
 }
 
 } // namespace qv::aircotec

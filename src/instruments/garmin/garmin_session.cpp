@@ -113,9 +113,10 @@ Filing File_Garmin_Download(Program_State& state, const Services& services,
     // holds the track headers), kept within the store's 16-bit count: a
     // full receiver holds more than 32767.
     const Long points = std::min<Long>(download.Track.Points_Written, 32767);
-    Store_Pilot_Files(state, services, "GARMINDOWNLOAD", files.Track_File_Name,
-                      static_cast<Integer>(points), files.Waypoint_File_Name);
-    if (download.Track_Point_Type == 301 && services.exports)
+    const bool stored = Store_Pilot_Files(state, services, "GARMINDOWNLOAD", files.Track_File_Name,
+                                          static_cast<Integer>(points), files.Waypoint_File_Name);
+    // No IGC file for a track the operator did not file under a pilot.
+    if (stored && download.Track_Point_Type == 301 && services.exports)
         services.exports->After_Download(files.Track_File_Name);
     return Filing::Filed;
 }

@@ -231,8 +231,9 @@ void Wenlog_Binary_Download(Logger_Job& job, Wenlog_Debug& debug) {
     }
     Gui_Call([&] {
         if (!job.state.Task_Loaded) return;
-        Store_Pilot_Files(job.state, job.gui, "WenLogMLR_DOWNLOAD", track_path, d.Fixes, "");
-        if (job.gui.exports) job.gui.exports->After_Download(track_path);
+        if (Store_Pilot_Files(job.state, job.gui, "WenLogMLR_DOWNLOAD", track_path, d.Fixes, "") &&
+            job.gui.exports)
+            job.gui.exports->After_Download(track_path);
     });
     job.link.Status(" Done ");
 }
