@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 namespace qv::test {
 
@@ -21,7 +22,10 @@ inline int Run_Qt_Tests(int argc, char** argv) {
 // The same on one offscreen screen of the given size (a laptop's 1366x768):
 // the windows see it as the screen they open on.
 inline int Run_Qt_Tests_On_Screen(int argc, char** argv, int width, int height) {
-    const std::string config = ::testing::TempDir() + "qv_offscreen_screen.json";
+    // One file per test process: the tests run side by side, and a file
+    // another process is writing reads as a broken configuration.
+    const std::string config = ::testing::TempDir() + "qv_offscreen_screen_" +
+                               std::to_string(::getpid()) + ".json";
     if (FILE* f = std::fopen(config.c_str(), "w")) {
         std::fprintf(f,
                      "{\"screens\": [{\"name\": \"Laptop\", \"x\": 0, \"y\": 0, \"width\": %d, "
