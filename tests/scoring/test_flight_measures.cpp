@@ -143,6 +143,12 @@ TEST(Calc_Fix_Speed, SpeedClimbAndExtremes) {
     EXPECT_EQ(p.Max_Sink, -10.0);
     EXPECT_EQ(p.Min_Altitude, 990.0f);
     EXPECT_EQ(p.Max_Altitude, 1020.0f);
+    // Times 4,000,000,000 s apart (more than 32 bits): a slow step forward,
+    // not a negative speed and climb.
+    Put_Fix(f.state.Previous_Fix, 0, 0, -2000000000, 1000.0f);
+    Put_Fix(f.state.Current_Fix, 1, 0, 2000000000, 1400.0f);
+    EXPECT_NEAR(Calc_Fix_Speed(f.state), 3600.0 / 4e9, 1e-12);
+    EXPECT_DOUBLE_EQ(f.state.Current_Fix.Vario, 400.0 / 4e9);
 }
 
 struct Speed_Case {

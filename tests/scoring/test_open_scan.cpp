@@ -400,6 +400,11 @@ std::vector<Layout_Case> Layout_Cases() {
     // 0.45 km north of the goal point.
     Flight line = Started(t);
     line.Fly_To(At(10, 0), 50, 10).Fly_To(At(10.5, 11), 55, 10);
+    // The same line crossed the wrong way: round its north end, then back
+    // west across it 0.3 km north of the goal point.
+    Flight backwards = Started(t);
+    backwards.Fly_To(At(10, 0), 50, 10).Fly_To(At(12, 12), 60, 10).Fly_To(At(10.3, 11), 10, 10);
+    backwards.Fly_To(At(10.3, 9), 10, 10);
     // Free distance along an axis 40 km east; flown 30 km.
     Flight axis(Origin, Local(11, 30));
     axis.Stay(2, 20).Fly(0, 0.2, 1, 20).Fly(0, 30, 150, 10);
@@ -444,6 +449,18 @@ std::vector<Layout_Case> Layout_Cases() {
          true,
          Get_Distance(Origin, At(10, 0)) + Get_Distance(At(10, 0), At(10, 10)),
          " Got to Goal "},
+        {"GoalLineCrossedTheWrongWay",
+         "G",
+         false,
+         true,
+         {{"TO  ", "SS", "T01   ", Origin, 0.4},
+          {"1   ", "  ", "B01   ", At(10, 0), 0.4},
+          {"GOAL", "ES", "B02   ", At(10, 10), 1.0}},
+         backwards,
+         Scan_End::Track_End,
+         false,
+         -1,
+         " Missed Goal "},
         {"AxisFlownAlong",
          "H",
          false,

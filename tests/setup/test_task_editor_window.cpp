@@ -394,6 +394,24 @@ TEST(Task_Create_Window, ToolbarAndMarkerColumnWorkOnTheTaskGrid) {
     delete w;
 }
 
+// Every name and number in both grids is shown whole, not cut at its
+// column's edge, in a desktop font larger than the default.
+void Expect_Cells_Shown_Whole(QWidget* w) {
+    for (const char* name : {"tskgrid", "wptsgrid"}) {
+        auto* grid = Control<QTableWidget>(w, name);
+        EXPECT_GT(grid->rowCount(), 0) << name;
+        const QFontMetrics metrics(grid->font());
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                const QTableWidgetItem* item = grid->item(r, c);
+                if (!item) continue;
+                EXPECT_LE(metrics.horizontalAdvance(item->text()), grid->columnWidth(c))
+                    << name << " row " << r << " column " << c << ": " << Cell(grid, r, c);
+            }
+        }
+    }
+}
+
 // On a laptop's 1366x768 screen the window fits, and both Save buttons are
 // reached by scrolling; the task grid's row heads stay while it scrolls right.
 TEST(Task_Create_Window, FitsALaptopScreenWithSaveButtonsReachableAndFixedRowHeads) {
@@ -477,6 +495,16 @@ TEST(Demo, TaskOpensInTheEditorAndIsShippedAsTheEditorSavesIt) {
     ASSERT_TRUE(Setup_Task(state, services).Loaded);
     prompter.Log.clear();
 
+    // A desktop font twice the default, as long as this test runs.
+    struct Large_Font {
+        const QFont normal = QApplication::font();
+        Large_Font() {
+            QFont large = normal;
+            large.setPointSizeF(normal.pointSizeF() * 2);
+            QApplication::setFont(large);
+        }
+        ~Large_Font() { QApplication::setFont(normal); }
+    } large_font;
     auto* w = new Task_Create(state, services, hooks);
     for (const auto& said : prompter.Log)
         ADD_FAILURE() << said.Text;
@@ -484,6 +512,8 @@ TEST(Demo, TaskOpensInTheEditorAndIsShippedAsTheEditorSavesIt) {
     ASSERT_EQ(task->rowCount(), 6);
     EXPECT_EQ(Cell(task, 0, Task_Col_Label), "TO  ");
     EXPECT_EQ(Cell(task, 5, Task_Col_Label), "GOAL");
+    // The demo's long turnpoint names ("Semonzo take-off") and numbers whole.
+    Expect_Cells_Shown_Whole(w);
     Control<QPushButton>(w, "savetask")->click();
     Control<QPushButton>(w, "tsktimes")->click();
     delete w;
