@@ -365,6 +365,7 @@ struct Layout_Case {
     double Distance;                               // km; the landing or last fix as flown
     const char* Line = "";                         // a line the result walk must show
     std::optional<Lat_Lon> Landing = std::nullopt; // where a landing out is seen
+    bool No_Landing_Test = false;                  // MAX_NON_MOVE 0
 };
 
 // A course near Greenwich, its take-off at (-25.7, -0.05).
@@ -482,6 +483,19 @@ std::vector<Layout_Case> Layout_Cases() {
          Get_Distance(Origin, At(0, 20.2)),
          "",
          At(0, 20.2)},
+        // With the landing test switched off the whole track is flight.
+        {"FreeDistanceDrivenWithoutLandingTest",
+         "F",
+         false,
+         false,
+         {{"TO  ", "SS", "T01   ", Origin, 0.4}},
+         driven,
+         Scan_End::Track_End,
+         false,
+         Get_Distance(Origin, At(0, 40.2)),
+         "",
+         std::nullopt,
+         true},
         {"OpenDistanceLandedThenDriven",
          "O",
          false,
@@ -521,6 +535,7 @@ Layout_Result Score_Layout(const Layout_Case& c, double shift) {
     };
     if (c.Separate_ES) set("ES_IS_GOAL=Y", "ES_IS_GOAL=N");
     if (c.Goal_Line) set("USE_CYL_ES=Y", "USE_CYL_ES=N");
+    if (c.No_Landing_Test) set("MAX_NON_MOVE=180", "MAX_NON_MOVE=0");
     const std::string dir = synthetic::Write_Task(comp.Str(), 1, ini, synthetic::Task_Csv(rows));
     std::string track;
     for (Track_Line fix : c.Track.Fixes()) {
