@@ -417,6 +417,10 @@ std::vector<Layout_Case> Layout_Cases() {
     open_driven.Fly_To(At(10, 10), 50, 10).Fly(0, 5, 25, 10);
     open_driven.Stay(10, 20).Fly(0, 20, 40, 30);
 
+    // Take-off (start), turnpoint 10 km north and a goal line 10 km east of it.
+    const std::vector<synthetic::Row_Spec> goal_line = {{"TO  ", "SS", "T01   ", Origin, 0.4},
+                                                        {"1   ", "  ", "B01   ", At(10, 0), 0.4},
+                                                        {"GOAL", "ES", "B02   ", At(10, 10), 1.0}};
     const double to_es_goal = Get_Distance(Origin, At(10, 0)) + Get_Distance(At(10, 0), At(10, 8));
     return {
         {"ESThenGoalThroughBoth", "G", true, false, es_then_goal, both, Scan_End::In_Goal, true,
@@ -438,30 +442,10 @@ std::vector<Layout_Case> Layout_Cases() {
          true,
          -1,
          " Got to Goal "},
-        {"GoalLine",
-         "G",
-         false,
-         true,
-         {{"TO  ", "SS", "T01   ", Origin, 0.4},
-          {"1   ", "  ", "B01   ", At(10, 0), 0.4},
-          {"GOAL", "ES", "B02   ", At(10, 10), 1.0}},
-         line,
-         Scan_End::In_Goal,
-         true,
-         Get_Distance(Origin, At(10, 0)) + Get_Distance(At(10, 0), At(10, 10)),
-         " Got to Goal "},
-        {"GoalLineCrossedTheWrongWay",
-         "G",
-         false,
-         true,
-         {{"TO  ", "SS", "T01   ", Origin, 0.4},
-          {"1   ", "  ", "B01   ", At(10, 0), 0.4},
-          {"GOAL", "ES", "B02   ", At(10, 10), 1.0}},
-         backwards,
-         Scan_End::Track_End,
-         false,
-         -1,
-         " Missed Goal "},
+        {"GoalLine", "G", false, true, goal_line, line, Scan_End::In_Goal, true,
+         Get_Distance(Origin, At(10, 0)) + Get_Distance(At(10, 0), At(10, 10)), " Got to Goal "},
+        {"GoalLineCrossedTheWrongWay", "G", false, true, goal_line, backwards, Scan_End::Track_End,
+         false, -1, " Missed Goal "},
         {"AxisFlownAlong",
          "H",
          false,
