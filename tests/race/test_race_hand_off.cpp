@@ -141,8 +141,8 @@ constexpr Hand_Off_Case Cases[] = {
      R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="87.6543"/>)",
      "LO|||0||||87.6543|ABS"},
     // Not in the take-off window: "DNF" in the result, but the line is the
-    // same kind as every open-distance pilot's. The row RACE already holds
-    // for him takes the "DNF" (a new row would say "LO").
+    // same kind as every open-distance pilot's. His row in RACE takes the
+    // "DNF".
     {"free distance along an axis, no take-off", "H", "Y", "R", Open_No_Takeoff, "DNF",
      " Not in Take-Off Window ", "False", 0, "", "",
      R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="0.75"/>)",
