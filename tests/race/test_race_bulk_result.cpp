@@ -319,7 +319,7 @@ TEST(RaceBulkConcurrency, TwoComputersAcceptingAtOnceLoseNoLine) {
         const int i = (n - 1) % Pilots_Each + 1;
         folder.state.Current_Pilot = pilot(n, i <= Rescored_Each ? i + 0.5 : i);
         folder.state.Current_Pilot.Race_Pilot_Id = 1000 + n;
-        expected.push_back(Race_XML_Abs_Line(folder.state));
+        expected.push_back(Race_XML_Abs_Line(folder.state, Distance_Race_Result(folder.state)));
     }
     auto lines = folder.Bulk_Lines();
     ASSERT_FALSE(lines.empty());
