@@ -89,9 +89,9 @@ std::string Race_XML_Line(const Program_State& state, const Race_Result& result)
         .Done();
 }
 
-std::string Race_XML_Abs_Line(const Program_State& state) {
+std::string Race_XML_Abs_Line(const Program_State& state, const Race_Result& result) {
     const Pilot_State& p = state.Current_Pilot;
-    return Line_Of(p, "LO")
+    return Line_Of(p, result.Status)
         .Add("TurnpointsReached", "0")
         .Add("PositionType", "ABS")
         .Add("PositionAbsolute", Format_Double(p.Distance))
@@ -105,8 +105,8 @@ bool Write_Race_XML_Result(Program_State& state, Services& services, const Race_
             " Pilot Number " + Format_Long(p.Pilot_Number) + " has no Pilot ID assigned in RACE ");
         return true;
     }
-    const std::string line =
-        Is_Distance_Task(state.Task_Type) ? Race_XML_Abs_Line(state) : Race_XML_Line(state, result);
+    const std::string line = Is_Distance_Task(state.Task_Type) ? Race_XML_Abs_Line(state, result)
+                                                               : Race_XML_Line(state, result);
     const std::string path = Race_Bulk_File(state);
     if (Task_Folder_Known(state) &&
         Put_Race_Bulk_Line(path, state.Race_XML_Task_ID, p.Race_Pilot_Id, line, services.clock))

@@ -12,7 +12,7 @@
 //   landing point:       ID STATUS TurnpointsReached PositionType="GEO"
 //                        PositionLatitudeDecimal PositionLatitudeDirection
 //                        PositionLongitudeDecimal PositionLongitudeDirection
-//   absolute distance:   ID STATUS="LO" TurnpointsReached="0" PositionType="ABS"
+//   absolute distance:   ID STATUS TurnpointsReached="0" PositionType="ABS"
 //                        PositionAbsolute
 #pragma once
 
@@ -28,8 +28,9 @@ namespace qv {
 // (Current_Pilot with its Race_Pilot_Id). A pilot who reached goal after it
 // closed has no end time in the result: his line carries his goal time.
 std::string Race_XML_Line(const Program_State& state, const Race_Result& result);
-// The absolute-distance line of an open-distance pilot.
-std::string Race_XML_Abs_Line(const Program_State& state);
+// The absolute-distance line of an open-distance pilot, with his own
+// status: "LO" after an accepted take-off, else "DNF".
+std::string Race_XML_Abs_Line(const Program_State& state, const Race_Result& result);
 
 // Puts the current pilot's line into RACE.xml (in place of his earlier
 // line). A RACE id of 0 or less is told to the operator and nothing is

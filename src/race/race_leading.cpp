@@ -42,7 +42,8 @@ std::optional<Integer> Short(const Record_Field& field) {
 std::optional<GAP2003_Line> Parse_GAP2003_Line(const std::string& text) {
     const auto f = Read_Record(text);
     if (f.size() != 10) return std::nullopt;
-    const auto number = Short(f[0]), id = Short(f[1]);
+    const auto number = Short(f[0]);
+    const auto id = Whole(f[1]);
     const auto flag = f[2].Truth(), active = f[3].Truth(), es = f[4].Truth();
     const auto ss_time = Whole(f[5]), es_time = Whole(f[6]), improved = Whole(f[9]);
     const auto sum = f[7].Strict(), remaining = f[8].Strict();

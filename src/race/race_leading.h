@@ -25,8 +25,8 @@ namespace qv {
 // One record of GAP2003_Score.csv.
 struct GAP2003_Line {
     Integer Pilot_Number = 0;
-    Integer Race_Pilot_Id = 0;
-    Leading_State Leading; // all but Lead_End_Time
+    Long Race_Pilot_Id = 0; // RACE's keys are 32-bit
+    Leading_State Leading;  // all but Lead_End_Time
     friend bool operator==(const GAP2003_Line&, const GAP2003_Line&) = default;
 };
 

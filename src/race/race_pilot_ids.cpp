@@ -6,6 +6,7 @@
 #include "core/pilot_files.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "race_result_rows.h"
 
 namespace qv {
 
@@ -114,7 +115,9 @@ Long Find_Race_Pilot_ID_In_File(Program_State& state, Services& services, Race_D
 Long Find_Race_Pilot_ID_In_DB(Program_State& state, Services& services, Race_Database& database,
                               Long pilot_number) {
     Reread_Program_Settings(state, services);
-    auto opened = database.Open(Race_Database_Path(state));
+    // RACE's pilots are in a file RACE wrote: a missing one is said as
+    // missing, never made empty.
+    auto opened = Open_Race_Database(state, database);
     Race_Error error = opened.Error;
     if (opened.Ok()) {
         auto id =
@@ -132,7 +135,7 @@ bool Create_PilNrID_File(Program_State& state, Services& services, Race_Database
     const std::string database_path = Race_Database_Path(state);
     Clear(services);
     Add(services, database_path);
-    auto opened = database.Open(database_path);
+    auto opened = Open_Race_Database(state, database);
     if (!opened.Ok()) {
         Report_Create_Failure(services, opened.Error.Describe());
         return false;

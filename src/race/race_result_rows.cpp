@@ -160,19 +160,16 @@ bool Write_Race_DB_Result(Program_State& state, Services& services, Race_Databas
 
 bool Write_Race_DB_Abs_Result(Program_State& state, Services& services, Race_Database& database,
                               const Race_Result& result) {
-    auto columns = [&](const std::string& status) {
-        return std::vector<Race_Column>{
-            {"resStatus", status},
-            {"resComment", result.Comment},
-            {"resTurnpointsReached", Long{0}},
-            {"resPositionAbsolute", state.Current_Pilot.Distance},
-            {"resPositionType", std::string("ABS")},
-        };
+    // The status is the pilot's own ("LO" after an accepted take-off, else
+    // "DNF"), whether RACE had a row for him before or not.
+    const std::vector<Race_Column> columns = {
+        {"resStatus", result.Status},
+        {"resComment", result.Comment},
+        {"resTurnpointsReached", Long{0}},
+        {"resPositionAbsolute", state.Current_Pilot.Distance},
+        {"resPositionType", std::string("ABS")},
     };
-    // A row RACE already holds keeps the pilot's status; a new row is a
-    // landed pilot with his distance, as the bulk file's line says.
-    return Write_Result_Row(state, services, database, result.Geodate_Pk, columns(result.Status),
-                            columns("LO"));
+    return Write_Result_Row(state, services, database, result.Geodate_Pk, columns, columns);
 }
 
 void Race_Pilot_Probe::Show_Pilot_Data(Integer pilot_number) {

@@ -22,8 +22,8 @@
 namespace qv {
 
 // RACE's database file, opened. A missing file is a Cannot_Open failure:
-// RACE's results never go into a new, empty database that RACE does not
-// read.
+// pilots, tasks and turnpoints are never read from, nor results written
+// into, a new, empty database that RACE does not read.
 Race_Outcome<std::unique_ptr<Race_Connection>> Open_Race_Database(const Program_State& state,
                                                                   Race_Database& database);
 

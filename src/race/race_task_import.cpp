@@ -116,8 +116,11 @@ std::optional<Date_Time> Parse_Export_Time(std::string_view text) {
     return Combine_Date_Time(*time, *day);
 }
 
-std::optional<Integer> Whole_Leading_Number(std::string_view text) {
+std::optional<Integer> Short_Leading_Number(std::string_view text) {
     return To_Integer(Leading_Number(text));
+}
+std::optional<Long> Long_Leading_Number(std::string_view text) {
+    return To_Long(Leading_Number(text));
 }
 
 } // namespace
@@ -155,12 +158,13 @@ std::optional<Race_Export> Read_Race_Task_Export(std::string_view xml, Services&
     for (const pugi::xml_node& pilot : Child_Elements(pilots)) {
         const std::string id_text = Text_Of(pilot, "ID");
         const std::string number_text = Text_Of(pilot, "Number");
-        const auto id = Whole_Leading_Number(id_text);
-        const auto number = Whole_Leading_Number(number_text);
-        // The pilot ID file holds 16-bit whole numbers.
+        // Competition numbers are 16-bit in QV, RACE's keys 32-bit.
+        const auto id = Long_Leading_Number(id_text);
+        const auto number = Short_Leading_Number(number_text);
         if (!id || !number)
             return refuse(" The pilot with ID " + id_text + " and Number " + number_text +
-                          " does not fit the pilot ID file (whole numbers from -32768 to 32767)");
+                          " does not fit the pilot ID file (a Number from -32768 to 32767, a "
+                          "whole ID)");
         result.Pilots.push_back({*number, *id});
         list.Add("ID " + Format_Long(*id) + " Number " + Format_Long(*number));
     }

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/track_file.h"
+#include "race_result_rows.h"
 
 #include <cmath>
 #include <filesystem>
@@ -325,7 +326,8 @@ Race_To_File_Outcome Copy_Turnpoints_From_Race(Program_State& state, Services& s
     Race_Error error;
     std::optional<std::string> text;
     {
-        auto opened = database.Open(database_path);
+        // Turnpoints come only from a RACE file that is there.
+        auto opened = Open_Race_Database(state, database);
         if (opened.Ok())
             text = Race_Turnpoints_Text(**opened.Value, tplist, error);
         else

@@ -494,6 +494,14 @@ std::string Access_Connection_String(const std::string& driver, const std::strin
     return "DRIVER=" + Braced(driver) + ";DBQ=" + Braced(path) + ";";
 }
 
+std::optional<std::vector<Race_Task>>
+Sql_Race_Database::Read_Tasks(const std::string& database_path) {
+    const std::filesystem::path given(database_path);
+    if (!Find_Existing(given.parent_path().string(), given.filename().string()))
+        return std::nullopt;
+    return Race_Database::Read_Tasks(database_path);
+}
+
 Race_Outcome<std::unique_ptr<Race_Connection>>
 Sql_Race_Database::Open(const std::string& database_path) {
     Race_Error error;

@@ -13,13 +13,15 @@
 #include "support/qt_app.h"
 #include "support/two_processes.h"
 
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdio>
 
 namespace qv {
 namespace {
@@ -264,8 +266,14 @@ TEST(RaceBulkScenario, ScoringWindowAcceptsThenTheMenuExportsWhatRaceImports) {
         from_lines.push_back(Attributes_Of_Line((*lines)[i]));
     EXPECT_EQ(pilots, from_lines);
     // And the outside checker agrees, where it is installed.
-    if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
-        EXPECT_EQ(std::system(("xmllint --noout '" + copy + "'").c_str()), 0);
+    const QString xmllint = QStandardPaths::findExecutable("xmllint");
+    if (xmllint.isEmpty()) {
+        std::printf("xmllint is not installed: %s not checked by it\n", copy.c_str());
+    } else {
+        QProcess p;
+        p.start(xmllint, {"--noout", "--nonet", QString::fromStdString(copy)});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
     EXPECT_TRUE(s.prompter.Script_Empty());
 }
@@ -311,7 +319,7 @@ TEST(RaceBulkConcurrency, TwoComputersAcceptingAtOnceLoseNoLine) {
         const int i = (n - 1) % Pilots_Each + 1;
         folder.state.Current_Pilot = pilot(n, i <= Rescored_Each ? i + 0.5 : i);
         folder.state.Current_Pilot.Race_Pilot_Id = 1000 + n;
-        expected.push_back(Race_XML_Abs_Line(folder.state));
+        expected.push_back(Race_XML_Abs_Line(folder.state, Distance_Race_Result(folder.state)));
     }
     auto lines = folder.Bulk_Lines();
     ASSERT_FALSE(lines.empty());

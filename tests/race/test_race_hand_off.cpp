@@ -140,12 +140,11 @@ constexpr Hand_Off_Case Cases[] = {
     {"free distance", "F", "Y", "R", Open_Distance_Pilot, "LO", "", "False", 0, "", "",
      R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="87.6543"/>)",
      "LO|||0||||87.6543|ABS"},
-    // Not in the take-off window: "DNF" in the result, but the line is the
-    // same kind as every open-distance pilot's. The row RACE already holds
-    // for him takes the "DNF" (a new row would say "LO").
+    // Not in the take-off window: the line is the same kind as every
+    // open-distance pilot's, with his own "DNF", as his row in RACE.
     {"free distance along an axis, no take-off", "H", "Y", "R", Open_No_Takeoff, "DNF",
      " Not in Take-Off Window ", "False", 0, "", "",
-     R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="0.75"/>)",
+     R"(<Pilot ID="212" STATUS="DNF" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="0.75"/>)",
      "DNF| Not in Take-Off Window ||0||||0.75|ABS"},
 };
 

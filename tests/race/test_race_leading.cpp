@@ -64,6 +64,13 @@ struct Leading_Fixture : Hand_Off_Fixture {
     }
 };
 
+// The window opened and its GAP button pressed.
+GAP2RACE_Outcome Open_And_Press(Hand_Off_Fixture& f, Memory_Message_List& list) {
+    GAP2RACE_Data data;
+    GAP2RACE_Load(f.state, f.seams.services, f.database, data, list);
+    return GAP_To_Race(f.state, f.seams.services, f.database, data, list);
+}
+
 // The leading coefficient as GAP defines it, with the pilot's start, his
 // end time (already held at the cut-off), the remaining distance when he
 // did not reach the end of the speed section, and his leading sum.
@@ -202,6 +209,24 @@ TEST(GAP2RACE, TheExtremesAndTheFormulaAtTheirEdges) {
     EXPECT_FALSE(Leading_Coefficient(alone[0], far, D, Cut_Off));
 }
 
+// RACE's keys run beyond 32767: such a pilot's record is read and his
+// coefficient written like any other.
+TEST(GAP2RACE, APilotWithALargeRaceIdGetsHisCoefficient) {
+    Leading_Fixture f;
+    f.dir.Write("TASK03/GAP2003_Score.csv",
+                "70,40000,#FALSE#,#TRUE#,#TRUE#,45000,52000,9000,0,51000\r\n");
+    Raw_Sqlite(f.dir.File("race.db"))
+        .Run({"INSERT INTO tblResult (pilPk, tasPk, resStatus) VALUES (40000, 7, 'GOAL')"});
+    Memory_Message_List list;
+    const GAP2RACE_Outcome outcome = Open_And_Press(f, list);
+    EXPECT_EQ(outcome.Written, 1);
+    EXPECT_TRUE(outcome.Not_Written.empty());
+    EXPECT_TRUE(Has_Line(list.Lines, "Pilot 70 Race ID 40000 In SS True"));
+    const auto written = f.Coefficients();
+    ASSERT_FALSE(written.at(40000).empty());
+    EXPECT_NEAR(std::stod(written.at(40000)), 9000 / (D * 1800), 1e-9);
+}
+
 // RACE's database cannot be opened: the box, and every pilot is listed as
 // not written.
 TEST(GAP2RACE, ADatabaseThatCannotBeOpenedWritesNothingAndSaysSo) {
@@ -242,9 +267,7 @@ TEST(GAP2RACE, AcceptInDatabaseModeThenTheCoefficientsReachTheSameRows) {
     EXPECT_EQ(f.Lines_Of("GAP2003_Score.csv"), 3u);
 
     Memory_Message_List list;
-    GAP2RACE_Data data;
-    GAP2RACE_Load(f.state, f.seams.services, f.database, data, list);
-    const GAP2RACE_Outcome outcome = GAP_To_Race(f.state, f.seams.services, f.database, data, list);
+    const GAP2RACE_Outcome outcome = Open_And_Press(f, list);
     EXPECT_EQ(outcome.Written, 2);
     EXPECT_TRUE(outcome.Not_Written.empty());
 

@@ -67,6 +67,22 @@ TEST_F(Pilot_Ids_Test, DatabaseModeWithAnUnreadableDatabaseNamesWhatIsWrong) {
                                         " has no column pilPk in tblPilot"}));
 }
 
+// RACE's file is not where qv.ini says: both lookups say so, and no empty
+// database is left there for the next look to find.
+TEST_F(Pilot_Ids_Test, AMissingDatabaseIsSaidAsMissingAndNeverMade) {
+    const std::string db = Join(state.Race_Path, "race.db");
+    const std::string cause = db + " can not be opened: the file does not exist";
+    EXPECT_EQ(Find_Race_Pilot_ID_In_DB(state, ts.services, database, 7), -1);
+    dir.Write("comp/pilnrid.csv", "12,101\r\n");
+    EXPECT_FALSE(Create_PilNrID_File(state, ts.services, database));
+    EXPECT_EQ(ts.prompter.Texts(),
+              (std::vector<std::string>{"Problem in getting Pilot ID from RACE\r\n" + cause,
+                                        " Error in Create Pilot Nr ID cross reference file\r\n" +
+                                            cause}));
+    EXPECT_EQ(Cross_Reference(), "12,101\r\n");
+    EXPECT_FALSE(std::filesystem::exists(db));
+}
+
 TEST_F(Pilot_Ids_Test, TheFileIsBuiltFromTblPilotAndThenRead) {
     Pilots({{12, 101, "Smith"}, {7, 55, "Jones"}, {300, 40000, "Big"}});
     state.Current_Pilot.Race_Pilot_Id = 3;

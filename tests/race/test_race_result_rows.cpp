@@ -80,6 +80,41 @@ TEST(RaceResultRows, AKeyRaceDoesNotGiveStopsTheRowButNotTheLeadingRecord) {
     }
 }
 
+// An open-distance pilot's status in RACE is his own: "DNF" without an
+// accepted take-off, "LO" with one, whether his row is new or RACE held
+// one for him already.
+TEST(RaceResultRows, AnOpenDistancePilotsStatusComesFromHisOwnTakeOff) {
+    struct Case {
+        const char* Name;
+        bool Row_Before;
+        bool Takeoff;
+        const char* Row; // resStatus|resComment|resPositionAbsolute
+    };
+    const Case cases[] = {
+        {"new row, no take-off", false, false, "DNF| Not in Take-Off Window |0.75"},
+        {"new row, take-off", false, true, "LO||0.75"},
+        {"row before, no take-off", true, false, "DNF| Not in Take-Off Window |0.75"},
+        {"row before, take-off", true, true, "LO||0.75"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Hand_Off_Fixture f;
+        f.Use_Database();
+        if (c.Row_Before)
+            Raw_Sqlite(f.dir.File("race.db"))
+                .Run({"INSERT INTO tblResult (pilPk, tasPk, resStatus) VALUES (212, 7, 'GOAL')"});
+        f.state.Task_Type = "O";
+        f.state.Current_Pilot = Open_Distance_Pilot();
+        f.state.Current_Pilot.Takeoff_Ok = c.Takeoff ? True_Flag : False_Flag;
+        f.state.Current_Pilot.Distance = 0.75;
+        ASSERT_EQ(f.Accept(), Accept_End::Accepted);
+        Raw_Sqlite raw(f.dir.File("race.db"), "rows");
+        EXPECT_EQ(raw.Column("SELECT resStatus||'|'||ifnull(resComment,'')||'|'||"
+                             "resPositionAbsolute FROM tblResult WHERE pilPk = 212"),
+                  std::vector<std::string>{c.Row});
+    }
+}
+
 // Fails every open of RACE's database after the first few.
 struct Failing_Opens : Race_Database {
     Race_Database& real;

@@ -138,7 +138,8 @@ TEST_F(Import_Test, TheEditorsButtonFillsThePilotFileTheTaskValuesAndTheGrid) {
 
     Click(read_xml, "Command1");
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
-    EXPECT_EQ(dir.Read("comp/pilnrid.csv"), "12,101\r\n7,102\r\n33,250\r\n");
+    // RACE's keys beyond 32767 stay whole.
+    EXPECT_EQ(dir.Read("comp/pilnrid.csv"), "12,101\r\n7,102\r\n33,40250\r\n");
     EXPECT_EQ(state.Race_XML_Task_ID, 17);
     EXPECT_EQ(state.Race_Task_Name, "Day 3 Race & Goal");
     EXPECT_EQ(state.Task_Date, Make_Date(2005, 11, 5));
@@ -149,11 +150,11 @@ TEST_F(Import_Test, TheEditorsButtonFillsThePilotFileTheTaskValuesAndTheGrid) {
               (std::vector<std::string>{
                   " Creating Pilot ID Cross Reference File ", dir.File("comp/pilnrid.csv"),
                   "Test Open 2005", "Pilot count is 3", "ID 101 Number 12", "ID 102 Number 7",
-                  "ID 250 Number 33", " RACE TAsk ID is 17", "RACE TASK NAME is Day 3 Race & Goal",
-                  " Date is 2005-11-05", "SS Open 12:15:00", "SS Close 14:00:30",
-                  "ES Close 17:45:00", "Turnpoint  count is 4", "TO      TAKE O -25.75 28.19 A01",
-                  "1    SS B Caf\xe9 -25.5 28.25 B02", "2       Unknow 1.5 -0.5 Z99",
-                  "GOAL ES Goal f -26 28.5 E05"}));
+                  "ID 40250 Number 33", " RACE TAsk ID is 17",
+                  "RACE TASK NAME is Day 3 Race & Goal", " Date is 2005-11-05", "SS Open 12:15:00",
+                  "SS Close 14:00:30", "ES Close 17:45:00", "Turnpoint  count is 4",
+                  "TO      TAKE O -25.75 28.19 A01", "1    SS B Caf\xe9 -25.5 28.25 B02",
+                  "2       Unknow 1.5 -0.5 Z99", "GOAL ES Goal f -26 28.5 E05"}));
     // The rows: waypoint name, description, position, radius 1, marker and
     // the waypoint's record number (0 for a name the turnpoint file lacks).
     QWidget* editor = Editor();
@@ -302,8 +303,12 @@ TEST_F(Import_Test, BadExportsAreRefusedWithABoxAndChangeNothing) {
          " The task has 11 turnpoints; the task table holds at most 10"},
         {"third not GEO", Export(Pilot, Good_Task, two + Turnpoint(2, "UTM") + Turnpoint(3)),
          " RACE Postion Type not GEO. Can not process UTM"},
-        {"pilot id beyond 16 bits", Export("<Pilot ID=\"40000\" Number=\"3\"/>", Good_Task, two),
-         " The pilot with ID 40000 and Number 3 does not fit the pilot ID file"},
+        {"pilot number beyond 16 bits",
+         Export("<Pilot ID=\"4\" Number=\"40000\"/>", Good_Task, two),
+         " The pilot with ID 4 and Number 40000 does not fit the pilot ID file"},
+        {"pilot id beyond 32 bits",
+         Export("<Pilot ID=\"3000000000\" Number=\"3\"/>", Good_Task, two),
+         " The pilot with ID 3000000000 and Number 3 does not fit the pilot ID file"},
     };
     Load_Task_7();
     host.Open_Window("Task_Create");

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <filesystem>
+
 namespace qv::test {
 namespace {
 
@@ -59,8 +61,14 @@ TEST_F(Race_Task_List_Test, ADatabaseWithoutTasksOrTblTaskIsSaidSo) {
     const std::string path = dir.File("Comp.db");
     const std::vector<std::string> failed{"problem with opening RACE database ", " " + path,
                                           " " + path};
-    // A new file has RACE's tables, but no task in tblTask.
+    // No file where qv.ini points: none is made there.
     QWidget* window = host->Open_Window("TaskSetup");
+    EXPECT_EQ(Listed(window), failed);
+    host->Unload_All_Windows({});
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // RACE's tables, but no task in tblTask.
+    ASSERT_TRUE(Open("Comp.db"));
+    window = host->Open_Window("TaskSetup");
     EXPECT_EQ(Listed(window), failed);
     host->Unload_All_Windows({});
     {
@@ -71,7 +79,7 @@ TEST_F(Race_Task_List_Test, ADatabaseWithoutTasksOrTblTaskIsSaidSo) {
     window = host->Open_Window("TaskSetup");
     EXPECT_EQ(Listed(window), (std::vector<std::string>{failed[0], " " + dir.File("other.db"),
                                                         " " + dir.File("other.db")}));
-    EXPECT_EQ(ts.prompter.Texts().size(), 2u);
+    EXPECT_EQ(ts.prompter.Texts().size(), 3u);
 }
 
 } // namespace

@@ -368,13 +368,18 @@ TEST_F(Race_Turnpoints_Test, NoOrAnUnreadableOrEmptyTableLeavesTheTurnpointFile)
     const std::string old = "\"OLD\",1,2,3,\"old\"\r\n";
     struct Case {
         std::string name;
-        std::vector<std::string> setup;
+        std::vector<std::string> setup; // {"none"}: no RACE file at all
         Answer answer;
         std::vector<std::string> tplist;
         std::string box; // "" for none
     };
     const std::vector<Case> cases{
         {"the operator says No", {}, Answer::No, {}, ""},
+        {"no RACE file",
+         {"none"},
+         Answer::Yes,
+         {db + " can not be opened: the file does not exist"},
+         " Problem with database " + db},
         {"an empty table",
          {"DELETE FROM tblTurnpoint"},
          Answer::Yes,
@@ -399,7 +404,8 @@ TEST_F(Race_Turnpoints_Test, NoOrAnUnreadableOrEmptyTableLeavesTheTurnpointFile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(Db());
-        Make_Race(c.setup);
+        const bool none = c.setup == std::vector<std::string>{"none"};
+        if (!none) Make_Race(c.setup);
         dir.Write("comp/RSA026.csv", old);
         ts.prompter.Log.clear();
         ts.prompter.Answer_Message(c.answer);
@@ -407,6 +413,7 @@ TEST_F(Race_Turnpoints_Test, NoOrAnUnreadableOrEmptyTableLeavesTheTurnpointFile)
         EXPECT_FALSE(Copy_Turnpoints_From_Race(state, ts.services, database, tplist).Written);
         EXPECT_EQ(dir.Read("comp/RSA026.csv"), old);
         EXPECT_FALSE(fs::exists(file + ".bak"));
+        EXPECT_EQ(fs::exists(Db()), !none);
         EXPECT_EQ(tplist.Lines, c.tplist);
         const auto texts = ts.prompter.Texts();
         ASSERT_EQ(texts.size(), c.box.empty() ? 1u : 2u);
