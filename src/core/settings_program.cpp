@@ -20,6 +20,11 @@ Read_Result Read_Program_Settings(Program_State& s, Services& services, const st
         r.Text("RACE", "RACEDBNAME", s.Race_DB_Name, " RACEDBNAME is ");
         r.Flag("RACE", "USE_RACE_XML_OR_DB", s.Use_Race_XML_Or_DB, " USE_RACE_XML_OR_DB is ");
         r.Lenient("QVGPS", "TIMEZONE", s.Time_Zone, "TIMEZONE IS ");
+        // Where World Wind is installed; only a hand-edited qv.ini moves it,
+        // and an empty value keeps the folder as it was.
+        std::string world_wind = s.WorldWind_Directory;
+        r.Program_Path("QVGPS", "WORLDWIND_DIRECTORY", world_wind, "");
+        if (!world_wind.empty()) s.WorldWind_Directory = world_wind;
     });
 }
 

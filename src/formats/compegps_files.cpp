@@ -44,6 +44,10 @@ std::optional<CompeGPS_Waypoint> Parse_CompeGPS_Waypoint(std::string_view line, 
     }
     wp.Latitude = Column(line, 27) == 'S' ? -*lat : *lat;
     wp.Longitude = Column(line, 43) == 'W' ? -*lon : *lon;
+    if (!On_Globe({wp.Latitude, wp.Longitude})) {
+        why = "the position is off the globe";
+        return std::nullopt;
+    }
     wp.Altitude = static_cast<Single>(*alt);
     return wp;
 }
@@ -94,6 +98,12 @@ Conversion_Result CompeGPS_To_Waypoint_File(const std::string& compe_path,
     if (pending && result.Problem.empty())
         result.Problem = " Stopped at line " + Format_Long(first_number) + " of " + compe_path +
                          ": the waypoint's second line is missing";
+    if (result.Records == 0) {
+        // Nothing to keep: no empty file is left, and the list says why.
+        if (!result.Problem.empty()) result.Skipped.push_back(result.Problem);
+        result.Problem = " No waypoints could be read from " + compe_path + ": nothing written";
+        return result;
+    }
     if (!Write_File_Atomic(waypoint_path, out)) {
         result.Problem = " Could not write " + waypoint_path;
     } else if (!result.Problem.empty()) {

@@ -41,6 +41,10 @@ std::string Convert_IGC_File(Program_State& state, const Services& services, Mes
     const std::string caption = " Writing to " + track;
     const IGC_Read_Result read = Convert_IGC_To_Track(*chosen, track);
     list.Add(" processed " + Format_Long(read.Fixes));
+    if (!read.Opened)
+        list.Add(" Could not read " + *chosen);
+    else if (!read.Written)
+        list.Add(" Could not write " + track);
     if (read.Fixes <= 0) return caption;
     const std::string said = read.Complete ? std::string() : Describe_Partial_Read(read);
     if (!said.empty()) list.Add(said);

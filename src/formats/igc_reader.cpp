@@ -79,6 +79,7 @@ IGC_Read_Result Convert_IGC_To_Track(const std::string& igc_path, const std::str
     IGC_Read_Result result = Convert_IGC_Text_To_Track(*text, out);
     if (!Write_File_Atomic(track_path, out)) {
         result.Complete = false;
+        result.Written = false;
         result.Fixes = 0;
         result.Reason = "the track file could not be written";
     }

@@ -23,7 +23,8 @@ struct IGC_Fix {
 // never the whole flight: Complete is false, Stop_Line the 1-based number
 // of the line it stopped at and Reason what was wrong with it.
 struct IGC_Read_Result {
-    bool Opened = true; // false: the IGC file could not be read
+    bool Opened = true;  // false: the IGC file could not be read
+    bool Written = true; // false: the track file could not be written
     Long Fixes = 0;
     bool Complete = true;
     Long Stop_Line = 0;

@@ -6,6 +6,7 @@
 #include "core/startup.h"
 #include "core/text.h"
 #include "core/time_base.h"
+#include "formats/igc_records.h"
 
 #include <array>
 #include <cmath>
@@ -50,8 +51,8 @@ std::optional<Lat_Lon> Read_Position(std::string_view lat, std::string_view lon)
     return Lat_Lon{*a, *o};
 }
 
-// "14-Jul-05" (two-digit years 00-29 are 2000-2029, 30-99 1930-1999; four
-// digits are taken as they stand) and "23:30:00", as UTC GPS seconds.
+// "14-Jul-05" (a two-digit year by the program's one rule, IGC_Full_Year;
+// four digits are taken as they stand) and "23:30:00", as UTC GPS seconds.
 std::optional<Long> Parse_Plt_Time(std::string_view date, std::string_view time) {
     const std::string day_text = Trim(date);
     std::optional<Date_Time> day = Parse_Date(day_text);
@@ -60,7 +61,7 @@ std::optional<Long> Parse_Plt_Time(std::string_view date, std::string_view time)
     const std::size_t dash = day_text.rfind('-');
     if (dash != std::string::npos && day_text.size() - dash - 1 <= 2) {
         Date_Parts p = Split_Date(*day);
-        p.Year += p.Year < 30 ? 2000 : 1900;
+        p.Year = IGC_Full_Year(p.Year);
         day = Make_Date(p.Year, p.Month, p.Day);
     }
     return Local_Date_To_Seconds(Combine_Date_Time(*clock, *day), 0);

@@ -67,12 +67,35 @@ TEST(CompeGPS_To_Waypoint_File, AFieldThatIsNoNumberStopsThereAndKeepsWhatCameBe
     }
 }
 
-TEST(CompeGPS_To_Waypoint_File, AFileThatCannotBeOpenedWritesNothing) {
+TEST(CompeGPS_To_Waypoint_File, WithoutAWaypointNothingIsWrittenAndTheListSaysWhy) {
     Temp_Dir dir;
-    const Conversion_Result r =
+    const Conversion_Result missing =
         CompeGPS_To_Waypoint_File(dir.File("none.wpt"), dir.File("none.csv"), nullptr);
-    EXPECT_EQ(r.Problem, " Could not read " + dir.File("none.wpt"));
+    EXPECT_EQ(missing.Problem, " Could not read " + dir.File("none.wpt"));
     EXPECT_FALSE(Is_File(dir.File("none.csv")));
+
+    const std::string in = dir.File("in.wpt");
+    const struct {
+        const char* text;
+        std::vector<std::string> stopped;
+    } cases[] = {
+        {"", {}},
+        {"h1\r\nh2\r\n", {}},
+        {"h1\r\nh2\r\nW  A       A46.5x \r\nw\r\n",
+         {" Stopped at line 3 of " + in + ": the latitude (columns 13-25) is no number"}},
+        {"h1\r\nh2\r\nW  A       A95.0000000000 N  7.2500000000 E 27-MAR-62 00:00:00   1234\r\nw"
+         "\r\n",
+         {" Stopped at line 3 of " + in + ": the position is off the globe"}},
+    };
+    for (const auto& c : cases) {
+        dir.Write("in.wpt", c.text);
+        const Conversion_Result r = CompeGPS_To_Waypoint_File(in, dir.File("in.csv"), nullptr);
+        EXPECT_EQ(r.Records, 0) << c.text;
+        EXPECT_EQ(r.Skipped, c.stopped) << c.text;
+        EXPECT_EQ(r.Problem, " No waypoints could be read from " + in + ": nothing written")
+            << c.text;
+        EXPECT_FALSE(Is_File(dir.File("in.csv"))) << c.text;
+    }
 }
 
 } // namespace

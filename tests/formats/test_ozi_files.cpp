@@ -77,6 +77,9 @@ TEST(OziTrack, ReadsLinesByTheirCommas) {
                     static_cast<float>(3282.2 * 0.3048)}},
         {"1,2,0,-777,32873.0", Track_Line{1, 2, 0, 0, 0}},
         {"1,2,0,-777,0, 14-Jul-2005, 10:00:00", Track_Line{1, 2, UTC(2005, 7, 14, 10, 0, 0), 0, 0}},
+        // Two-digit years by the program's one rule: 90-99 are the 1990s.
+        {"1,2,0,-777,0, 14-Jul-45, 10:00:00", Track_Line{1, 2, UTC(2045, 7, 14, 10, 0, 0), 0, 0}},
+        {"1,2,0,-777,0, 14-Jul-95, 10:00:00", Track_Line{1, 2, UTC(1995, 7, 14, 10, 0, 0), 0, 0}},
         {"95,2,0,100,38547.5", std::nullopt},
         {"1 2 0 100 38547.5", std::nullopt},
         {"1,2,0,high,38547.5", std::nullopt},

@@ -86,6 +86,30 @@ TEST(IGC2CSV, AReadThatStoppedEarlyIsScoredOnlyWhenTheOperatorSaysSo) {
     EXPECT_EQ(s.host.Window("Cylinder"), nullptr);
 }
 
+// A file that cannot be read, or a track file that cannot be written beside
+// it, is named in the list; nothing is filed.
+TEST(IGC2CSV, AFileThatCannotBeReadOrWrittenIsNamed) {
+    Converter_Shell s;
+    s.dir.Copy_Fixture("formats", "comp/flights");
+    const std::string missing = s.dir.File("comp/flights/none.igc");
+    const std::string igc = s.dir.File("comp/flights/i00_record.igc");
+    const std::string track = s.dir.File("comp/flights/i00_record.csv");
+    fs::create_directories(track); // a folder where the track file would go
+    const struct {
+        std::string chosen;
+        std::string said;
+    } cases[] = {{missing, " Could not read " + missing}, {igc, " Could not write " + track}};
+    for (const auto& c : cases) {
+        s.prompter.Answer_File(c.chosen);
+        s.Click("mnuIGCCSV");
+        EXPECT_EQ(List_Lines(s.Control<QListWidget>("IGC2CSV", "Tlist")),
+                  (std::vector<std::string>{" processed 0", c.said}));
+        EXPECT_TRUE(s.prompter.Script_Empty());
+        EXPECT_EQ(s.host.Window("Cylinder"), nullptr);
+        s.host.Unload_Window("IGC2CSV");
+    }
+}
+
 TEST(IGC2CSV, ACancelledDialogConvertsNothing) {
     Converter_Shell s;
     s.prompter.Answer_File(std::nullopt);

@@ -242,6 +242,9 @@ TEST(MapConverters, BadInputLeavesNothingBehind) {
         {"mnuWC2G", "Waypoint_CSV_2_GD", "Wlist", ".csv", "\"A01   \",95,18.25,0,\"x\"\r\n"},
         {"t2g", "Task2Gardown", "List1", ".csv",
          "\"TO  \",\"  \",\"A01   \",95,18.25,0.4,\"x\"\r\n"},
+        {"mnuWptCompe2CSV", "COMPE2QV_WPT", "List1", ".wpt",
+         "h1\r\nh2\r\nW  A01     A95.0000000000 N 18.2500000000 E 27-MAR-62 00:00:00   1234\r\n"
+         "w\r\n"},
     };
     Map_Shell s;
     for (const auto& c : converters) {

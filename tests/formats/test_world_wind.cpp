@@ -4,6 +4,7 @@
 // (and read by xmllint), and the turnpoint export's failures.
 #include "core/files.h"
 #include "core/program_state.h"
+#include "core/settings.h"
 #include "formats/world_wind.h"
 #include "formats/world_wind_export.h"
 #include "support/doubles.h"
@@ -171,6 +172,30 @@ TEST_F(Turnpoint_Layer, FailuresEndWithTheErrorBox) {
     Export_Turnpoints_WW(state, services);
     EXPECT_EQ(prompter.Texts(), (std::vector<std::string>{error}));
     EXPECT_FALSE(fs::exists(dir.File("World Wind 1.3/Add-ons/B")));
+}
+
+// The World Wind folder comes from the program settings: a hand-edited
+// qv.ini moves the layers there; without the key, or with an empty value,
+// the folder stays.
+TEST_F(Turnpoint_Layer, TheFolderIsTheProgramSetting) {
+    fs::create_directories(dir.File("elsewhere/WW/Config/Earth"));
+    dir.Write("qv.ini", "[QVGPS]\r\nWORLDWIND_DIRECTORY= " + dir.File("elsewhere/WW") + " \r\n");
+    ASSERT_TRUE(Read_Program_Settings(state, services, dir.File("qv.ini")));
+    EXPECT_EQ(state.WorldWind_Directory, dir.File("elsewhere/WW"));
+    Export_Turnpoints_WW(state, services);
+    EXPECT_EQ(prompter.Texts(),
+              (std::vector<std::string>{" Turnpoint data for WW created at " +
+                                        dir.File("elsewhere/WW/Add-ons/Earth/ABCD  ")}));
+    EXPECT_TRUE(fs::exists(dir.File("elsewhere/WW/Add-ons/Earth/ABCD  /pathlist.pkg")));
+    EXPECT_TRUE(fs::exists(dir.File("elsewhere/WW/Config/Earth/_ABCD  .xml")));
+    EXPECT_FALSE(fs::exists(dir.File("World Wind 1.3/Add-ons")));
+
+    for (const char* ini : {"[QVGPS]\r\nWORLDWIND_DIRECTORY=\r\n", "[QVGPS]\r\nTIMEZONE=2\r\n"}) {
+        state.WorldWind_Directory = dir.File("World Wind 1.3") + "/";
+        dir.Write("qv.ini", ini);
+        ASSERT_TRUE(Read_Program_Settings(state, services, dir.File("qv.ini")));
+        EXPECT_EQ(state.WorldWind_Directory, dir.File("World Wind 1.3") + "/") << ini;
+    }
 }
 
 TEST(World_Wind_Files, TrackAndIGCPathsMatchTheGoldens) {
