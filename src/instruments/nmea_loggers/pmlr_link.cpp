@@ -264,28 +264,21 @@ Frame Link::Read_Pmlr_Frame(int entry_size) {
         // Entry bytes may be 13 or 10: they are taken by count, and the
         // frame must end right after them.
         if (!read(n * entry_size)) return frame;
-        const auto cr = Next_Byte();
-        if (!cr) {
-            frame.Status = Frame_Status::Timeout;
-            return frame;
+        // The line end, each byte where it must stand; a stray byte stays
+        // for the search of the next frame's start.
+        for (const uint8_t want : {CR, LF}) {
+            const auto b = Next_Byte();
+            if (!b) {
+                frame.Status = Frame_Status::Timeout;
+                return frame;
+            }
+            if (*b != want) {
+                Push_Back(*b);
+                frame.Status = Frame_Status::Bad_End;
+                return frame;
+            }
+            frame.Bytes.push_back(static_cast<char>(want));
         }
-        if (*cr != CR) {
-            Push_Back(*cr);
-            frame.Status = Frame_Status::Bad_End;
-            return frame;
-        }
-        frame.Bytes.push_back(static_cast<char>(CR));
-        const auto lf = Next_Byte();
-        if (!lf) {
-            frame.Status = Frame_Status::Timeout;
-            return frame;
-        }
-        if (*lf != LF) {
-            Push_Back(*lf);
-            frame.Status = Frame_Status::Bad_End;
-            return frame;
-        }
-        frame.Bytes.push_back(static_cast<char>(LF));
         frame.Status = Frame_Status::Ok;
         if (logger_ == Logger::MLR) Status(" collected a rapid record ");
         return frame;

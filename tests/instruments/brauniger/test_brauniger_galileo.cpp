@@ -120,6 +120,12 @@ TEST(GalileoWindow, Score1PollsTheFlightFilesItAndMatchesTheIgcReader) {
     for (const auto& e : std::filesystem::directory_iterator(shell.dir.File("comp/task3/IGC")))
         long_names += e.path().filename().string().find("-TEST12-TASK3-") != std::string::npos;
     EXPECT_EQ(long_names, 1);
+    const std::vector<std::string> listed = shell.List(w);
+    ASSERT_GE(listed.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 4),
+              (std::vector<std::string>{"buffer size used 1024", " Using COM Port 1",
+                                        "Using " + shell.dir.File("work/COMPEO_trk.csv"),
+                                        " Closing files "}));
     EXPECT_TRUE(shell.Listed(w, "Done "));
     EXPECT_TRUE(shell.Listed(w, " Flight date is 2026-07-15"));
     EXPECT_EQ(From_Q(w->findChild<QLabel*>("Label1")->text()), " received 125");
@@ -185,6 +191,12 @@ TEST(GalileoWindow, Score2ReadsToTheEndAndMakesOnlyTheFirstCopy) {
          std::filesystem::directory_iterator(shell.dir.File("comp/task3/IGC")))
         ++files;
     EXPECT_EQ(files, 1u);
+    const std::vector<std::string> listed = shell.List(w);
+    ASSERT_GE(listed.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 3),
+              (std::vector<std::string>{"buffer size used 1024",
+                                        "Using " + shell.dir.File("work/COMPEO2.igc"),
+                                        " processing, wait .... "}));
     EXPECT_TRUE(shell.Listed(w, " to csv  " + shell.dir.File("work/COMPEO2.csv")));
     EXPECT_NE(shell.dir.Read("comp/qvlog.csv").find("COMPEO2CSV"), std::string::npos);
 }

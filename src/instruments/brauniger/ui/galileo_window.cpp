@@ -241,15 +241,13 @@ void Galileo::Download_Flight(bool score1) {
     Igc_File_Path = Join(work, score1 ? "COMPEO.igc" : "COMPEO2.igc");
     Track_File_Path = Join(work, score1 ? "COMPEO_trk.csv" : "COMPEO2.csv");
     context_.state.Current_Pilot.Pilot_Number = 0;
+    if (!score1) Label1_->setText(" Getting IGC data, wait for the 2nd beep ");
     list_.Clear();
-    if (!score1) {
-        Label1_->setText(" Getting IGC data, wait for the 2nd beep ");
-        list_.Add(" Getting IGC data, wait for the 2nd beep ");
-    }
     list_.Add("buffer size used " + std::to_string(Buffer_Size));
     if (score1) {
         list_.Add(" Using COM Port " + std::to_string(Port_Number));
         list_.Add("Using " + Track_File_Path);
+        list_.Add(" Closing files ");
     } else {
         list_.Add("Using " + Igc_File_Path);
         list_.Add(" processing, wait .... ");
