@@ -85,6 +85,17 @@ TEST(GalileoWindow, UploadsPauseByTheDelaySlowOrFast) {
     }
 }
 
+TEST(GalileoWindow, SerialNumberAnswerIsListedUnderItsOneHeading) {
+    Galileo_Shell shell;
+    Galileo* w = shell.Open_Galileo();
+    Window_Shell::Click(w, "pbrsnp");
+    w->Wait();
+    EXPECT_EQ(shell.sim.Host_Bytes, "$PBRSNP,*21\r\n");
+    EXPECT_EQ(shell.List(w), (std::vector<std::string>{" Serial Number and Pilot Name ",
+                                                       "$PBRSNP,COMPEO,04711,JOHN SMITH*" +
+                                                           Sim_Checksum(shell.sim.Serial_Answer)}));
+}
+
 TEST(GalileoWindow, PilotIdWaypointCarriesWhatThePilotSearchReads) {
     Galileo_Shell shell;
     Galileo* w = shell.Open_Galileo();

@@ -64,7 +64,7 @@ constexpr const char* Instructions[] = {
 } // namespace
 
 Galileo::Galileo(Window_Context& context, Port_Factory ports, QWidget* parent)
-    : Brauniger_Window(context, Compeo_Model, std::move(ports), Own_Layout{}, parent) {
+    : Brauniger_Window(context, Galileo_Model, std::move(ports), Own_Layout{}, parent) {
     // The pilot-ID waypoint goes out as the Compeo's does, the same name
     // field that the pilot search reads back, and is followed by one more
     // pause.
