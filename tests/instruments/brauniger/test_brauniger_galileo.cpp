@@ -96,6 +96,26 @@ TEST(GalileoWindow, SerialNumberAnswerIsListedUnderItsOneHeading) {
                                                            Sim_Checksum(shell.sim.Serial_Answer)}));
 }
 
+// The waypoint list without a pilot search, read with the patience of the
+// window's Delay: an instrument that answers slowly is read to its end.
+TEST(GalileoWindow, WaypointListAtTheDelaysPaceWithoutPilotSearch) {
+    Galileo_Shell shell;
+    shell.sim.Waypoints = {Launch, Pilot_42};
+    shell.sim.Reply_Delay_Us = 3500000;
+    shell.sim.Sentence_Gap_Us = 1500000;
+    shell.state.Current_Pilot.Pilot_Number = 7;
+    Galileo* w = shell.Open_Galileo();
+    Window_Shell::Click(w, "reqwpt");
+    w->Wait();
+    EXPECT_EQ(shell.sim.Host_Bytes, "$PBRWPS,*38\r\n");
+    EXPECT_EQ(shell.dir.Read("work/COMPEO_wpt.csv"),
+              "\"A01   \",45.51,6.51,1234,\"LAUNCH                                  \"\r\n"
+              "\"TEST12\",49,98,42,\"TEST1200042 ALPHA                       \"\r\n");
+    EXPECT_EQ(shell.List(w).size(), 2u);
+    EXPECT_EQ(shell.state.Current_Pilot.Pilot_Number, 7);
+    EXPECT_EQ(From_Q(w->windowTitle()), "old Braeuniger Galileo / COMPEO  Serial Interface -");
+}
+
 TEST(GalileoWindow, PilotIdWaypointCarriesWhatThePilotSearchReads) {
     Galileo_Shell shell;
     Galileo* w = shell.Open_Galileo();
