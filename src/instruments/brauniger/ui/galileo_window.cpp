@@ -160,14 +160,7 @@ Galileo::Galileo(Window_Context& context, Port_Factory ports, QWidget* parent)
     QPushButton* saveset = Named_Button(this, "saveset", "Save COMPEO Interface Settings", "");
     layout->addWidget(crpilid);
     layout->addWidget(saveset);
-    Label1_ = new QLabel(this);
-    Label1_->setObjectName("Label1");
-    Label1_->setEnabled(false);
-    layout->addWidget(Label1_);
-    List1_ = new QListWidget(this);
-    List1_->setObjectName("List1");
-    layout->addWidget(List1_, 1);
-    list_.Bind(List1_);
+    Add_Label1_And_List1(layout);
     resize(760, 560);
 
     buttons_ = {sendwpt, sendGwpt, cofast, gafast, rqtrk, score2, pbrsnp, reqwpt, crpilid, saveset};
