@@ -67,7 +67,14 @@ bool Brauniger_Link::Send_Request(std::string_view text) {
 }
 
 Nmea_Read_Status Brauniger_Link::Read_Nmea_Sentence() {
-    Nmea_Read r = qv::Read_Nmea_Sentence(port_, *services_.clock, Read_Options);
+    // A longer pause (the Galileo's Delay) is also the patience of the
+    // reader: the reply and each byte of it may take as long.
+    Nmea_Read_Options options = Read_Options;
+    if (Pause_Seconds > 1) {
+        options.Reply_Timeout_Ms = static_cast<int>(options.Reply_Timeout_Ms * Pause_Seconds);
+        options.Byte_Timeout_Ms = static_cast<int>(options.Byte_Timeout_Ms * Pause_Seconds);
+    }
+    Nmea_Read r = qv::Read_Nmea_Sentence(port_, *services_.clock, options);
     if (!r.Ok() && r.Status != Nmea_Read_Status::Nothing) List(Nmea_Refusal_Text(r));
     Nmea_Record = std::move(r.Text);
     return r.Status;

@@ -55,7 +55,8 @@ class Brauniger_Link {
     // then the pause (for a request, the instrument's time to begin). False
     // when it did not go out.
     bool Send_Request(std::string_view text);
-    // One sentence into Nmea_Record. A refused one (wrong checksum, cut
+    // One sentence into Nmea_Record, its waits Read_Options' stretched by
+    // a pause longer than a second. A refused one (wrong checksum, cut
     // short, too long) is listed in List1 with why.
     Nmea_Read_Status Read_Nmea_Sentence();
     // The next byte, waiting at most one byte timeout.

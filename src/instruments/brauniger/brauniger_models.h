@@ -21,7 +21,7 @@ struct Brauniger_Model {
     std::string_view Buffer_Line;      // " COMPEO_Buffer SIZE is "
     std::string_view Connected_Box;    // receive port failure
     std::string_view Waypoint_File;    // in the work directory
-    std::string_view Serial_Heading;   // heading of the serial-number answer
+    std::string_view Serial_Heading;   // heading of the serial-number answer ("" none)
     std::string_view Upload_Source;    // activity log source of a pilot-ID upload
     std::string_view Pilot_Log_Source; // pilot ID log source
     Long Menu_Colour;                  // the instrument colour of its menu entry
@@ -60,6 +60,17 @@ inline constexpr Brauniger_Model Competino_Model{
     "COMPETINO",
     0xC0F0EE,
 };
+
+// The older Galileo window speaks to a Compeo or Galileo as the Compeo
+// window does, in the [COMPEO] section and its files, and heads the
+// serial-number answer with nothing of its own.
+constexpr Brauniger_Model Galileo_Of(Brauniger_Model compeo) {
+    compeo.Window = "Galileo";
+    compeo.Serial_Heading = "";
+    compeo.Menu_Colour = 0xCEE0FF;
+    return compeo;
+}
+inline constexpr Brauniger_Model Galileo_Model = Galileo_Of(Compeo_Model);
 
 // The receive buffer the windows always use, whatever the settings say.
 constexpr Long Brauniger_Buffer_Size = 32760;

@@ -115,7 +115,8 @@ std::optional<std::string> Request_Serial_Number(Brauniger_Link& link) {
     if (link.Open_Brauniger_Receive_Port() && link.Send_Request("$PBRSNP,*") &&
         link.Read_Nmea_Sentence() == Nmea_Read_Status::Sentence) {
         answer = link.Shown_Record();
-        link.List(std::string(link.Model().Serial_Heading));
+        if (!link.Model().Serial_Heading.empty())
+            link.List(std::string(link.Model().Serial_Heading));
         link.List(" Serial Number and Pilot Name ");
         link.List(*answer);
         link.Label(*answer);

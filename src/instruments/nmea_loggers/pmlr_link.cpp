@@ -264,28 +264,21 @@ Frame Link::Read_Pmlr_Frame(int entry_size) {
         // Entry bytes may be 13 or 10: they are taken by count, and the
         // frame must end right after them.
         if (!read(n * entry_size)) return frame;
-        const auto cr = Next_Byte();
-        if (!cr) {
-            frame.Status = Frame_Status::Timeout;
-            return frame;
+        // The line end, each byte where it must stand; a stray byte stays
+        // for the search of the next frame's start.
+        for (const uint8_t want : {CR, LF}) {
+            const auto b = Next_Byte();
+            if (!b) {
+                frame.Status = Frame_Status::Timeout;
+                return frame;
+            }
+            if (*b != want) {
+                Push_Back(*b);
+                frame.Status = Frame_Status::Bad_End;
+                return frame;
+            }
+            frame.Bytes.push_back(static_cast<char>(want));
         }
-        if (*cr != CR) {
-            Push_Back(*cr);
-            frame.Status = Frame_Status::Bad_End;
-            return frame;
-        }
-        frame.Bytes.push_back(static_cast<char>(CR));
-        const auto lf = Next_Byte();
-        if (!lf) {
-            frame.Status = Frame_Status::Timeout;
-            return frame;
-        }
-        if (*lf != LF) {
-            Push_Back(*lf);
-            frame.Status = Frame_Status::Bad_End;
-            return frame;
-        }
-        frame.Bytes.push_back(static_cast<char>(LF));
         frame.Status = Frame_Status::Ok;
         if (logger_ == Logger::MLR) Status(" collected a rapid record ");
         return frame;
@@ -318,10 +311,17 @@ void Link::Frame_Failed(const Frame& frame) {
     }
 }
 
-bool Link::Find_Debut(const char* found_text) {
-    for (int attempt = 1; attempt <= Debut_Attempts; ++attempt) {
-        const Frame first =
-            logger_ == Logger::Log_It ? Read_First_Pmlr_Frame() : Read_Pmlr_Frame(Fix_Size);
+bool Link::Find_Debut(int entry_size, const char* found_text, bool waypoints) {
+    for (int attempt = 1;; ++attempt) {
+        // The MLR's waypoint list takes its time to begin, and the window
+        // counts the attempts.
+        if (waypoints) {
+            clock_.Pause(0.5);
+            Status(" trying ... " + Format_Long(attempt));
+        }
+        if (attempt > Debut_Attempts) return false;
+        const Frame first = logger_ == Logger::Log_It && !waypoints ? Read_First_Pmlr_Frame()
+                                                                    : Read_Pmlr_Frame(entry_size);
         if (first.Status == Frame_Status::Timeout) {
             Say(" no reply from the logger ");
             return false;
@@ -330,15 +330,36 @@ bool Link::Find_Debut(const char* found_text) {
             Say(logger_ == Logger::Log_It ? " Not a first sentence " : " Not a first MLR_RECORD ");
             continue;
         }
+        if (waypoints) Status(" talking ...");
         if (first.Text(5, 5) != "DEBUT") {
             Say(" Not a DEBUT start record ");
             continue;
         }
-        if (seams_.list) seams_.list->Clear();
+        if (!waypoints && seams_.list) seams_.list->Clear();
         Say(found_text);
         return true;
     }
-    return false;
+}
+
+Outcome Link::Read_Block(int entry_size, const char* debut_line, const char* fin_line,
+                         const std::function<bool(const Frame&)>& on_data) {
+    while (true) {
+        const Frame frame = Read_Pmlr_Frame(entry_size);
+        if (!frame.Ok()) {
+            Frame_Failed(frame);
+            return Outcome::Incomplete;
+        }
+        if (Ends_Block(frame)) return Outcome::Complete;
+        const int type = frame.Type();
+        if (type == 'D')
+            List(debut_line);
+        else if (type == 'F')
+            List(fin_line);
+        else if (type != 0)
+            List_Unknown_Type(type);
+        else if (!on_data(frame))
+            return Outcome::Complete;
+    }
 }
 
 Track_Download Link::Download_Pmlr_Track(int baud, Integer time_zone) {
@@ -355,52 +376,31 @@ Track_Download Link::Download_Pmlr_Track(int baud, Integer time_zone) {
     } else {
         Start_Transfer(Mlr_Track_Command(baud), baud);
     }
-    if (port_.Is_Open() && Find_Debut("Found a Track DEBUT ")) {
+    if (port_.Is_Open() && Find_Debut(Fix_Size, "Found a Track DEBUT ", false)) {
         Integer highest = 0;
-        while (true) {
-            const Frame frame = Read_Pmlr_Frame(Fix_Size);
-            if (!frame.Ok()) {
-                Frame_Failed(frame);
-                d.Result = Outcome::Incomplete;
-                break;
+        d.Result = Read_Block(Fix_Size, "Debut ", " FIN ", [&](const Frame& frame) {
+            const int n = frame.Entries();
+            Pmlr_Fix fix;
+            for (int i = 0; i < n; ++i) {
+                fix = Decode_Pmlr_Fix(std::string_view(frame.Bytes).substr(6 + i * Fix_Size),
+                                      time_zone);
+                if (logger_ == Logger::Log_It)
+                    List(Fix_List_Line(fix));
+                else
+                    Status(Fix_List_Line(fix));
+                Append_Track_Line(d.Track_Text, Pmlr_Track_Line(fix));
+                // The pilot-file store takes the count in 16 bits.
+                if (d.Fixes < INT16_MAX) ++d.Fixes;
             }
-            if (Ends_Block(frame)) {
-                d.Result = Outcome::Complete;
-                break;
+            // The MLR sends every track it holds; its first ends where the
+            // point numbers start again. A frame without fixes says nothing
+            // about them.
+            if (logger_ == Logger::MLR && n > 0) {
+                if (fix.Number < highest) return false;
+                highest = fix.Number;
             }
-            const int type = frame.Type();
-            if (type == 'D') {
-                List("Debut ");
-            } else if (type == 'F') {
-                List(" FIN ");
-            } else if (type != 0) {
-                List_Unknown_Type(type);
-            } else {
-                const int n = frame.Entries();
-                Pmlr_Fix fix;
-                for (int i = 0; i < n; ++i) {
-                    fix = Decode_Pmlr_Fix(std::string_view(frame.Bytes).substr(6 + i * Fix_Size),
-                                          time_zone);
-                    if (logger_ == Logger::Log_It)
-                        List(Fix_List_Line(fix));
-                    else
-                        Status(Fix_List_Line(fix));
-                    Append_Track_Line(d.Track_Text, Pmlr_Track_Line(fix));
-                    // The pilot-file store takes the count in 16 bits.
-                    if (d.Fixes < INT16_MAX) ++d.Fixes;
-                }
-                // The MLR sends every track it holds; its first ends where
-                // the point numbers start again. A frame without fixes says
-                // nothing about them.
-                if (logger_ == Logger::MLR && n > 0) {
-                    if (fix.Number < highest) {
-                        d.Result = Outcome::Complete;
-                        break;
-                    }
-                    highest = fix.Number;
-                }
-            }
-        }
+            return true;
+        });
     }
     if (logger_ == Logger::Log_It) {
         List(" end of a track log xfer");
@@ -421,56 +421,20 @@ Waypoint_Download Link::Download_Pmlr_Waypoints(int baud) {
         return d;
     }
     Start_Transfer(Mlr_Waypoint_Command(baud), baud);
-    for (int attempt = 1; port_.Is_Open(); ++attempt) {
-        clock_.Pause(0.5);
-        Status(" trying ... " + Format_Long(attempt));
-        if (attempt > Debut_Attempts) break;
-        const Frame first = Read_Pmlr_Frame(Waypoint_Size);
-        if (first.Status == Frame_Status::Timeout) {
-            Status(" no reply from the logger ");
-            break;
-        }
-        if (first.Length() != Debut_Length) {
-            Status(" Not a first MLR_RECORD ");
-            continue;
-        }
-        Status(" talking ...");
-        if (first.Text(5, 5) != "DEBUT") {
-            Status(" Not a DEBUT start record ");
-            continue;
-        }
-        Status("Found a Waypoint DEBUT ");
-        while (true) {
-            const Frame frame = Read_Pmlr_Frame(Waypoint_Size);
-            if (!frame.Ok()) {
-                Frame_Failed(frame);
-                d.Result = Outcome::Incomplete;
-                break;
-            }
-            if (Ends_Block(frame)) {
-                d.Result = Outcome::Complete;
-                break;
-            }
-            const int type = frame.Type();
-            if (type == 'D') {
-                List(" Found a Debut ");
-            } else if (type == 'F') {
-                List(" Found a FIN ");
-            } else if (type != 0) {
-                List_Unknown_Type(type);
-            } else {
+    if (port_.Is_Open() && Find_Debut(Waypoint_Size, "Found a Waypoint DEBUT ", true)) {
+        d.Result =
+            Read_Block(Waypoint_Size, " Found a Debut ", " Found a FIN ", [&](const Frame& frame) {
                 List(Hex_Bytes(frame.Bytes));
                 for (int i = 0; i < frame.Entries(); ++i) {
                     const Waypoint_Record wp = Decode_Pmlr_Waypoint(
                         std::string_view(frame.Bytes).substr(6 + i * Waypoint_Size));
                     const std::string line = Waypoint_List_Line(wp);
-                    if (seams_.label2) seams_.label2(line);
+                    Label2(line);
                     List(line);
                     d.Waypoints.push_back(wp);
                 }
-            }
-        }
-        break;
+                return true;
+            });
     }
     Status(" and end of xfer ");
     End_Pmlr_Session();

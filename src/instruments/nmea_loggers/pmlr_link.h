@@ -142,8 +142,15 @@ class Link {
     std::optional<uint8_t> Next_Byte();
     void Push_Back(uint8_t b) { pushed_ = b; }
     void Start_Transfer(std::optional<std::string_view> command, int baud);
-    // Reads frames until a DEBUT; false when none came.
-    bool Find_Debut(const char* found_text);
+    // Reads frames until a DEBUT, at most Debut_Attempts of them; false
+    // when none came. The waypoint list's attempts each wait half a second
+    // and are counted in the status label.
+    bool Find_Debut(int entry_size, const char* found_text, bool waypoints);
+    // The frames after the DEBUT up to the FIN: each data frame goes to
+    // on_data, which returns false where the block ends early; the other
+    // frames are listed (debut_line, fin_line, or as unknown).
+    Outcome Read_Block(int entry_size, const char* debut_line, const char* fin_line,
+                       const std::function<bool(const Frame&)>& on_data);
     void Frame_Failed(const Frame& frame);
     // A frame of a type the block does not hold, listed with its type byte.
     void List_Unknown_Type(int type);

@@ -85,6 +85,37 @@ TEST(GalileoWindow, UploadsPauseByTheDelaySlowOrFast) {
     }
 }
 
+TEST(GalileoWindow, SerialNumberAnswerIsListedUnderItsOneHeading) {
+    Galileo_Shell shell;
+    Galileo* w = shell.Open_Galileo();
+    Window_Shell::Click(w, "pbrsnp");
+    w->Wait();
+    EXPECT_EQ(shell.sim.Host_Bytes, "$PBRSNP,*21\r\n");
+    EXPECT_EQ(shell.List(w), (std::vector<std::string>{" Serial Number and Pilot Name ",
+                                                       "$PBRSNP,COMPEO,04711,JOHN SMITH*" +
+                                                           Sim_Checksum(shell.sim.Serial_Answer)}));
+}
+
+// The waypoint list without a pilot search, read with the patience of the
+// window's Delay: an instrument that answers slowly is read to its end.
+TEST(GalileoWindow, WaypointListAtTheDelaysPaceWithoutPilotSearch) {
+    Galileo_Shell shell;
+    shell.sim.Waypoints = {Launch, Pilot_42};
+    shell.sim.Reply_Delay_Us = 3500000;
+    shell.sim.Sentence_Gap_Us = 1500000;
+    shell.state.Current_Pilot.Pilot_Number = 7;
+    Galileo* w = shell.Open_Galileo();
+    Window_Shell::Click(w, "reqwpt");
+    w->Wait();
+    EXPECT_EQ(shell.sim.Host_Bytes, "$PBRWPS,*38\r\n");
+    EXPECT_EQ(shell.dir.Read("work/COMPEO_wpt.csv"),
+              "\"A01   \",45.51,6.51,1234,\"LAUNCH                                  \"\r\n"
+              "\"TEST12\",49,98,42,\"TEST1200042 ALPHA                       \"\r\n");
+    EXPECT_EQ(shell.List(w).size(), 2u);
+    EXPECT_EQ(shell.state.Current_Pilot.Pilot_Number, 7);
+    EXPECT_EQ(From_Q(w->windowTitle()), "old Braeuniger Galileo / COMPEO  Serial Interface -");
+}
+
 TEST(GalileoWindow, PilotIdWaypointCarriesWhatThePilotSearchReads) {
     Galileo_Shell shell;
     Galileo* w = shell.Open_Galileo();
@@ -120,6 +151,12 @@ TEST(GalileoWindow, Score1PollsTheFlightFilesItAndMatchesTheIgcReader) {
     for (const auto& e : std::filesystem::directory_iterator(shell.dir.File("comp/task3/IGC")))
         long_names += e.path().filename().string().find("-TEST12-TASK3-") != std::string::npos;
     EXPECT_EQ(long_names, 1);
+    const std::vector<std::string> listed = shell.List(w);
+    ASSERT_GE(listed.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 4),
+              (std::vector<std::string>{"buffer size used 1024", " Using COM Port 1",
+                                        "Using " + shell.dir.File("work/COMPEO_trk.csv"),
+                                        " Closing files "}));
     EXPECT_TRUE(shell.Listed(w, "Done "));
     EXPECT_TRUE(shell.Listed(w, " Flight date is 2026-07-15"));
     EXPECT_EQ(From_Q(w->findChild<QLabel*>("Label1")->text()), " received 125");
@@ -185,6 +222,12 @@ TEST(GalileoWindow, Score2ReadsToTheEndAndMakesOnlyTheFirstCopy) {
          std::filesystem::directory_iterator(shell.dir.File("comp/task3/IGC")))
         ++files;
     EXPECT_EQ(files, 1u);
+    const std::vector<std::string> listed = shell.List(w);
+    ASSERT_GE(listed.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 3),
+              (std::vector<std::string>{"buffer size used 1024",
+                                        "Using " + shell.dir.File("work/COMPEO2.igc"),
+                                        " processing, wait .... "}));
     EXPECT_TRUE(shell.Listed(w, " to csv  " + shell.dir.File("work/COMPEO2.csv")));
     EXPECT_NE(shell.dir.Read("comp/qvlog.csv").find("COMPEO2CSV"), std::string::npos);
 }

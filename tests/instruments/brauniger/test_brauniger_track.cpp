@@ -5,6 +5,7 @@
 // a pseudo-terminal through the real serial port.
 #include "brauniger_flight.h"
 #include "brauniger_window_fixture.h"
+#include "core/date_time.h"
 #include "core/files.h"
 #include "core/pilot_files.h"
 #include "formats/igc_reader.h"
@@ -181,6 +182,35 @@ TEST(BraunigerTrackWindows, AnUnidentifiedPilotsCopyNeverReplacesAnothersFile) {
     Window_Shell::Click(w, "score");
     EXPECT_EQ(shell.dir.Read("comp/task3/IGC/0TASK3.IGC"), "another unknown pilot\r\n");
     EXPECT_EQ(shell.dir.Read("work/COMPEO_trk.csv"), Track_Of(shell.sim.Igc_Flight));
+}
+
+// The task's copies of a flight: into the IGC folder as the competition
+// has it (a folder from Windows may be spelt "igc"), and for a pilot nobody
+// identified never over another unknown pilot's files.
+TEST(BraunigerTrackCopies, FindTheIgcFolderWhateverItsCaseAndKeepAnotherUnknownPilotsFiles) {
+    Track_Shell shell;
+    std::filesystem::create_directories(shell.dir.Path() / "comp/task3/igc");
+    shell.state.Task_Directory = shell.dir.File("comp/task3");
+    shell.state.Task_Number = 3;
+    const std::string flight = Brauniger_Flight(5);
+    shell.dir.Write("work/COMPEO.igc", flight);
+    const std::string igc = shell.dir.File("work/COMPEO.igc");
+    auto dated = [&](int pilot) {
+        return "comp/task3/igc/" + Format_Date_Time(shell.state.Task_Date, "yyyy-mm-dd") +
+               "-TEST12-TASK3-" + std::to_string(pilot) + ".IGC";
+    };
+
+    shell.state.Current_Pilot.Pilot_Number = 42;
+    brauniger::Hand_On_Track(shell.state, shell.services, "COMPEO_DOWNLOAD", "", 5, igc, true);
+    EXPECT_EQ(shell.dir.Read("comp/task3/igc/42TASK3.IGC"), flight);
+    EXPECT_EQ(shell.dir.Read(dated(42)), flight);
+
+    shell.dir.Write("comp/task3/igc/0TASK3.IGC", "another unknown pilot\r\n");
+    shell.dir.Write(dated(0), "another unknown pilot, dated\r\n");
+    shell.state.Current_Pilot.Pilot_Number = 0;
+    brauniger::Hand_On_Track(shell.state, shell.services, "COMPEO_DOWNLOAD", "", 5, igc, true);
+    EXPECT_EQ(shell.dir.Read("comp/task3/igc/0TASK3.IGC"), "another unknown pilot\r\n");
+    EXPECT_EQ(shell.dir.Read(dated(0)), "another unknown pilot, dated\r\n");
 }
 
 TEST(BraunigerTrackWindows, PortThatDoesNotOpenIsSaidAndNothingIsSent) {

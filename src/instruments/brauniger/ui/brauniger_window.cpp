@@ -175,14 +175,7 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
     frames->addWidget(frmreq);
     layout->addWidget(srint);
 
-    Label1_ = new QLabel(this);
-    Label1_->setObjectName("Label1");
-    Label1_->setEnabled(false);
-    layout->addWidget(Label1_);
-    List1_ = new QListWidget(this);
-    List1_->setObjectName("List1");
-    layout->addWidget(List1_, 1);
-    list_.Bind(List1_);
+    Add_Label1_And_List1(layout);
     QPushButton* saveset = Named_Button(this, "saveset", t.Saveset, "");
     layout->addWidget(saveset);
     resize(640, 520);
@@ -203,6 +196,17 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
                                    Port_Factory ports, Own_Layout, QWidget* parent)
     : QWidget(parent), context_(context), model_(model), ports_(std::move(ports)) {
     Bind_Seams();
+}
+
+void Brauniger_Window::Add_Label1_And_List1(QVBoxLayout* layout) {
+    Label1_ = new QLabel(this);
+    Label1_->setObjectName("Label1");
+    Label1_->setEnabled(false);
+    layout->addWidget(Label1_);
+    List1_ = new QListWidget(this);
+    List1_->setObjectName("List1");
+    layout->addWidget(List1_, 1);
+    list_.Bind(List1_);
 }
 
 void Brauniger_Window::Bind_Seams() {

@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace qv::brauniger {
 
@@ -70,6 +71,8 @@ class Brauniger_Window : public QWidget {
     Brauniger_Window(Window_Context& context, const Brauniger_Model& model, Port_Factory ports,
                      Own_Layout, QWidget* parent);
 
+    // The status line Label1 (greyed) and the message list List1 below it.
+    void Add_Label1_And_List1(QVBoxLayout* layout);
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -64,7 +64,7 @@ constexpr const char* Instructions[] = {
 } // namespace
 
 Galileo::Galileo(Window_Context& context, Port_Factory ports, QWidget* parent)
-    : Brauniger_Window(context, Compeo_Model, std::move(ports), Own_Layout{}, parent) {
+    : Brauniger_Window(context, Galileo_Model, std::move(ports), Own_Layout{}, parent) {
     // The pilot-ID waypoint goes out as the Compeo's does, the same name
     // field that the pilot search reads back, and is followed by one more
     // pause.
@@ -160,14 +160,7 @@ Galileo::Galileo(Window_Context& context, Port_Factory ports, QWidget* parent)
     QPushButton* saveset = Named_Button(this, "saveset", "Save COMPEO Interface Settings", "");
     layout->addWidget(crpilid);
     layout->addWidget(saveset);
-    Label1_ = new QLabel(this);
-    Label1_->setObjectName("Label1");
-    Label1_->setEnabled(false);
-    layout->addWidget(Label1_);
-    List1_ = new QListWidget(this);
-    List1_->setObjectName("List1");
-    layout->addWidget(List1_, 1);
-    list_.Bind(List1_);
+    Add_Label1_And_List1(layout);
     resize(760, 560);
 
     buttons_ = {sendwpt, sendGwpt, cofast, gafast, rqtrk, score2, pbrsnp, reqwpt, crpilid, saveset};
@@ -241,15 +234,13 @@ void Galileo::Download_Flight(bool score1) {
     Igc_File_Path = Join(work, score1 ? "COMPEO.igc" : "COMPEO2.igc");
     Track_File_Path = Join(work, score1 ? "COMPEO_trk.csv" : "COMPEO2.csv");
     context_.state.Current_Pilot.Pilot_Number = 0;
+    if (!score1) Label1_->setText(" Getting IGC data, wait for the 2nd beep ");
     list_.Clear();
-    if (!score1) {
-        Label1_->setText(" Getting IGC data, wait for the 2nd beep ");
-        list_.Add(" Getting IGC data, wait for the 2nd beep ");
-    }
     list_.Add("buffer size used " + std::to_string(Buffer_Size));
     if (score1) {
         list_.Add(" Using COM Port " + std::to_string(Port_Number));
         list_.Add("Using " + Track_File_Path);
+        list_.Add(" Closing files ");
     } else {
         list_.Add("Using " + Igc_File_Path);
         list_.Add(" processing, wait .... ");
