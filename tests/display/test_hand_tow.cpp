@@ -15,6 +15,7 @@
 #include "scoring/track_colours.h"
 #include "support/qt_app.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -363,18 +364,76 @@ TEST_F(Hand_Tow_Window_Test, TheWindowSaysWhatIsMissing) {
     EXPECT_EQ(s.host.Window("HandTowScore"), nullptr);
 }
 
-TEST_F(Hand_Tow_Window_Test, ARubberBandWithoutWidthIsRefused) {
+TEST_F(Hand_Tow_Window_Test, TheRubberBandZoomsInAndABoxWithoutWidthIsRefused) {
     s.Write_Track(7, Run(-12.5, 5));
     Set_Hand_Tow_View(s.state);
     ASSERT_NE(s.host.Open_Window("HandTowTrack"), nullptr);
     const Zoom_Area before = s.state.Zoom_Box;
-    Canvas& c = Track()->Picture();
-    const QPointF a = c.To_Pixel(0.0, 0.05), b = c.To_Pixel(0.0, -0.05);
-    Mouse(&c, QEvent::MouseButtonPress, a, Qt::RightButton, Qt::RightButton);
-    Mouse(&c, QEvent::MouseMove, b, Qt::NoButton, Qt::RightButton);
-    Mouse(&c, QEvent::MouseButtonRelease, b, Qt::RightButton, Qt::NoButton);
+    {
+        Canvas& c = Track()->Picture();
+        const QPointF a = c.To_Pixel(0.0, 0.05), b = c.To_Pixel(0.0, -0.05);
+        Mouse(&c, QEvent::MouseButtonPress, a, Qt::RightButton, Qt::RightButton);
+        Mouse(&c, QEvent::MouseMove, b, Qt::NoButton, Qt::RightButton);
+        Mouse(&c, QEvent::MouseButtonRelease, b, Qt::RightButton, Qt::NoButton);
+    }
     EXPECT_EQ(s.prompter.Texts(), std::vector<std::string>{" Box not big enough "});
+    EXPECT_EQ(s.prompter.Log.back().Title, Hand_Tow_Track_Title);
     EXPECT_EQ(s.state.Zoom_Box, before);
+
+    // A band 100 m across around the middle: the view opens afresh on it,
+    // twice as wide as the box (s is the box's mean extent).
+    HandTowTrack* old_view = Track();
+    Canvas& c = old_view->Picture();
+    const QImage picture = c.Image();
+    const QPointF a = c.To_Pixel(-0.05, 0.05), b = c.To_Pixel(0.05, -0.05);
+    Mouse(&c, QEvent::MouseButtonPress, a, Qt::RightButton, Qt::RightButton);
+    Mouse(&c, QEvent::MouseMove, c.To_Pixel(0.0, 0.0), Qt::NoButton, Qt::RightButton);
+    Mouse(&c, QEvent::MouseMove, b, Qt::NoButton, Qt::RightButton);
+    // The band is drawn in red with the exclusive-or pen over the picture.
+    EXPECT_NE(c.Image(), picture);
+    Mouse(&c, QEvent::MouseButtonRelease, b, Qt::RightButton, Qt::NoButton);
+    test::Flush_Events();
+    EXPECT_EQ(s.prompter.Texts().size(), 1u);
+    const Zoom_Area& box = s.state.Zoom_Box;
+    EXPECT_NEAR(Get_Distance(box.Min, Lat_Lon{box.Max.Lat, box.Min.Lon}), 0.1, 0.002);
+    EXPECT_NEAR(Get_Distance(box.Min, Lat_Lon{box.Min.Lat, box.Max.Lon}), 0.1, 0.002);
+    ASSERT_NE(Track(), nullptr);
+    EXPECT_NEAR(Track()->Scale().Right, 0.1, 0.002);
+}
+
+TEST_F(Hand_Tow_Window_Test, SpeedAndAltitudeLabelsExcludeEachOtherAndShowAtRedraw) {
+    s.Write_Track(7, Run(-12.5, 5));
+    Set_Hand_Tow_View(s.state);
+    s.state.Show_Timestamp = "N";
+    ASSERT_NE(s.host.Open_Window("HandTowTrack"), nullptr);
+    auto* alt = s.Control<QCheckBox>("HandTowTrack", "shwalt");
+    auto* speed = s.Control<QCheckBox>("HandTowTrack", "shsp");
+    ASSERT_NE(alt, nullptr);
+    ASSERT_NE(speed, nullptr);
+    auto texts = [this] {
+        return test::Of_Kind(Track()->Picture().Primitives(), Canvas_Primitive::Kind::Text);
+    };
+    // Only "S" and "F": no fix carries a label.
+    EXPECT_EQ(texts().size(), 2u);
+    alt->click();
+    EXPECT_TRUE(s.state.Show_Altitude);
+    speed->click();
+    EXPECT_TRUE(s.state.Show_Speed);
+    EXPECT_FALSE(s.state.Show_Altitude);
+    EXPECT_FALSE(alt->isChecked());
+    // The boxes change the flags only; Redraw shows the speeds.
+    EXPECT_EQ(texts().size(), 2u);
+    s.Click("HandTowTrack", "Redraw");
+    test::Flush_Events();
+    ASSERT_NE(Track(), nullptr);
+    const auto labels = texts();
+    ASSERT_EQ(labels.size(), 2u + 4u);
+    EXPECT_EQ(labels.back().Text, Format_Pattern(18.0, "##0.0"));
+    EXPECT_TRUE(s.Control<QCheckBox>("HandTowTrack", "shsp")->isChecked());
+    alt = s.Control<QCheckBox>("HandTowTrack", "shwalt");
+    alt->click();
+    EXPECT_FALSE(s.state.Show_Speed);
+    EXPECT_FALSE(s.Control<QCheckBox>("HandTowTrack", "shsp")->isChecked());
 }
 
 } // namespace

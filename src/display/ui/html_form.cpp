@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "display/web_site.h"
 #include "formats/ui/csv2igc.h"
+#include "view_window.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -15,15 +16,11 @@ HTMLForm::HTMLForm(Window_Context& context, QWidget* parent) : QWidget(parent), 
     setObjectName("HTMLForm");
     setWindowTitle(Web_Site_Title);
     auto* layout = new QVBoxLayout(this);
-    Command1_ = new QPushButton("Create a full Web Site with all Tasks", this);
-    Command1_->setObjectName("Command1");
-    Command1_->setToolTip("This button creates a website with all the task tracks");
-    layout->addWidget(Command1_);
-    Command2_ = new QPushButton("Only (re)create a Task", this);
-    Command2_->setObjectName("Command2");
-    Command2_->setToolTip(
-        "This button creates in the website all the tracks for the current active task");
-    layout->addWidget(Command2_);
+    Command1_ = Button(this, layout, "Command1", "Create a full Web Site with all Tasks",
+                       "This button creates a website with all the task tracks");
+    Command2_ =
+        Button(this, layout, "Command2", "Only (re)create a Task",
+               "This button creates in the website all the tracks for the current active task");
     List1_ = new QListWidget(this);
     List1_->setObjectName("List1");
     layout->addWidget(List1_, 1);
