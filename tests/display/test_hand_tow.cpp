@@ -90,11 +90,16 @@ TEST_F(Hand_Tow_Test, SpeedRunsAreTimedFromTheFirstStartToTheFinishCrossing) {
     // 10 s without fixes across the finish line, at the same speed: crossed at 42.5 s.
     std::vector<Track_Line> gap = Run(-12.5, 43);
     gap.push_back(North(247.5, 52, 100.0f, 1));
+    // Slower after 9 s (4 m/s): the finish is crossed at 50.625 s.
+    std::vector<Track_Line> slower = Run(-11.5, 10);
+    for (int k = 10; k <= 55; ++k)
+        slower.push_back(North(33.5 + 4.0 * (k - 9), k));
     std::vector<Track_Line> backwards;
     for (int k = 0; k < 60; ++k)
         backwards.push_back(North(250.0 - 5.0 * k, k));
     const Case cases[] = {
         {"clean run", clean, {}, "40"},
+        {"a run time with a fraction", slower, {}, "48.325"},
         {"start crossed twice: the first counts", twice, {}, "42"},
         {"finish never crossed", Run(-12.5, 30), {}, "\"not finished\""},
         {"flying backwards", backwards, {}, "\"not started\""},
@@ -347,6 +352,21 @@ TEST_F(Hand_Tow_Window_Test, TheWindowSaysWhatIsMissing) {
     ASSERT_NE(w, nullptr);
     s.Click("HandTowScore", "OpenScore");
     EXPECT_EQ(s.prompter.Texts(), std::vector<std::string>{Select_Track_Message});
+    s.host.Unload_Window("HandTowScore");
+
+    // A track file without a pilot number in its name is not scored.
+    s.prompter.Log.clear();
+    s.dir.Write("comp/TASK01/PILOTDATA/xTRK.csv", "");
+    s.host.Open_Window("HandTowScore");
+    auto* files = s.Control<QListWidget>("HandTowScore", "filPilot");
+    ASSERT_NE(files, nullptr);
+    const auto found = files->findItems("xTRK.csv", Qt::MatchFixedString);
+    ASSERT_EQ(found.size(), 1);
+    files->setCurrentItem(found.front());
+    s.Click("HandTowScore", "TimeScore");
+    EXPECT_EQ(s.prompter.Texts(), std::vector<std::string>{No_Pilot_Number_Message("xTRK.csv")});
+    EXPECT_FALSE(File_Exists(s.dir.File("comp/speedlog.csv")));
+    EXPECT_EQ(s.host.Window("HandTowTrack"), nullptr);
     s.host.Unload_Window("HandTowScore");
 
     s.prompter.Log.clear();

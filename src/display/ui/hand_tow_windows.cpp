@@ -155,6 +155,13 @@ void HandTowScore::Score(bool speed_run) {
         return;
     }
     const std::string file = From_Q(item->text());
+    // No attempt is logged under pilot 0: a file without a pilot number is
+    // not scored.
+    if (Pilot_Number_From_File(file) <= 0) {
+        services.prompter->Message_Box(No_Pilot_Number_Message(file), Buttons::OK,
+                                       Hand_Tow_Score_Title);
+        return;
+    }
     const Integer before = s.Current_Pilot.Pilot_Number;
     Set_Pilot_From_Track_Name(s, file);
     // A pilot chosen from the list is logged under his own name.
