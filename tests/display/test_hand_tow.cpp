@@ -345,6 +345,9 @@ TEST_F(Hand_Tow_Window_Test, SpeedRunButtonScoresTheSelectedPilotAndDrawsTheScan
     // Up to the segment that crosses the start line.
     EXPECT_EQ(count(Colour_Yellow), 3);
     EXPECT_GE(count(Colour_Green), 40);
+    // For review: both windows after the scan.
+    Track()->grab().save(To_Q(test::Review_Folder() + "/HandTowTrack.png"));
+    w->grab().save(To_Q(test::Review_Folder() + "/HandTowScore.png"));
 }
 
 TEST_F(Hand_Tow_Window_Test, TheWindowSaysWhatIsMissing) {
