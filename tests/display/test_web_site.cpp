@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <unistd.h>
@@ -265,6 +266,22 @@ TEST_F(Web_Site_Test, OneTaskIsRemadeWithoutTouchingTheCompetitionPage) {
     EXPECT_TRUE(Is_File(Web("TASK03/GPX/00003TASK03.GPX")));
     EXPECT_FALSE(Is_File(Web(std::string(Id) + ".html")));
     EXPECT_FALSE(Is_Directory(Web("TASK01")));
+}
+
+TEST_F(Web_Site_Test, NoSecondBuildCanStartWhileOneRuns) {
+    ASSERT_NE(Form(), nullptr);
+    auto* command1 = s.Control<QPushButton>("HTMLForm", "Command1");
+    auto* command2 = s.Control<QPushButton>("HTMLForm", "Command2");
+    // The build lets events through as each task begins: a click then
+    // would start a second build inside the first.
+    std::vector<bool> enabled_during;
+    QTimer::singleShot(0, command1, [&] {
+        enabled_during = {command1->isEnabled(), command2->isEnabled()};
+    });
+    s.Click("HTMLForm", "Command1");
+    EXPECT_EQ(enabled_during, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(command1->isEnabled());
+    EXPECT_TRUE(command2->isEnabled());
 }
 
 TEST_F(Web_Site_Test, APageThatCannotBeWrittenIsSaidWithItsPath) {

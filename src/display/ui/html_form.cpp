@@ -56,10 +56,21 @@ void HTMLForm::Report_Failures(const Web_Site_Builder& builder) {
     context_.services.prompter->Message_Box(text, Buttons::OK, Web_Site_Title);
 }
 
+HTMLForm::Build_Running::Build_Running(HTMLForm& form) : form_(form) {
+    form_.Command1_->setEnabled(false);
+    form_.Command2_->setEnabled(false);
+}
+
+HTMLForm::Build_Running::~Build_Running() {
+    form_.Command1_->setEnabled(true);
+    form_.Command2_->setEnabled(true);
+}
+
 void HTMLForm::Command1_Click() {
     if (!context_.state.Comp_Loaded) return;
     CSV2IGC* conversion = Conversion_Window();
     if (!conversion) return;
+    const Build_Running running(*this);
     Track_Colour_Picker& colours = conversion->Colours();
     Web_Lists lists{list_, conversion->List(), [conversion](const std::string& caption) {
                         conversion->setWindowTitle(To_Q(caption));
@@ -77,6 +88,7 @@ void HTMLForm::Command1_Click() {
 void HTMLForm::Command2_Click() {
     CSV2IGC* conversion = Conversion_Window();
     if (!conversion) return;
+    const Build_Running running(*this);
     Web_Lists lists{list_, conversion->List(), [conversion](const std::string& caption) {
                         conversion->setWindowTitle(To_Q(caption));
                     }};
