@@ -20,24 +20,14 @@ TEST(Laptop_Screen, EveryDisplayWindowFitsAndItsControlsCanBeReached) {
     s.state.Comp_Loaded = True_Flag;
     s.Score("00001TRK.csv");
     const Lat_Lon c = s.state.Task_Row_Table[1].Position;
-    Zoom_Area box;
-    box.Min = s.Offset(c, -5, -5);
-    box.Max = s.Offset(c, 5, 5);
-    box.Size = Lat_Lon{box.Max.Lat - box.Min.Lat, box.Max.Lon - box.Min.Lon};
-    s.state.Zoom_Box = s.state.Previous_Zoom_Box = box;
+    test::Box_Around(s.state, s.Offset(c, -5, -5), s.Offset(c, 5, 5));
     s.state.Zoom_Target.Centre = c;
     s.state.Zoom_Target.Radius = 0.4;
     s.state.Zoom_Target.Name = "TURNPOINT 1";
     s.state.Distance_Mode = True_Flag;
     s.state.Show_Turns = "Y";
-    for (const char* name :
-         {"FullScreenZoom", "FixedZoom", "PinChart", "HandTowScore", "HandTowTrack", "HTMLForm"}) {
-        SCOPED_TRACE(name);
-        QWidget* w = s.host.Open_Window(name);
-        ASSERT_NE(w, nullptr);
-        test::Flush_Events();
-        EXPECT_EQ(test::Unreachable_Controls(w), std::vector<std::string>{});
-    }
+    test::Expect_Windows_Fit(s.host, {"FullScreenZoom", "FixedZoom", "PinChart", "HandTowScore",
+                                      "HandTowTrack", "HTMLForm"});
 }
 
 } // namespace
