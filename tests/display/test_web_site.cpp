@@ -284,9 +284,11 @@ TEST_F(Web_Site_Test, NoSecondBuildCanStartWhileOneRuns) {
     EXPECT_TRUE(command2->isEnabled());
 }
 
-TEST_F(Web_Site_Test, APageThatCannotBeWrittenIsSaidWithItsPath) {
-    // A folder where the task page should go: the page cannot replace it.
+TEST_F(Web_Site_Test, APageOrTrackFileThatCannotBeWrittenIsSaidWithItsPath) {
+    // Folders where the task page and a pilot's IGC file should go: neither
+    // can replace them.
     fs::create_directories(Web("TASK01/index.html/x"));
+    fs::create_directories(Web("TASK03/IGC/00003TASK03.IGC/x"));
     ASSERT_NE(Form(), nullptr);
     s.Click("HTMLForm", "Command1");
     const std::string path = Web("TASK01/index.html");
@@ -295,8 +297,14 @@ TEST_F(Web_Site_Test, APageThatCannotBeWrittenIsSaidWithItsPath) {
     const std::vector<std::string> texts = s.prompter.Texts();
     ASSERT_FALSE(texts.empty());
     EXPECT_NE(texts.back().find(" Could not write " + path), std::string::npos) << texts.back();
+    const std::string igc = Web("TASK03/IGC/00003TASK03.IGC");
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(igc) != std::string::npos; }),
+              lines.end());
+    EXPECT_NE(texts.back().find(igc), std::string::npos) << texts.back();
     // The rest of the site was still made.
     EXPECT_TRUE(Is_File(Web("TASK03/index.html")));
+    EXPECT_TRUE(Is_File(Web("TASK01/GPX/00002TASK01.GPX")));
 }
 
 TEST(Web_Site_Builder_Test, APageOfAnExistingSiteIsBackedUpWhenTheWindowOpens) {
