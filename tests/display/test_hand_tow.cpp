@@ -200,6 +200,39 @@ TEST_F(Hand_Tow_Test, OpenDistanceRunsToTheLandingNotToTheFirstSinkingFix) {
     EXPECT_EQ(s.dir.Read("comp/distancelog.csv"), "\"DISTANCE\"," + Record_Head + "0.15251\r\n");
 }
 
+TEST_F(Hand_Tow_Test, OpenDistancesAreMeasuredFromTheFirstStartCrossing) {
+    struct Case {
+        const char* Name;
+        std::vector<Track_Line> Fixes;
+        std::string Result; // field 5 of the record
+    };
+    // 5 m/s northwards over the start line (at 1.5 s) to the end of the file.
+    const std::vector<Track_Line> clean = Run(-7.5, 30);
+    // 11 s without fixes across the start line: measured from the fix after.
+    const std::vector<Track_Line> gap =
+        Join({North(-7.5, 0), North(-2.5, 1), North(52.5, 12)}, Run(57.5, 10, 13));
+    // Over the line, back behind it and over again.
+    const std::vector<Track_Line> twice =
+        Join({North(-7.5, 0), North(-2.5, 1), North(2.5, 2), North(-2.5, 3)}, Run(2.5, 20, 4));
+    std::vector<Track_Line> backwards;
+    for (int k = 0; k < 60; ++k)
+        backwards.push_back(North(250.0 - 5.0 * k, k));
+    const Case cases[] = {
+        {"clean run to the end of the file", clean, "0.1375"},
+        {"gap across the start line", gap, "0.1025"},
+        {"start crossed twice", twice, "0.0975"},
+        {"flying backwards over the start line", backwards, "\"not started\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        analist.Clear();
+        const Hand_Tow_Run run = Distance(c.Fixes);
+        EXPECT_TRUE(s.prompter.Log.empty());
+        EXPECT_EQ(Distance_Run_Record(s.state, Log_Time, run),
+                  "\"DISTANCE\"," + Record_Head + c.Result + "\r\n");
+    }
+}
+
 TEST_F(Hand_Tow_Test, OpenDistanceWithoutStartIsLoggedAsNotStarted) {
     std::vector<Track_Line> fixes;
     for (int k = 0; k < 20; ++k)
