@@ -14,6 +14,7 @@
 #include "scoring/result_walk.h"
 #include "scoring/scan_context.h"
 #include "scoring/track_reader.h"
+#include "view_track.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,16 +71,12 @@ void Line_Between(const Program_State& state, View_Sketch& sketch, const Lat_Lon
     sketch.Line(p.X, p.Y, q.X, q.Y, colour);
 }
 
-std::string Fix_Time_Label(const Program_State& state, Long seconds) {
-    return Format_General_Date(Seconds_To_Local_Date(seconds, state.Time_Zone));
-}
-
 enum class Track_Labels { Own, Other };
 
 void Draw_Track(Program_State& state, Message_List& analist, Integer pilot, Track_Labels labels,
                 View_Sketch& sketch) {
     Track_Reader reader;
-    if (!reader.Open(state.Pilotdata_Directory, Five_Digit_Number(pilot) + "TRK.csv")) return;
+    if (!Open_Pilot_Track(reader, state, pilot)) return;
     const bool own = labels == Track_Labels::Own;
     const bool stamps = own ? Is_Set(state.Show_Timestamp, 'Y') : true;
     Distance_Memo memo;
@@ -88,14 +85,10 @@ void Draw_Track(Program_State& state, Message_List& analist, Integer pilot, Trac
     bool first = true;
     std::string label;
     while (!reader.At_End() && reader.Read(line)) {
-        Track_Fix& fix = state.Current_Fix;
-        fix.Lat = line.Lat;
-        fix.Lon = line.Lon;
-        fix.Fix_Time = line.Fix_Time;
-        fix.Altitude = line.Altitude;
+        Track_Fix& fix = Take_Fix(state, line);
         const Map_Point p = Local_Km_Point(state, Lat_Lon{fix.Lat, fix.Lon});
         label.clear();
-        if (stamps) label = " " + Fix_Time_Label(state, fix.Fix_Time);
+        if (stamps) label = " " + Fix_Time_Text(state, fix.Fix_Time);
         if (!first) {
             fix.Speed = Calc_Fix_Speed(state, &memo);
             if (own) {

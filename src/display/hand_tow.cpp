@@ -16,6 +16,7 @@
 #include "scoring/score_file.h"
 #include "scoring/track_colours.h"
 #include "scoring/track_reader.h"
+#include "view_track.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +24,6 @@
 namespace qv {
 
 namespace {
-
-std::string Local_Time_Text(const Program_State& state, Long seconds) {
-    return Format_General_Date(Seconds_To_Local_Date(seconds, state.Time_Zone));
-}
 
 enum class Scan_Kind { Speed_Run, Open_Distance };
 
@@ -36,8 +33,8 @@ void Record_Start_Crossing(Program_State& state, Message_List& analist, Hand_Tow
     Pilot_State& pilot = state.Current_Pilot;
     pilot.SS_State = 1;
     pilot.SS_Crossing_Time = p.Fix_Time;
-    analist.Add(" Crossed StartLine Line after " + Local_Time_Text(state, p.Fix_Time));
-    analist.Add(" and before " + Local_Time_Text(state, c.Fix_Time));
+    analist.Add(" Crossed StartLine Line after " + Fix_Time_Text(state, p.Fix_Time));
+    analist.Add(" and before " + Fix_Time_Text(state, c.Fix_Time));
     run.Start_Reference_Time = p.Fix_Time;
     run.Started = true;
     state.Segment_Colour = Colour_Green;
@@ -55,15 +52,15 @@ void Record_Finish_Crossing(Program_State& state, Message_List& analist, Hand_To
     const Track_Fix& p = state.Previous_Fix;
     const Track_Fix& c = state.Current_Fix;
     Pilot_State& pilot = state.Current_Pilot;
-    analist.Add(" Crossed FinishLine Line after " + Local_Time_Text(state, p.Fix_Time));
-    analist.Add(" and before " + Local_Time_Text(state, c.Fix_Time));
+    analist.Add(" Crossed FinishLine Line after " + Fix_Time_Text(state, p.Fix_Time));
+    analist.Add(" and before " + Fix_Time_Text(state, c.Fix_Time));
     state.Segment_Colour = Colour_Green;
     pilot.In_Goal = True_Flag;
     run.Finished = true;
     const double f = Crossing_Fraction_Seconds(state, run.Goal_Row);
     const auto n = static_cast<Long>(Round_Half_Even(f));
     analist.Add(" Speed m/s when crossing FinishLine line was " + Format_Double(c.Speed / 3.6));
-    analist.Add("  Timestamp after crossing FinishLine line " + Local_Time_Text(state, c.Fix_Time));
+    analist.Add("  Timestamp after crossing FinishLine line " + Fix_Time_Text(state, c.Fix_Time));
     analist.Add(" seconds since crossing FinishLine line " + Format_Long(n));
     analist.Add(" or fraction seconds " + Format_Double(f));
     pilot.Goal_Time = c.Fix_Time - n;
@@ -143,11 +140,7 @@ Hand_Tow_Run Scan(Program_State& state, Prompter& prompter, Message_List& analis
                                " is no track line: the scan stops there";
             break;
         }
-        Track_Fix& fix = state.Current_Fix;
-        fix.Lat = line.Lat;
-        fix.Lon = line.Lon;
-        fix.Fix_Time = line.Fix_Time;
-        fix.Altitude = line.Altitude;
+        Track_Fix& fix = Take_Fix(state, line);
         if (fix.Lat == 0.0 || fix.Lon == 0.0) {
             prompter.Message_Box(Corrupted_Message, Buttons::OK, Hand_Tow_Score_Title);
             run.Corrupted = true;
@@ -324,23 +317,17 @@ void Draw_Hand_Tow_Line(Program_State& state, View_Sketch& sketch, const Lat_Lon
 void Draw_Hand_Tow_Track(Program_State& state, View_Sketch& sketch) {
     state.Segment_Colour = Colour_Black;
     Track_Reader reader;
-    if (!reader.Open(state.Pilotdata_Directory,
-                     Five_Digit_Number(state.Current_Pilot.Pilot_Number) + "TRK.CSV"))
-        return;
+    if (!Open_Pilot_Track(reader, state, state.Current_Pilot.Pilot_Number)) return;
     Distance_Memo memo;
     Track_Line line;
     Map_Point previous{};
     Long count = 0;
     std::string label;
     while (!reader.At_End() && reader.Read(line)) {
-        Track_Fix& fix = state.Current_Fix;
-        fix.Lat = line.Lat;
-        fix.Lon = line.Lon;
-        fix.Fix_Time = line.Fix_Time;
-        fix.Altitude = line.Altitude;
+        Track_Fix& fix = Take_Fix(state, line);
         const Map_Point p = Local_Km_Point(state, Position_Of(fix));
         label.clear();
-        if (Is_Set(state.Show_Timestamp, 'Y')) label = Local_Time_Text(state, fix.Fix_Time);
+        if (Is_Set(state.Show_Timestamp, 'Y')) label = Fix_Time_Text(state, fix.Fix_Time);
         if (++count > 1) {
             fix.Speed = Calc_Fix_Speed(state, &memo);
             auto add = [&label](const std::string& item) {

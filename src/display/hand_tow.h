@@ -30,6 +30,10 @@ inline constexpr const char* No_Task_Message = "No Task has been loaded to analy
 inline constexpr const char* Select_Track_Message = " Please Select a Pilot Track ";
 inline constexpr const char* Corrupted_Message = " Track data file corrupted ? ";
 inline constexpr const char* Another_Track_Question = " found another track. Carry on? ";
+// A selected track file whose name gives no pilot number.
+inline std::string No_Pilot_Number_Message(const std::string& file_name) {
+    return " " + file_name + " does not begin with a pilot number: it is not scored ";
+}
 // What a log holds in place of a result the attempt did not reach.
 inline constexpr const char* Not_Started_Text = "not started";
 inline constexpr const char* Not_Finished_Text = "not finished";

@@ -13,6 +13,7 @@
 #include "scoring/scan_context.h"
 #include "scoring/track_colours.h"
 #include "scoring/track_reader.h"
+#include "view_track.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,9 +66,7 @@ struct Zoom_Drawer {
         const Map_Point p = Window_Point(Lat_Lon{fix.Lat, fix.Lon});
         if (count > 1) {
             if (Is_Set(state.Show_Timestamp, 'Y'))
-                sketch.Text(
-                    p.X, p.Y,
-                    Format_General_Date(Seconds_To_Local_Date(fix.Fix_Time, state.Time_Zone)));
+                sketch.Text(p.X, p.Y, Fix_Time_Text(state, fix.Fix_Time));
             if (Is_Set(state.Show_Error, 'Y')) sketch.Circle(p.X, p.Y, fix_error_radius, Error_Red);
             state.Current_Fix.Speed = Calc_Fix_Speed(state);
             Check_Fix_Speed(state, analist);
@@ -159,16 +158,11 @@ View_Sketch Draw_Point_Zoom(Program_State& state, Message_List& lstTask, Message
     }
 
     Track_Reader reader;
-    if (reader.Open(state.Pilotdata_Directory,
-                    Five_Digit_Number(state.Current_Pilot.Pilot_Number) + "TRK.csv")) {
+    if (Open_Pilot_Track(reader, state, state.Current_Pilot.Pilot_Number)) {
         Track_Line line;
         int count = 0;
         while (!reader.At_End() && reader.Read(line)) {
-            Track_Fix& fix = state.Current_Fix;
-            fix.Lat = line.Lat;
-            fix.Lon = line.Lon;
-            fix.Fix_Time = line.Fix_Time;
-            fix.Altitude = line.Altitude;
+            const Track_Fix& fix = Take_Fix(state, line);
             if (Get_Distance(c, Lat_Lon{fix.Lat, fix.Lon}) < 2 * target.Radius) {
                 ++count;
                 drawer.Draw_Zoom_Fix(count);

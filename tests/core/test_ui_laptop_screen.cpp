@@ -31,13 +31,7 @@ TEST(Laptop_Screen, EveryCoreWindowFitsAndItsControlsCanBeReached) {
         SCOPED_TRACE("QV_Main");
         EXPECT_EQ(Unreachable_Controls(s.main.get()), std::vector<std::string>{});
     }
-    for (const char* name : {"Task_Info", "Select_Task_Dir", "About"}) {
-        SCOPED_TRACE(name);
-        QWidget* w = s.host.Open_Window(name);
-        ASSERT_NE(w, nullptr);
-        Flush_Events();
-        EXPECT_EQ(Unreachable_Controls(w), std::vector<std::string>{});
-    }
+    Expect_Windows_Fit(s.host, {"Task_Info", "Select_Task_Dir", "About"});
 }
 
 } // namespace

@@ -253,6 +253,14 @@ TEST(TaskEntries, StayDisabledUntilTheChooserLoadsATask) {
     EXPECT_TRUE(s.host.Window("Cylinder")->isVisible());
     EXPECT_EQ(s.state.Current_Pilot.Pilot_Number, 0);
     EXPECT_FALSE(s.state.Load_Failed);
+
+    // In a hand-tow competition the entry shows the hand-tow scoring.
+    s.state.Comp_Type = "H";
+    s.state.Current_Pilot.Pilot_Number = 5;
+    s.Click("mnuPilotData");
+    ASSERT_NE(s.host.Window("HandTowScore"), nullptr);
+    EXPECT_TRUE(s.host.Window("HandTowScore")->isVisible());
+    EXPECT_EQ(s.state.Current_Pilot.Pilot_Number, 0);
 }
 
 TEST(GarminEntries, OneWindowPerClickOnAConfiguredPort) {

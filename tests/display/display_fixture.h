@@ -14,6 +14,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -46,6 +47,16 @@ struct Display_Shell : Scoring_Shell {
         state.Current_Pilot.Pilot_Name = Fixed(name, 20);
     }
 };
+
+// Both zoom boxes := the box with corners a and b, as the task map's
+// rubber band leaves them.
+inline void Box_Around(Program_State& s, const Lat_Lon& a, const Lat_Lon& b) {
+    Zoom_Area box;
+    box.Max = Lat_Lon{std::max(a.Lat, b.Lat), std::max(a.Lon, b.Lon)};
+    box.Min = Lat_Lon{std::min(a.Lat, b.Lat), std::min(a.Lon, b.Lon)};
+    box.Size = Lat_Lon{box.Max.Lat - box.Min.Lat, box.Max.Lon - box.Min.Lon};
+    s.Zoom_Box = s.Previous_Zoom_Box = box;
+}
 
 inline Track_Line Fix(const Lat_Lon& p, Long time, Single altitude = 1500.0f, int segment = 0) {
     return Track_Line{p.Lat, p.Lon, time, segment, altitude};

@@ -44,11 +44,7 @@ struct Cursor_Score_Test : ::testing::Test {
     }
     FullScreenZoom* Open_Zoom() {
         const Lat_Lon c = s.state.Task_Row_Table[2].Position;
-        Zoom_Area box;
-        box.Min = s.Offset(c, -6, -6);
-        box.Max = s.Offset(c, 6, 6);
-        box.Size = Lat_Lon{box.Max.Lat - box.Min.Lat, box.Max.Lon - box.Min.Lon};
-        s.state.Zoom_Box = s.state.Previous_Zoom_Box = box;
+        test::Box_Around(s.state, s.Offset(c, -6, -6), s.Offset(c, 6, 6));
         s.host.Show_Window("FullScreenZoom");
         s.Click("FullScreenZoom", "dist");
         s.Control<QListWidget>("FullScreenZoom", "List1")->setCurrentRow(2);

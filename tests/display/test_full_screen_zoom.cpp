@@ -20,16 +20,9 @@
 namespace qv {
 namespace {
 
+using test::Box_Around;
 using test::Display_Shell;
 using test::Fix;
-
-void Box_Around(Program_State& s, const Lat_Lon& a, const Lat_Lon& b) {
-    Zoom_Area box;
-    box.Max = Lat_Lon{std::max(a.Lat, b.Lat), std::max(a.Lon, b.Lon)};
-    box.Min = Lat_Lon{std::min(a.Lat, b.Lat), std::min(a.Lon, b.Lon)};
-    box.Size = Lat_Lon{box.Max.Lat - box.Min.Lat, box.Max.Lon - box.Min.Lon};
-    s.Zoom_Box = s.Previous_Zoom_Box = box;
-}
 
 TEST(Full_Screen_Zoom, ABoxIsShownInKmAroundItsMiddleAndWindowPointsTurnBackIntoPositions) {
     for (const double lat : {0.0, -25.7, 45.0, 60.0, -60.0}) {

@@ -15,6 +15,7 @@
 #include "scoring/track_colours.h"
 #include "support/qt_app.h"
 
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -89,11 +90,16 @@ TEST_F(Hand_Tow_Test, SpeedRunsAreTimedFromTheFirstStartToTheFinishCrossing) {
     // 10 s without fixes across the finish line, at the same speed: crossed at 42.5 s.
     std::vector<Track_Line> gap = Run(-12.5, 43);
     gap.push_back(North(247.5, 52, 100.0f, 1));
+    // Slower after 9 s (4 m/s): the finish is crossed at 50.625 s.
+    std::vector<Track_Line> slower = Run(-11.5, 10);
+    for (int k = 10; k <= 55; ++k)
+        slower.push_back(North(33.5 + 4.0 * (k - 9), k));
     std::vector<Track_Line> backwards;
     for (int k = 0; k < 60; ++k)
         backwards.push_back(North(250.0 - 5.0 * k, k));
     const Case cases[] = {
         {"clean run", clean, {}, "40"},
+        {"a run time with a fraction", slower, {}, "48.325"},
         {"start crossed twice: the first counts", twice, {}, "42"},
         {"finish never crossed", Run(-12.5, 30), {}, "\"not finished\""},
         {"flying backwards", backwards, {}, "\"not started\""},
@@ -192,6 +198,39 @@ TEST_F(Hand_Tow_Test, OpenDistanceRunsToTheLandingNotToTheFirstSinkingFix) {
     EXPECT_NEAR(std::stod(tail[3]), 152.51, 1e-3);
     EXPECT_FALSE(Log_Distance_Run(s.state, Log_Time, run));
     EXPECT_EQ(s.dir.Read("comp/distancelog.csv"), "\"DISTANCE\"," + Record_Head + "0.15251\r\n");
+}
+
+TEST_F(Hand_Tow_Test, OpenDistancesAreMeasuredFromTheFirstStartCrossing) {
+    struct Case {
+        const char* Name;
+        std::vector<Track_Line> Fixes;
+        std::string Result; // field 5 of the record
+    };
+    // 5 m/s northwards over the start line (at 1.5 s) to the end of the file.
+    const std::vector<Track_Line> clean = Run(-7.5, 30);
+    // 11 s without fixes across the start line: measured from the fix after.
+    const std::vector<Track_Line> gap =
+        Join({North(-7.5, 0), North(-2.5, 1), North(52.5, 12)}, Run(57.5, 10, 13));
+    // Over the line, back behind it and over again.
+    const std::vector<Track_Line> twice =
+        Join({North(-7.5, 0), North(-2.5, 1), North(2.5, 2), North(-2.5, 3)}, Run(2.5, 20, 4));
+    std::vector<Track_Line> backwards;
+    for (int k = 0; k < 60; ++k)
+        backwards.push_back(North(250.0 - 5.0 * k, k));
+    const Case cases[] = {
+        {"clean run to the end of the file", clean, "0.1375"},
+        {"gap across the start line", gap, "0.1025"},
+        {"start crossed twice", twice, "0.0975"},
+        {"flying backwards over the start line", backwards, "\"not started\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        analist.Clear();
+        const Hand_Tow_Run run = Distance(c.Fixes);
+        EXPECT_TRUE(s.prompter.Log.empty());
+        EXPECT_EQ(Distance_Run_Record(s.state, Log_Time, run),
+                  "\"DISTANCE\"," + Record_Head + c.Result + "\r\n");
+    }
 }
 
 TEST_F(Hand_Tow_Test, OpenDistanceWithoutStartIsLoggedAsNotStarted) {
@@ -339,6 +378,9 @@ TEST_F(Hand_Tow_Window_Test, SpeedRunButtonScoresTheSelectedPilotAndDrawsTheScan
     // Up to the segment that crosses the start line.
     EXPECT_EQ(count(Colour_Yellow), 3);
     EXPECT_GE(count(Colour_Green), 40);
+    // For review: both windows after the scan.
+    Track()->grab().save(To_Q(test::Review_Folder() + "/HandTowTrack.png"));
+    w->grab().save(To_Q(test::Review_Folder() + "/HandTowScore.png"));
 }
 
 TEST_F(Hand_Tow_Window_Test, TheWindowSaysWhatIsMissing) {
@@ -346,6 +388,21 @@ TEST_F(Hand_Tow_Window_Test, TheWindowSaysWhatIsMissing) {
     ASSERT_NE(w, nullptr);
     s.Click("HandTowScore", "OpenScore");
     EXPECT_EQ(s.prompter.Texts(), std::vector<std::string>{Select_Track_Message});
+    s.host.Unload_Window("HandTowScore");
+
+    // A track file without a pilot number in its name is not scored.
+    s.prompter.Log.clear();
+    s.dir.Write("comp/TASK01/PILOTDATA/xTRK.csv", "");
+    s.host.Open_Window("HandTowScore");
+    auto* files = s.Control<QListWidget>("HandTowScore", "filPilot");
+    ASSERT_NE(files, nullptr);
+    const auto found = files->findItems("xTRK.csv", Qt::MatchFixedString);
+    ASSERT_EQ(found.size(), 1);
+    files->setCurrentItem(found.front());
+    s.Click("HandTowScore", "TimeScore");
+    EXPECT_EQ(s.prompter.Texts(), std::vector<std::string>{No_Pilot_Number_Message("xTRK.csv")});
+    EXPECT_FALSE(File_Exists(s.dir.File("comp/speedlog.csv")));
+    EXPECT_EQ(s.host.Window("HandTowTrack"), nullptr);
     s.host.Unload_Window("HandTowScore");
 
     s.prompter.Log.clear();
@@ -363,18 +420,76 @@ TEST_F(Hand_Tow_Window_Test, TheWindowSaysWhatIsMissing) {
     EXPECT_EQ(s.host.Window("HandTowScore"), nullptr);
 }
 
-TEST_F(Hand_Tow_Window_Test, ARubberBandWithoutWidthIsRefused) {
+TEST_F(Hand_Tow_Window_Test, TheRubberBandZoomsInAndABoxWithoutWidthIsRefused) {
     s.Write_Track(7, Run(-12.5, 5));
     Set_Hand_Tow_View(s.state);
     ASSERT_NE(s.host.Open_Window("HandTowTrack"), nullptr);
     const Zoom_Area before = s.state.Zoom_Box;
-    Canvas& c = Track()->Picture();
-    const QPointF a = c.To_Pixel(0.0, 0.05), b = c.To_Pixel(0.0, -0.05);
-    Mouse(&c, QEvent::MouseButtonPress, a, Qt::RightButton, Qt::RightButton);
-    Mouse(&c, QEvent::MouseMove, b, Qt::NoButton, Qt::RightButton);
-    Mouse(&c, QEvent::MouseButtonRelease, b, Qt::RightButton, Qt::NoButton);
+    {
+        Canvas& c = Track()->Picture();
+        const QPointF a = c.To_Pixel(0.0, 0.05), b = c.To_Pixel(0.0, -0.05);
+        Mouse(&c, QEvent::MouseButtonPress, a, Qt::RightButton, Qt::RightButton);
+        Mouse(&c, QEvent::MouseMove, b, Qt::NoButton, Qt::RightButton);
+        Mouse(&c, QEvent::MouseButtonRelease, b, Qt::RightButton, Qt::NoButton);
+    }
     EXPECT_EQ(s.prompter.Texts(), std::vector<std::string>{" Box not big enough "});
+    EXPECT_EQ(s.prompter.Log.back().Title, Hand_Tow_Track_Title);
     EXPECT_EQ(s.state.Zoom_Box, before);
+
+    // A band 100 m across around the middle: the view opens afresh on it,
+    // twice as wide as the box (s is the box's mean extent).
+    HandTowTrack* old_view = Track();
+    Canvas& c = old_view->Picture();
+    const QImage picture = c.Image();
+    const QPointF a = c.To_Pixel(-0.05, 0.05), b = c.To_Pixel(0.05, -0.05);
+    Mouse(&c, QEvent::MouseButtonPress, a, Qt::RightButton, Qt::RightButton);
+    Mouse(&c, QEvent::MouseMove, c.To_Pixel(0.0, 0.0), Qt::NoButton, Qt::RightButton);
+    Mouse(&c, QEvent::MouseMove, b, Qt::NoButton, Qt::RightButton);
+    // The band is drawn in red with the exclusive-or pen over the picture.
+    EXPECT_NE(c.Image(), picture);
+    Mouse(&c, QEvent::MouseButtonRelease, b, Qt::RightButton, Qt::NoButton);
+    test::Flush_Events();
+    EXPECT_EQ(s.prompter.Texts().size(), 1u);
+    const Zoom_Area& box = s.state.Zoom_Box;
+    EXPECT_NEAR(Get_Distance(box.Min, Lat_Lon{box.Max.Lat, box.Min.Lon}), 0.1, 0.002);
+    EXPECT_NEAR(Get_Distance(box.Min, Lat_Lon{box.Min.Lat, box.Max.Lon}), 0.1, 0.002);
+    ASSERT_NE(Track(), nullptr);
+    EXPECT_NEAR(Track()->Scale().Right, 0.1, 0.002);
+}
+
+TEST_F(Hand_Tow_Window_Test, SpeedAndAltitudeLabelsExcludeEachOtherAndShowAtRedraw) {
+    s.Write_Track(7, Run(-12.5, 5));
+    Set_Hand_Tow_View(s.state);
+    s.state.Show_Timestamp = "N";
+    ASSERT_NE(s.host.Open_Window("HandTowTrack"), nullptr);
+    auto* alt = s.Control<QCheckBox>("HandTowTrack", "shwalt");
+    auto* speed = s.Control<QCheckBox>("HandTowTrack", "shsp");
+    ASSERT_NE(alt, nullptr);
+    ASSERT_NE(speed, nullptr);
+    auto texts = [this] {
+        return test::Of_Kind(Track()->Picture().Primitives(), Canvas_Primitive::Kind::Text);
+    };
+    // Only "S" and "F": no fix carries a label.
+    EXPECT_EQ(texts().size(), 2u);
+    alt->click();
+    EXPECT_TRUE(s.state.Show_Altitude);
+    speed->click();
+    EXPECT_TRUE(s.state.Show_Speed);
+    EXPECT_FALSE(s.state.Show_Altitude);
+    EXPECT_FALSE(alt->isChecked());
+    // The boxes change the flags only; Redraw shows the speeds.
+    EXPECT_EQ(texts().size(), 2u);
+    s.Click("HandTowTrack", "Redraw");
+    test::Flush_Events();
+    ASSERT_NE(Track(), nullptr);
+    const auto labels = texts();
+    ASSERT_EQ(labels.size(), 2u + 4u);
+    EXPECT_EQ(labels.back().Text, Format_Pattern(18.0, "##0.0"));
+    EXPECT_TRUE(s.Control<QCheckBox>("HandTowTrack", "shsp")->isChecked());
+    alt = s.Control<QCheckBox>("HandTowTrack", "shwalt");
+    alt->click();
+    EXPECT_FALSE(s.state.Show_Speed);
+    EXPECT_FALSE(s.Control<QCheckBox>("HandTowTrack", "shsp")->isChecked());
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <unistd.h>
@@ -267,9 +268,27 @@ TEST_F(Web_Site_Test, OneTaskIsRemadeWithoutTouchingTheCompetitionPage) {
     EXPECT_FALSE(Is_Directory(Web("TASK01")));
 }
 
-TEST_F(Web_Site_Test, APageThatCannotBeWrittenIsSaidWithItsPath) {
-    // A folder where the task page should go: the page cannot replace it.
+TEST_F(Web_Site_Test, NoSecondBuildCanStartWhileOneRuns) {
+    ASSERT_NE(Form(), nullptr);
+    auto* command1 = s.Control<QPushButton>("HTMLForm", "Command1");
+    auto* command2 = s.Control<QPushButton>("HTMLForm", "Command2");
+    // The build lets events through as each task begins: a click then
+    // would start a second build inside the first.
+    std::vector<bool> enabled_during;
+    QTimer::singleShot(0, command1, [&] {
+        enabled_during = {command1->isEnabled(), command2->isEnabled()};
+    });
+    s.Click("HTMLForm", "Command1");
+    EXPECT_EQ(enabled_during, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(command1->isEnabled());
+    EXPECT_TRUE(command2->isEnabled());
+}
+
+TEST_F(Web_Site_Test, APageOrTrackFileThatCannotBeWrittenIsSaidWithItsPath) {
+    // Folders where the task page and a pilot's IGC file should go: neither
+    // can replace them.
     fs::create_directories(Web("TASK01/index.html/x"));
+    fs::create_directories(Web("TASK03/IGC/00003TASK03.IGC/x"));
     ASSERT_NE(Form(), nullptr);
     s.Click("HTMLForm", "Command1");
     const std::string path = Web("TASK01/index.html");
@@ -278,8 +297,14 @@ TEST_F(Web_Site_Test, APageThatCannotBeWrittenIsSaidWithItsPath) {
     const std::vector<std::string> texts = s.prompter.Texts();
     ASSERT_FALSE(texts.empty());
     EXPECT_NE(texts.back().find(" Could not write " + path), std::string::npos) << texts.back();
+    const std::string igc = Web("TASK03/IGC/00003TASK03.IGC");
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(igc) != std::string::npos; }),
+              lines.end());
+    EXPECT_NE(texts.back().find(igc), std::string::npos) << texts.back();
     // The rest of the site was still made.
     EXPECT_TRUE(Is_File(Web("TASK03/index.html")));
+    EXPECT_TRUE(Is_File(Web("TASK01/GPX/00002TASK01.GPX")));
 }
 
 TEST(Web_Site_Builder_Test, APageOfAnExistingSiteIsBackedUpWhenTheWindowOpens) {

@@ -19,13 +19,7 @@ TEST(Laptop_Screen, EveryScoringWindowFitsAndItsControlsCanBeReached) {
                           s.dir.Path() / "comp", std::filesystem::copy_options::recursive);
     s.Load_Copied("comp/TASK01");
     s.state.Current_Pilot.Pilot_Number = 2;
-    for (const char* name : {"Cylinder", "Task_Draw", "AddaProblem"}) {
-        SCOPED_TRACE(name);
-        QWidget* w = s.host.Open_Window(name);
-        ASSERT_NE(w, nullptr);
-        test::Flush_Events();
-        EXPECT_EQ(test::Unreachable_Controls(w), std::vector<std::string>{});
-    }
+    test::Expect_Windows_Fit(s.host, {"Cylinder", "Task_Draw", "AddaProblem"});
 }
 
 } // namespace

@@ -3,13 +3,17 @@
 // window or inside a scroll area that can bring it into view.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 #include <QScrollArea>
 #include <QWidget>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,20 @@ inline std::vector<std::string> Unreachable_Controls(QWidget* window) {
                       std::to_string(at.width()) + "x" + std::to_string(at.height()));
     }
     return out;
+}
+
+// Opens each window by its name through the window host and expects it to
+// fit with every control reachable.
+template <class Host>
+void Expect_Windows_Fit(Host& host, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        QWidget* w = host.Open_Window(name);
+        ASSERT_NE(w, nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Unreachable_Controls(w), std::vector<std::string>{});
+    }
 }
 
 } // namespace qv::test

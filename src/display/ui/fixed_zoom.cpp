@@ -16,38 +16,19 @@
 
 namespace qv {
 
-namespace {
-
-QCheckBox* Option_Box(QWidget* parent, QLayout* layout, const char* name, const char* caption) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    layout->addWidget(box);
-    return box;
-}
-
-// "Y" ticks, "N" clears, anything else leaves the box.
-void Tick_From(QCheckBox* box, const std::string& option) {
-    if (option == "Y") box->setChecked(true);
-    if (option == "N") box->setChecked(false);
-}
-
-} // namespace
-
 FixedZoom::FixedZoom(Window_Context& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
-    setObjectName("FixedZoom");
-    setWindowTitle(Point_Zoom_First_Caption);
+    : View_Window(context, "FixedZoom", Point_Zoom_First_Caption, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
-    shwgrd_ = Option_Box(this, row, "shwgrd", "Show Grid");
-    rings_ = Option_Box(this, row, "rings", "Show Rings");
-    error_ = Option_Box(this, row, "error", "Show Error");
-    inter_ = Option_Box(this, row, "inter", "Show Interpolated Points");
-    stsc_ = Option_Box(this, row, "stsc", "Show Timestamps");
-    sturns_ = Option_Box(this, row, "sturns", "Show Turns");
+    shwgrd_ = Check_Box(this, row, "shwgrd", "Show Grid");
+    rings_ = Check_Box(this, row, "rings", "Show Rings");
+    error_ = Check_Box(this, row, "error", "Show Error");
+    inter_ = Check_Box(this, row, "inter", "Show Interpolated Points");
+    stsc_ = Check_Box(this, row, "stsc", "Show Timestamps");
+    sturns_ = Check_Box(this, row, "sturns", "Show Turns");
     speed_ = new QLineEdit(this);
     speed_->setObjectName("speed");
     speed_->setFixedWidth(36);
@@ -55,10 +36,8 @@ FixedZoom::FixedZoom(Window_Context& context, QWidget* parent)
     lb1_ = new QLabel("km/h turning speed", this);
     lb1_->setObjectName("lb1");
     row->addWidget(lb1_);
-    usewpt_ = Option_Box(this, row, "usewpt", "USE_WAYPOINTS");
-    Redraw_ = new QPushButton("Redraw", this);
-    Redraw_->setObjectName("Redraw");
-    row->addWidget(Redraw_);
+    usewpt_ = Check_Box(this, row, "usewpt", "USE_WAYPOINTS");
+    Redraw_ = Button(this, row, "Redraw", "Redraw");
     row->addStretch();
     speed_->hide();
     speed_->setEnabled(false);
@@ -67,11 +46,7 @@ FixedZoom::FixedZoom(Window_Context& context, QWidget* parent)
     // Square, as tall as the screen.
     const int side = Square_Side(1.0);
     const int picture_side = std::max(100, side - row->sizeHint().height() - 16);
-    picture_ = new Canvas(QSize(picture_side, picture_side), this);
-    picture_->setObjectName("picture");
-    picture_->setFixedSize(picture_side, picture_side);
-    picture_->Clear_Primitives();
-    layout->addWidget(picture_, 0, Qt::AlignLeft | Qt::AlignTop);
+    Make_Picture(layout, picture_side);
     resize(side, side);
 
     Program_State& s = context_.state;
@@ -89,8 +64,8 @@ FixedZoom::FixedZoom(Window_Context& context, QWidget* parent)
         s.Use_Waypoints = on ? "Y" : "N";
         show();
     });
-    connect(Redraw_, &QPushButton::clicked, this, [this] { Redraw_Click(); });
-    connect(picture_, &Canvas::Double_Clicked, this, [this] { close(); });
+    // Closed and opened again, the window draws the same target anew.
+    connect(Redraw_, &QPushButton::clicked, this, [this] { Reopen(); });
 
     Form_Load();
     Show_Point_Zoom();
@@ -113,12 +88,9 @@ void FixedZoom::Form_Load() {
 void FixedZoom::Show_Point_Zoom() {
     Program_State& s = context_.state;
     context_.services.lstTask->Clear();
-    scale_ = Point_Zoom_Scale(s);
     setWindowTitle(To_Q(Point_Zoom_Caption(s)));
-    Scale_Canvas(*picture_, scale_);
     Scoring_Analysis_List analist(context_.host);
-    const View_Sketch sketch = Draw_Point_Zoom(s, *context_.services.lstTask, analist);
-    Draw_View(*picture_, sketch.Ops);
+    Show_View(Point_Zoom_Scale(s), Draw_Point_Zoom(s, *context_.services.lstTask, analist).Ops);
 }
 
 void FixedZoom::sturns_Click(bool ticked) {
@@ -144,16 +116,6 @@ void FixedZoom::speed_Change(const QString& text) {
         const QSignalBlocker block(speed_);
         speed_->setText(To_Q(entry.Text));
     }
-}
-
-void FixedZoom::Redraw_Click() {
-    Qt_Window_Host& host = context_.host;
-    host.Unload_Window("FixedZoom");
-    host.Show_Window("FixedZoom");
-}
-
-void FixedZoom::mouseDoubleClickEvent(QMouseEvent*) {
-    close();
 }
 
 } // namespace qv

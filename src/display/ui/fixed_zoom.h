@@ -5,11 +5,7 @@
 // double click closes it. The task loader and the shut-down close it.
 #pragma once
 
-#include "core/ui/canvas.h"
-#include "core/ui/window_host.h"
-#include "display/view_picture.h"
-
-#include <QWidget>
+#include "view_window.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,21 +14,12 @@ class QPushButton;
 
 namespace qv {
 
-class FixedZoom : public QWidget {
+class FixedZoom : public View_Window {
     Q_OBJECT
   public:
     explicit FixedZoom(Window_Context& context, QWidget* parent = nullptr);
 
-    Canvas& Picture() { return *picture_; }
-    View_Scale Scale() const { return scale_; }
-
-  protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
   private:
-    Window_Context& context_;
-    Canvas* picture_ = nullptr;
-    View_Scale scale_;
     QCheckBox* shwgrd_ = nullptr;
     QCheckBox* rings_ = nullptr;
     QCheckBox* error_ = nullptr;
@@ -48,7 +35,6 @@ class FixedZoom : public QWidget {
     void Show_Point_Zoom();
     void sturns_Click(bool ticked);
     void speed_Change(const QString& text);
-    void Redraw_Click();
 };
 
 } // namespace qv

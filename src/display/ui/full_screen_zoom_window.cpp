@@ -26,22 +26,8 @@
 
 namespace qv {
 
-namespace {
-
-QCheckBox* Check_Box(QWidget* parent, QLayout* layout, const char* name, const char* caption) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    layout->addWidget(box);
-    return box;
-}
-
-} // namespace
-
 FullScreenZoom::FullScreenZoom(Window_Context& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
-    setObjectName("FullScreenZoom");
-    setWindowTitle(Full_Screen_Zoom_Title);
-
+    : View_Window(context, "FullScreenZoom", Full_Screen_Zoom_Title, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -54,9 +40,7 @@ FullScreenZoom::FullScreenZoom(Window_Context& context, QWidget* parent)
     lift_ = Check_Box(this, row, "lift", "Lift/Sink");
     dist_ = Check_Box(this, row, "dist", "Distance");
     another_ = Check_Box(this, row, "another", "Another TRK");
-    Redraw_ = new QPushButton("Redraw", this);
-    Redraw_->setObjectName("Redraw");
-    row->addWidget(Redraw_);
+    Redraw_ = Button(this, row, "Redraw", "Redraw");
     row->addStretch();
 
     // 0.9 of the screen's height, at the centre of the screen.
@@ -66,15 +50,12 @@ FullScreenZoom::FullScreenZoom(Window_Context& context, QWidget* parent)
     const int picture_side = std::max(100, side - row->sizeHint().height() - 16);
     auto* body = new QHBoxLayout;
     layout->addLayout(body);
-    picture_ = new Canvas(QSize(picture_side, picture_side), this);
-    picture_->setObjectName("picture");
-    picture_->setFixedSize(picture_side, picture_side);
-    picture_->Clear_Primitives();
+    Make_Picture(body, picture_side);
+    Use_Rubber_Band("QV");
     picture_->setCursor(Qt::ArrowCursor);
     picture_->installEventFilter(this);
     // The distance read-out follows the cursor whatever the buttons.
     picture_->setMouseTracking(true);
-    body->addWidget(picture_, 0, Qt::AlignLeft | Qt::AlignTop);
     auto* lists = new QVBoxLayout;
     body->addLayout(lists);
     List1_ = new QListWidget(this);
@@ -104,16 +85,6 @@ FullScreenZoom::FullScreenZoom(Window_Context& context, QWidget* parent)
     connect(trklist_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { trklist_Click(item->text()); });
     connect(Redraw_, &QPushButton::clicked, this, [this] { Reopen(); });
-    connect(picture_, &Canvas::Mouse_Down, this,
-            [this](Qt::MouseButton b, Qt::MouseButtons, double x, double y) {
-                Form_MouseDown(b, x, y);
-            });
-    connect(picture_, &Canvas::Mouse_Move, this,
-            [this](Qt::MouseButtons held, double x, double y) { Form_MouseMove(held, x, y); });
-    connect(
-        picture_, &Canvas::Mouse_Up, this,
-        [this](Qt::MouseButton b, Qt::MouseButtons, double x, double y) { Form_MouseUp(b, x, y); });
-    connect(picture_, &Canvas::Double_Clicked, this, [this] { close(); });
 
     Form_Load();
 }
@@ -122,8 +93,7 @@ void FullScreenZoom::Form_Load() {
     Program_State& s = context_.state;
     trklist_->hide();
     another_->setChecked(false);
-    if (s.Show_Timestamp == "Y") stsc_->setChecked(true);
-    if (s.Show_Timestamp == "N") stsc_->setChecked(false);
+    Tick_From(stsc_, s.Show_Timestamp);
     shwgrd_->setChecked(s.Show_Grid);
     shwalt_->setChecked(s.Show_Altitude);
     shsp_->setChecked(s.Show_Speed);
@@ -149,13 +119,6 @@ void FullScreenZoom::Form_Load() {
     Zoom_Drawing drawing = Draw_Full_Screen_Zoom(s, analist, scale_.Right);
     Draw_View(*picture_, drawing.Sketch.Ops);
     if (drawing.Target_Mark) Target_Mark_ = *drawing.Target_Mark;
-}
-
-void FullScreenZoom::Reopen() {
-    Qt_Window_Host& host = context_.host;
-    // This window is gone once closed: nothing of it is touched after.
-    host.Unload_Window("FullScreenZoom");
-    host.Show_Window("FullScreenZoom");
 }
 
 void FullScreenZoom::Draw_Closest_Line() {
@@ -242,27 +205,12 @@ bool FullScreenZoom::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FullScreenZoom::Draw_Band() {
-    Canvas& c = *picture_;
-    const Map_Point a = Band_Anchor_, b = Band_Corner_;
-    c.Line(a.X, a.Y, b.X, a.Y);
-    c.Line(b.X, a.Y, b.X, b.Y);
-    c.Line(b.X, b.Y, a.X, b.Y);
-    c.Line(a.X, b.Y, a.X, a.Y);
-}
-
-void FullScreenZoom::Form_MouseDown(Qt::MouseButton button, double x, double y) {
-    if (button == Qt::RightButton) {
-        Canvas& c = *picture_;
-        Saved_Fore_Color_ = c.Fore_Color();
-        Saved_Draw_Mode_ = c.Mode();
-        c.Set_Fore_Color(Colour_Red);
-        c.Set_Mode(Draw_Mode::Xor_Pen);
-        Band_Anchor_ = Band_Corner_ = Map_Point{static_cast<Single>(x), static_cast<Single>(y)};
-        Band_ = true;
+void FullScreenZoom::Form_MouseDown(Qt::MouseButton button, Qt::MouseButtons held, double x,
+                                    double y) {
+    if (button != Qt::LeftButton) {
+        View_Window::Form_MouseDown(button, held, x, y);
         return;
     }
-    if (button != Qt::LeftButton) return;
     if (press_modifiers_ == Qt::ShiftModifier && Distance_Active_) {
         Update_Cursor_Distance(x, y);
         Score_Up_To_Cursor(x, y);
@@ -274,31 +222,16 @@ void FullScreenZoom::Form_MouseDown(Qt::MouseButton button, double x, double y) 
 }
 
 void FullScreenZoom::Form_MouseMove(Qt::MouseButtons held, double x, double y) {
-    if (Band_ && held == Qt::RightButton) {
-        Draw_Band();
-        Band_Corner_ = Map_Point{static_cast<Single>(x), static_cast<Single>(y)};
-        Draw_Band();
-    }
+    View_Window::Form_MouseMove(held, x, y);
     Update_Cursor_Distance(x, y);
 }
 
-void FullScreenZoom::Form_MouseUp(Qt::MouseButton button, double x, double y) {
-    if (button != Qt::RightButton || !Band_) return;
-    Band_ = false;
-    Draw_Band();
-    picture_->Set_Fore_Color(Saved_Fore_Color_);
-    picture_->Set_Mode(Saved_Draw_Mode_);
+void FullScreenZoom::Band_Released(const std::optional<Zoom_Area>& box) {
+    // Even a box refused as too small makes the box shown the one to go
+    // back to.
     Program_State& s = context_.state;
-    const Lat_Lon a = Local_Km_To_Lat_Lon(s, Band_Anchor_.X, Band_Anchor_.Y);
-    const Lat_Lon b = Local_Km_To_Lat_Lon(s, static_cast<Single>(x), static_cast<Single>(y));
-    const auto box = Drag_Zoom_Box(To_Map_Point(a), To_Map_Point(b));
     s.Previous_Zoom_Box = s.Zoom_Box;
-    if (!box) {
-        context_.services.prompter->Message_Box(Box_Too_Small_Message, Buttons::OK);
-        return;
-    }
-    s.Zoom_Box = *box;
-    Reopen();
+    View_Window::Band_Released(box);
 }
 
 // ---- score up to the cursor ----

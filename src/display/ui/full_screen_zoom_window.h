@@ -8,11 +8,8 @@
 // Every redraw, zoom and zoom back closes the window and opens it afresh.
 #pragma once
 
-#include "core/ui/canvas.h"
-#include "core/ui/window_host.h"
 #include "display/full_screen_zoom.h"
-
-#include <QWidget>
+#include "view_window.h"
 
 #include <optional>
 
@@ -22,24 +19,22 @@ class QPushButton;
 
 namespace qv {
 
-class FullScreenZoom : public QWidget {
+class FullScreenZoom : public View_Window {
     Q_OBJECT
   public:
     explicit FullScreenZoom(Window_Context& context, QWidget* parent = nullptr);
 
-    Canvas& Picture() { return *picture_; }
-    View_Scale Scale() const { return scale_; }
     double Cursor_Distance() const { return Cursor_Distance_; }
     // The Shift click of distance mode at the window point (km).
     void Score_Up_To_Cursor(double x, double y);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void Form_MouseDown(Qt::MouseButton button, Qt::MouseButtons held, double x, double y) override;
+    void Form_MouseMove(Qt::MouseButtons held, double x, double y) override;
+    void Band_Released(const std::optional<Zoom_Area>& box) override;
 
   private:
-    Window_Context& context_;
-    Canvas* picture_ = nullptr;
-    View_Scale scale_;
     QCheckBox* stsc_ = nullptr;
     QCheckBox* shwgrd_ = nullptr;
     QCheckBox* shwalt_ = nullptr;
@@ -52,10 +47,6 @@ class FullScreenZoom : public QWidget {
     QPushButton* Redraw_ = nullptr;
 
     // Window state, afresh with every opening.
-    bool Band_ = false;
-    Map_Point Band_Anchor_{}, Band_Corner_{};
-    Long Saved_Fore_Color_ = 0;
-    Draw_Mode Saved_Draw_Mode_ = Draw_Mode::Copy_Pen;
     Reference_List References_;
     std::optional<Task_Point> Distance_Reference_;
     Integer Reference_Index_ = 0;
@@ -66,17 +57,12 @@ class FullScreenZoom : public QWidget {
     Qt::KeyboardModifiers press_modifiers_ = Qt::NoModifier;
 
     void Form_Load();
-    void Reopen();
     void Draw_Closest_Line();
-    void Draw_Band();
     void Read_Reference_List();
     void dist_Click(bool ticked);
     void List1_Click(int row);
     void another_Click(bool ticked);
     void trklist_Click(const QString& file);
-    void Form_MouseDown(Qt::MouseButton button, double x, double y);
-    void Form_MouseMove(Qt::MouseButtons held, double x, double y);
-    void Form_MouseUp(Qt::MouseButton button, double x, double y);
     void Update_Cursor_Distance(double x, double y);
 };
 

@@ -13,12 +13,10 @@
 #include "view_canvas.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,34 +24,10 @@
 
 namespace qv {
 
-namespace {
-
-QCheckBox* Check_Box(QWidget* parent, QLayout* layout, const char* name, const char* caption,
-                     const char* tip = nullptr) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    if (tip) box->setToolTip(tip);
-    layout->addWidget(box);
-    return box;
-}
-
-QPushButton* Button(QWidget* parent, QLayout* layout, const char* name, const char* caption,
-                    const char* tip) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    layout->addWidget(button);
-    return button;
-}
-
-} // namespace
-
 // ---- HandTowTrack ----
 
 HandTowTrack::HandTowTrack(Window_Context& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
-    setObjectName("HandTowTrack");
-    setWindowTitle(Hand_Tow_Track_Title);
+    : View_Window(context, "HandTowTrack", Hand_Tow_Track_Title, parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* row = new QHBoxLayout;
@@ -62,24 +36,16 @@ HandTowTrack::HandTowTrack(Window_Context& context, QWidget* parent)
     shwgrd_ = Check_Box(this, row, "shwgrd", "Show 10m Grid", "Shows a 10 meter grid");
     shwalt_ = Check_Box(this, row, "shwalt", "Altitude");
     shsp_ = Check_Box(this, row, "shsp", "Speed");
-    Redraw_ = new QPushButton("Redraw", this);
-    Redraw_->setObjectName("Redraw");
-    row->addWidget(Redraw_);
+    Redraw_ = Button(this, row, "Redraw", "Redraw");
     row->addStretch();
 
     // A square of 0.9 of the screen's height at the top right of the screen.
     const int side = Square_Side(0.9);
     const int picture_side = std::max(100, side - row->sizeHint().height() - 16);
-    picture_ = new Canvas(QSize(picture_side, picture_side), this);
-    picture_->setObjectName("picture");
-    picture_->setFixedSize(picture_side, picture_side);
-    picture_->Clear_Primitives();
-    layout->addWidget(picture_, 0, Qt::AlignLeft | Qt::AlignTop);
+    Make_Picture(layout, picture_side);
+    Use_Rubber_Band(Hand_Tow_Track_Title);
     resize(side, side);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + area.width() - width(), area.y());
-    }
+    Place_At_Top_Right();
 
     Program_State& s = context_.state;
     connect(stsc_, &QCheckBox::clicked, this, [&s](bool on) { s.Show_Timestamp = on ? "Y" : "N"; });
@@ -99,91 +65,22 @@ HandTowTrack::HandTowTrack(Window_Context& context, QWidget* parent)
         }
     });
     connect(Redraw_, &QPushButton::clicked, this, [this] { Reopen(); });
-    connect(picture_, &Canvas::Mouse_Down, this,
-            [this](Qt::MouseButton b, Qt::MouseButtons, double x, double y) {
-                Form_MouseDown(b, x, y);
-            });
-    connect(picture_, &Canvas::Mouse_Move, this,
-            [this](Qt::MouseButtons held, double x, double y) { Form_MouseMove(held, x, y); });
-    connect(
-        picture_, &Canvas::Mouse_Up, this,
-        [this](Qt::MouseButton b, Qt::MouseButtons, double x, double y) { Form_MouseUp(b, x, y); });
-    connect(picture_, &Canvas::Double_Clicked, this, [this] { close(); });
 
     Form_Load();
 }
 
 void HandTowTrack::Form_Load() {
     Program_State& s = context_.state;
-    if (s.Show_Timestamp == "Y") stsc_->setChecked(true);
-    if (s.Show_Timestamp == "N") stsc_->setChecked(false);
+    Tick_From(stsc_, s.Show_Timestamp);
     shwgrd_->setChecked(s.Show_Grid);
     shwalt_->setChecked(s.Show_Altitude);
     shsp_->setChecked(s.Show_Speed);
-    scale_ = Hand_Tow_Scale(s);
-    Scale_Canvas(*picture_, scale_);
-    const View_Sketch sketch = Draw_Hand_Tow_View(s, scale_.Right);
-    Draw_View(*picture_, sketch.Ops);
+    const View_Scale scale = Hand_Tow_Scale(s);
+    Show_View(scale, Draw_Hand_Tow_View(s, scale.Right).Ops);
 }
 
 void HandTowTrack::Draw(const std::vector<View_Op>& ops) {
     Draw_View(*picture_, ops);
-}
-
-void HandTowTrack::Reopen() {
-    Qt_Window_Host& host = context_.host;
-    host.Unload_Window("HandTowTrack");
-    host.Show_Window("HandTowTrack");
-}
-
-void HandTowTrack::Draw_Band() {
-    Canvas& c = *picture_;
-    const Map_Point a = Band_Anchor_, b = Band_Corner_;
-    c.Line(a.X, a.Y, b.X, a.Y);
-    c.Line(b.X, a.Y, b.X, b.Y);
-    c.Line(b.X, b.Y, a.X, b.Y);
-    c.Line(a.X, b.Y, a.X, a.Y);
-}
-
-void HandTowTrack::Form_MouseDown(Qt::MouseButton button, double x, double y) {
-    if (button != Qt::RightButton) return;
-    Canvas& c = *picture_;
-    Saved_Fore_Color_ = c.Fore_Color();
-    Saved_Draw_Mode_ = c.Mode();
-    c.Set_Fore_Color(Colour_Red);
-    c.Set_Mode(Draw_Mode::Xor_Pen);
-    Band_Anchor_ = Band_Corner_ = Map_Point{static_cast<Single>(x), static_cast<Single>(y)};
-    Band_ = true;
-}
-
-void HandTowTrack::Form_MouseMove(Qt::MouseButtons held, double x, double y) {
-    if (!Band_ || held != Qt::RightButton) return;
-    Draw_Band();
-    Band_Corner_ = Map_Point{static_cast<Single>(x), static_cast<Single>(y)};
-    Draw_Band();
-}
-
-void HandTowTrack::Form_MouseUp(Qt::MouseButton button, double x, double y) {
-    if (button != Qt::RightButton || !Band_) return;
-    Band_ = false;
-    Draw_Band();
-    picture_->Set_Fore_Color(Saved_Fore_Color_);
-    picture_->Set_Mode(Saved_Draw_Mode_);
-    Program_State& s = context_.state;
-    const Lat_Lon a = Local_Km_To_Lat_Lon(s, Band_Anchor_.X, Band_Anchor_.Y);
-    const Lat_Lon b = Local_Km_To_Lat_Lon(s, static_cast<Single>(x), static_cast<Single>(y));
-    const auto box = Drag_Zoom_Box(To_Map_Point(a), To_Map_Point(b));
-    if (!box) {
-        context_.services.prompter->Message_Box(Box_Too_Small_Message, Buttons::OK,
-                                                Hand_Tow_Track_Title);
-        return;
-    }
-    s.Zoom_Box = *box;
-    Reopen();
-}
-
-void HandTowTrack::mouseDoubleClickEvent(QMouseEvent*) {
-    close();
 }
 
 // ---- HandTowScore ----
@@ -258,6 +155,13 @@ void HandTowScore::Score(bool speed_run) {
         return;
     }
     const std::string file = From_Q(item->text());
+    // No attempt is logged under pilot 0: a file without a pilot number is
+    // not scored.
+    if (Pilot_Number_From_File(file) <= 0) {
+        services.prompter->Message_Box(No_Pilot_Number_Message(file), Buttons::OK,
+                                       Hand_Tow_Score_Title);
+        return;
+    }
     const Integer before = s.Current_Pilot.Pilot_Number;
     Set_Pilot_From_Track_Name(s, file);
     // A pilot chosen from the list is logged under his own name.

@@ -7,13 +7,8 @@
 // either window.
 #pragma once
 
-#include "core/ui/canvas.h"
 #include "core/ui/qt_seams.h"
-#include "core/ui/window_host.h"
-#include "display/view_picture.h"
-#include "scoring/scan_context.h"
-
-#include <QWidget>
+#include "view_window.h"
 
 class QCheckBox;
 class QListWidget;
@@ -21,39 +16,22 @@ class QPushButton;
 
 namespace qv {
 
-class HandTowTrack : public QWidget {
+class HandTowTrack : public View_Window {
     Q_OBJECT
   public:
     explicit HandTowTrack(Window_Context& context, QWidget* parent = nullptr);
 
-    Canvas& Picture() { return *picture_; }
-    View_Scale Scale() const { return scale_; }
     // What the scoring draws over the track.
     void Draw(const std::vector<View_Op>& ops);
 
-  protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
   private:
-    Window_Context& context_;
-    Canvas* picture_ = nullptr;
-    View_Scale scale_;
     QCheckBox* stsc_ = nullptr;
     QCheckBox* shwgrd_ = nullptr;
     QCheckBox* shwalt_ = nullptr;
     QCheckBox* shsp_ = nullptr;
     QPushButton* Redraw_ = nullptr;
-    bool Band_ = false;
-    Map_Point Band_Anchor_{}, Band_Corner_{};
-    Long Saved_Fore_Color_ = 0;
-    Draw_Mode Saved_Draw_Mode_ = Draw_Mode::Copy_Pen;
 
     void Form_Load();
-    void Reopen();
-    void Draw_Band();
-    void Form_MouseDown(Qt::MouseButton button, double x, double y);
-    void Form_MouseMove(Qt::MouseButtons held, double x, double y);
-    void Form_MouseUp(Qt::MouseButton button, double x, double y);
 };
 
 class HandTowScore : public QWidget {

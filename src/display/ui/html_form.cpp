@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "display/web_site.h"
 #include "formats/ui/csv2igc.h"
+#include "view_window.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -15,15 +16,11 @@ HTMLForm::HTMLForm(Window_Context& context, QWidget* parent) : QWidget(parent), 
     setObjectName("HTMLForm");
     setWindowTitle(Web_Site_Title);
     auto* layout = new QVBoxLayout(this);
-    Command1_ = new QPushButton("Create a full Web Site with all Tasks", this);
-    Command1_->setObjectName("Command1");
-    Command1_->setToolTip("This button creates a website with all the task tracks");
-    layout->addWidget(Command1_);
-    Command2_ = new QPushButton("Only (re)create a Task", this);
-    Command2_->setObjectName("Command2");
-    Command2_->setToolTip(
-        "This button creates in the website all the tracks for the current active task");
-    layout->addWidget(Command2_);
+    Command1_ = Button(this, layout, "Command1", "Create a full Web Site with all Tasks",
+                       "This button creates a website with all the task tracks");
+    Command2_ =
+        Button(this, layout, "Command2", "Only (re)create a Task",
+               "This button creates in the website all the tracks for the current active task");
     List1_ = new QListWidget(this);
     List1_->setObjectName("List1");
     layout->addWidget(List1_, 1);
@@ -59,10 +56,21 @@ void HTMLForm::Report_Failures(const Web_Site_Builder& builder) {
     context_.services.prompter->Message_Box(text, Buttons::OK, Web_Site_Title);
 }
 
+HTMLForm::Build_Running::Build_Running(HTMLForm& form) : form_(form) {
+    form_.Command1_->setEnabled(false);
+    form_.Command2_->setEnabled(false);
+}
+
+HTMLForm::Build_Running::~Build_Running() {
+    form_.Command1_->setEnabled(true);
+    form_.Command2_->setEnabled(true);
+}
+
 void HTMLForm::Command1_Click() {
     if (!context_.state.Comp_Loaded) return;
     CSV2IGC* conversion = Conversion_Window();
     if (!conversion) return;
+    const Build_Running running(*this);
     Track_Colour_Picker& colours = conversion->Colours();
     Web_Lists lists{list_, conversion->List(), [conversion](const std::string& caption) {
                         conversion->setWindowTitle(To_Q(caption));
@@ -80,6 +88,7 @@ void HTMLForm::Command1_Click() {
 void HTMLForm::Command2_Click() {
     CSV2IGC* conversion = Conversion_Window();
     if (!conversion) return;
+    const Build_Running running(*this);
     Web_Lists lists{list_, conversion->List(), [conversion](const std::string& caption) {
                         conversion->setWindowTitle(To_Q(caption));
                     }};

@@ -34,6 +34,20 @@ class HTMLForm : public QWidget {
     List_Widget_Message_List list_;
     unsigned threads_ = 0;
 
+    // Both buttons are off while a build runs: its progress and message
+    // boxes let events through, and a second build must not start inside
+    // the first.
+    class Build_Running {
+      public:
+        explicit Build_Running(HTMLForm& form);
+        ~Build_Running();
+        Build_Running(const Build_Running&) = delete;
+        Build_Running& operator=(const Build_Running&) = delete;
+
+      private:
+        HTMLForm& form_;
+    };
+
     void Form_Load();
     void Command1_Click();
     void Command2_Click();

@@ -4,13 +4,11 @@
 #include "display/pin_map.h"
 #include "view_canvas.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -26,20 +24,14 @@ bool Print_Dialog(QPrinter& printer, QWidget* parent) {
 } // namespace
 
 PinChart::PinChart(Window_Context& context, QWidget* parent)
-    : QWidget(parent), context_(context), printer_setup_(Print_Dialog) {
-    setObjectName("PinChart");
-    setWindowTitle(Pin_Map_Title);
+    : View_Window(context, "PinChart", Pin_Map_Title, parent), printer_setup_(Print_Dialog) {
     setAutoFillBackground(true);
 
     // A square of 0.95 of the screen's height at the top right of the screen.
     const int side = Square_Side(0.95);
-    picture_ = new Canvas(QSize(side, side), this);
-    picture_->setObjectName("picture");
-    picture_->setGeometry(0, 0, side, side);
-    picture_->Set_Back_Color(Button_Face_Colour);
+    Make_Picture(nullptr, side)->Set_Back_Color(Button_Face_Colour);
     picture_->Clear_Primitives();
-    print_ = new QPushButton("Print", this);
-    print_->setObjectName("print");
+    print_ = Button(this, nullptr, "print", "Print");
     print_->move(8, 8);
     print_->adjustSize();
     ingoal_ = new QLabel(In_Goal_Caption, this);
@@ -49,12 +41,8 @@ PinChart::PinChart(Window_Context& context, QWidget* parent)
     ingoal_->move(8, 16 + print_->height());
     ingoal_->adjustSize();
     setFixedSize(side, side);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + area.width() - side, area.y());
-    }
+    Place_At_Top_Right();
     connect(print_, &QPushButton::clicked, this, [this] { print_Click(); });
-    connect(picture_, &Canvas::Double_Clicked, this, [this] { close(); });
 
     Form_Load();
 }
@@ -66,9 +54,7 @@ void PinChart::Form_Load() {
         services.prompter->Message_Box(*map.Task_File_Message, Buttons::OK, Pin_Map_Title);
         return;
     }
-    scale_ = map.Scale;
-    Scale_Canvas(*picture_, scale_);
-    Draw_View(*picture_, map.Sketch.Ops);
+    Show_View(map.Scale, map.Sketch.Ops);
     ingoal_->setText(To_Q(map.In_Goal).replace("\r\n", "\n"));
     ingoal_->adjustSize();
 }
@@ -90,10 +76,6 @@ void PinChart::Print_Window(QPrinter& printer) {
     painter.setViewport(page.x(), page.y(), size.width(), size.height());
     painter.setWindow(rect());
     render(&painter);
-}
-
-void PinChart::mouseDoubleClickEvent(QMouseEvent*) {
-    close();
 }
 
 } // namespace qv

@@ -5,11 +5,7 @@
 // double click closes it.
 #pragma once
 
-#include "core/ui/canvas.h"
-#include "core/ui/window_host.h"
-#include "display/view_picture.h"
-
-#include <QWidget>
+#include "view_window.h"
 
 #include <functional>
 
@@ -19,13 +15,10 @@ class QPushButton;
 
 namespace qv {
 
-class PinChart : public QWidget {
+class PinChart : public View_Window {
     Q_OBJECT
   public:
     explicit PinChart(Window_Context& context, QWidget* parent = nullptr);
-
-    Canvas& Picture() { return *picture_; }
-    View_Scale Scale() const { return scale_; }
 
     // Chooses and sets up the printer; false when the operator cancels.
     // The print dialog unless replaced (tests print to a PDF file).
@@ -34,13 +27,7 @@ class PinChart : public QWidget {
     // The window (picture, button and label) on one page of the printer.
     void Print_Window(QPrinter& printer);
 
-  protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
   private:
-    Window_Context& context_;
-    Canvas* picture_ = nullptr;
-    View_Scale scale_;
     QPushButton* print_ = nullptr;
     QLabel* ingoal_ = nullptr;
     Printer_Setup printer_setup_;
