@@ -303,11 +303,18 @@ TEST(GarminWindow, AReceiverUnpluggedMidDownloadFilesNothingAndTheWindowCanTryAg
     t.start();
     while (s.Label_Text(w, "lblGPS").find(" NS ") == std::string::npos && t.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const std::string device = s.receivers[0]->pty->Device();
     s.receivers[0]->pty.reset();
     QElapsedTimer cut;
     cut.start();
     s.Run_Until_Idle();
-    std::printf("after the cut the transfer took %lld ms\n", static_cast<long long>(cut.elapsed()));
+    const int64_t after_cut = cut.elapsed();
+    std::printf("after the cut the transfer took %lld ms\n", static_cast<long long>(after_cut));
+    // The gone line is noticed at once, not after each receive's deadline.
+    EXPECT_LT(after_cut, 2000);
+    EXPECT_TRUE(
+        Has_Line(s.lstTask.Lines, "Lost the connection to the GPS on COM 11 (" + device + ")"))
+        << s.lstTask.Lines.back();
     EXPECT_TRUE(s.Task_File("PILOTDATA/00005TRK.csv").empty());
     EXPECT_EQ(s.host.Window("Cylinder"), nullptr);
     const std::vector<std::string> lines = s.Lines(w, "lstGPSTrk");
