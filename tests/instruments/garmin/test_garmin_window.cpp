@@ -247,6 +247,8 @@ TEST(GarminWindow, NineWindowsAtOnceFileEveryTrackUnderItsOwnPilot) {
     const auto points = [](size_t i) { return 30 + 2 * static_cast<int>(i); };
     for (size_t i = 0; i < models.size(); ++i)
         s.Load_Receiver(i, pilot(i), "PILOT" + std::to_string(i), points(i));
+    // The slowest alone is filed too, under a pilot of its own.
+    s.Load_Receiver(8, 999, "ALONE", points(8));
     s.Start_Ptys();
     std::vector<GARMIN*> windows;
     for (size_t i = 0; i < models.size(); ++i) {
@@ -262,11 +264,13 @@ TEST(GarminWindow, NineWindowsAtOnceFileEveryTrackUnderItsOwnPilot) {
         s.Run_Until_Idle();
         return t.elapsed();
     };
-    // The slowest single download alone (the longest track; with no task
-    // loaded nothing is filed yet), then all nine.
-    s.state.Task_Loaded = False_Flag;
+    // The slowest single download alone (the longest track, filed with its
+    // exports like every other), then all nine.
     const int64_t single = score({8});
-    s.state.Task_Loaded = True_Flag;
+    ASSERT_FALSE(s.Task_File("PILOTDATA/00999TRK.csv").empty());
+    s.receivers[8]->pty->Stop();
+    s.Load_Receiver(8, pilot(8), "PILOT8", points(8));
+    s.receivers[8]->pty->Start();
     s.longest_gap_ms = 0;
     std::vector<size_t> all(models.size());
     for (size_t i = 0; i < all.size(); ++i)
