@@ -342,7 +342,7 @@ TEST(GarminWindow, AReceiverUnpluggedMidDownloadFilesNothingAndTheWindowCanTryAg
         << s.Lines(w, "lstGPSTrk").back();
 }
 
-TEST(GarminWindow, ClosingTheWindowDuringATransferLetsItEndFirst) {
+TEST(GarminWindow, AWindowClosedDuringATransferGoesOnceTheTransferHasEnded) {
     Garmin_Shell s({"eTrex"});
     ASSERT_FALSE(s.receivers[0]->pty->Device().empty()) << "no pseudo-terminal";
     s.Load_Receiver(0, 8, "EVA", 10);
@@ -353,6 +353,13 @@ TEST(GarminWindow, ClosingTheWindowDuringATransferLetsItEndFirst) {
     s.Child<QPushButton>(w, "GetData")->click();
     ASSERT_TRUE(w->Busy());
     w->close();
+    // The window goes from the screen at once; the program does not wait
+    // for the transfer, which goes on behind it.
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->Busy());
+    s.longest_gap_ms = 0;
+    s.Run_Until_Idle();
+    EXPECT_LT(s.longest_gap_ms, 250);
     Flush_Events();
     EXPECT_TRUE(s.host.Windows("GARMIN").empty());
     // The transfer ran to its end and filed the track.
@@ -360,6 +367,20 @@ TEST(GarminWindow, ClosingTheWindowDuringATransferLetsItEndFirst) {
               Read_File(track_file).value_or(""));
     s.receivers[0]->pty->Stop();
     EXPECT_TRUE(s.receivers[0]->sim.Transfer_Acked);
+
+    // Closed, then the program shuts down before the transfer has ended:
+    // the shut-down waits for it, and the track is still filed.
+    std::filesystem::remove(s.Task_File("PILOTDATA/00008TRK.csv"));
+    s.receivers[0]->pty->Start();
+    w = s.Open(0);
+    ASSERT_NE(w, nullptr);
+    s.Child<QPushButton>(w, "GetData")->click();
+    w->close();
+    s.host.Unload_All_Windows({"GARMIN"});
+    Flush_Events();
+    EXPECT_TRUE(s.host.Windows("GARMIN").empty());
+    EXPECT_EQ(Read_File(s.Task_File("PILOTDATA/00008TRK.csv")).value_or("?"),
+              Read_File(track_file).value_or(""));
 }
 
 } // namespace

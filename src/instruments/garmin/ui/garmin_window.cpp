@@ -130,6 +130,8 @@ GARMIN::GARMIN(Window_Context& context, Port_Factory ports, std::shared_ptr<Fili
 }
 
 GARMIN::~GARMIN() {
+    // Going already: the end of the transfer must not close it again.
+    close_when_done_ = false;
     Wait_For_Transfer();
 }
 
@@ -362,6 +364,7 @@ void GARMIN::Run(Operation operation) {
         Record_Garmin_Receiver(context_.state, protocols_);
         busy_ = false;
         Enable_Controls();
+        if (close_when_done_) close();
     });
 }
 
@@ -376,9 +379,15 @@ void GARMIN::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void GARMIN::closeEvent(QCloseEvent* event) {
-    // A transfer ends by itself within its bounded waits; the window goes
-    // once it has.
-    Wait_For_Transfer();
+    if (busy_) {
+        // The transfer runs to its end (a track on its way is still filed)
+        // while the rest of the program stays usable; the window goes once
+        // the transfer has ended.
+        close_when_done_ = true;
+        hide();
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
 }
 
