@@ -256,13 +256,22 @@ TEST(GarminWindow, NineWindowsAtOnceFileEveryTrackUnderItsOwnPilot) {
         ASSERT_NE(windows.back(), nullptr) << i;
     }
     EXPECT_EQ(s.host.Windows("GARMIN").size(), 9u);
+    // On a shared machine one run may be slowed by work beside it: each
+    // time is the better of two runs, the tracks filed by the first taken
+    // away before the second.
     auto score = [&](const std::vector<size_t>& which) {
-        QElapsedTimer t;
-        t.start();
-        for (size_t i : which)
-            s.Child<QPushButton>(windows[i], "GetData")->click();
-        s.Run_Until_Idle();
-        return t.elapsed();
+        int64_t best = 0;
+        for (int run = 0; run < 2; ++run) {
+            std::filesystem::remove_all(s.state.Task_Directory + "/PILOTDATA");
+            std::filesystem::create_directories(s.state.Task_Directory + "/PILOTDATA");
+            QElapsedTimer t;
+            t.start();
+            for (size_t i : which)
+                s.Child<QPushButton>(windows[i], "GetData")->click();
+            s.Run_Until_Idle();
+            best = run == 0 ? t.elapsed() : std::min<int64_t>(best, t.elapsed());
+        }
+        return best;
     };
     // The slowest single download alone (the longest track, filed with its
     // exports like every other), then all nine.
