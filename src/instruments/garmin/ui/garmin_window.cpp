@@ -15,9 +15,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <chrono>
-#include <thread>
-
 namespace qv::garmin {
 
 namespace {
@@ -341,19 +338,13 @@ void GARMIN::Run(Operation operation) {
                 Score_A_Pilot_Transfer(link, port, protocols_, files, switch_off, pilots);
             // One filing at a time: wait for the turn, then file on the GUI
             // thread in one go, so no other window's pilot comes between.
-            for (bool mine = false; !mine;) {
-                Gui_Call([&] {
-                    if (!turn_->Busy) turn_->Busy = mine = true;
-                });
-                if (!mine) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+            const std::lock_guard turn(turn_->Mutex);
             Gui_Call([&] {
                 Garmin_Services window;
                 window.lstGPSTrk = &trk_list_;
                 window.Set_Status_Red = [this](const std::string& t) { Set_Status(t, true); };
                 Show_Labels();
                 File_Garmin_Download(state, gui, d, files, window);
-                turn_->Busy = false;
             });
             break;
         }

@@ -32,9 +32,11 @@ namespace qv::garmin {
 using Port_Factory = std::function<std::unique_ptr<Comm_Port>()>;
 
 // Whose turn it is to file a download: the Garmin windows file one at a
-// time, even when the pilot-file store's questions run the event loop.
+// time, even when the pilot-file store's questions run the event loop. A
+// job holds it on its own thread while its filing runs on the GUI thread,
+// which never takes it.
 struct Filing_Turn {
-    bool Busy = false;
+    std::mutex Mutex;
 };
 
 class GARMIN : public QWidget {
