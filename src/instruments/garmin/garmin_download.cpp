@@ -70,7 +70,8 @@ struct Transfer_Texts {
     std::string Record_Status, Record_Line, Record_Error;
     // The waypoint transfer closes the receiver's side after a lost record.
     bool Ack_Complete_On_Error;
-    std::string What; // "Track" or "Waypoint"
+    std::string Requested_Status; // lblGPS once the command is acknowledged
+    std::string What;             // "Track" or "Waypoint"
 };
 
 struct Transfer {
@@ -99,6 +100,7 @@ Transfer Run_Transfer(Garmin_Link& link, const Transfer_Texts& t,
             Add(t.List, line);
         return r;
     }
+    if (!t.Requested_Status.empty()) Label(link, "lblGPS", t.Requested_Status);
     for (int attempt = 1;; ++attempt) {
         const int id = link.Receive_Garmin_Packet();
         if (id == Pid_Records && link.Received_Packet_Size >= 2) break;
@@ -230,6 +232,7 @@ Track_Download Download_Garmin_Track(Garmin_Link& link, const Garmin_Protocols& 
         " Trackpoint Xfer error ",
         " Error reading Trackpoint ",
         false,
+        "",
         "Track",
     };
     std::string line;
@@ -361,6 +364,7 @@ Waypoint_Download Get_Garmin_Waypoints(Garmin_Link& link, const Garmin_Protocols
         " Waypoint Xfer error ",
         " Error reading Waypoint ",
         true,
+        " WAPOINT Data requested ",
         "Waypoint",
     };
     std::optional<Waypoint_Record> current;

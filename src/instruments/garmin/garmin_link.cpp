@@ -97,7 +97,12 @@ int Garmin_Link::Fail(Receive_Error e) {
 }
 
 int Garmin_Link::Timed_Out(Read r, bool first_byte) {
-    if (r == Read::Closed) return Fail(Receive_Error::Port);
+    if (r == Read::Closed) {
+        // The port was open as this receive began: the receiver is gone.
+        if (services_.lstTask)
+            services_.lstTask->Add("Lost the connection to the GPS on " + port_.Port_Name());
+        return Fail(Receive_Error::Port);
+    }
     in_sync_ = false;
     if (services_.lstTask)
         services_.lstTask->Add(

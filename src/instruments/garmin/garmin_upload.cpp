@@ -309,8 +309,18 @@ bool CREATE_A_GARMIN_WAYPOINT_WITH_PILOTID(Garmin_Link& link, Garmin_Protocols& 
 bool Upload_Pilot_ID_Waypoint(Garmin_Link& link, const Garmin_Port& port,
                               Garmin_Protocols& protocols, Pilot_ID_Source& pilots) {
     bool sent = false;
-    if (link.Open_Garmin_Port(port))
-        sent = CREATE_A_GARMIN_WAYPOINT_WITH_PILOTID(link, protocols, pilots);
+    if (link.Open_Garmin_Port(port)) {
+        // The receiver on the cable may not be the one the window last
+        // identified: its record type is asked for again. One that does not
+        // answer keeps the window's values and gets nothing.
+        Garmin_Protocols now = protocols;
+        now.WAYPOINT_DATA_TYPE = 0;
+        Identify_Garmin(link, now);
+        if (now.WAYPOINT_DATA_TYPE != 0) {
+            protocols = now;
+            sent = CREATE_A_GARMIN_WAYPOINT_WITH_PILOTID(link, protocols, pilots);
+        }
+    }
     link.Close_Garmin_Port();
     return sent;
 }

@@ -117,9 +117,10 @@ class State_Pilot_ID_Source : public Pilot_ID_Source {
 bool CREATE_A_GARMIN_WAYPOINT_WITH_PILOTID(Garmin_Link& link, Garmin_Protocols& protocols,
                                            Pilot_ID_Source& pilots);
 
-// "Create a Waypoint with encrypted Pilot ID": opens the port, runs the
-// above with the record type of the window's last identification, closes
-// the port.
+// "Create a Waypoint with encrypted Pilot ID": opens the port, identifies
+// the receiver on it (another may have been plugged in since the window's
+// last identification), runs the above in its record type and closes the
+// port. A receiver that does not answer is sent nothing.
 bool Upload_Pilot_ID_Waypoint(Garmin_Link& link, const Garmin_Port& port,
                               Garmin_Protocols& protocols, Pilot_ID_Source& pilots);
 

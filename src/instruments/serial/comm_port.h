@@ -92,6 +92,8 @@ class Comm_Port {
     virtual std::optional<std::string> Open() = 0;
     // Closing a closed port is harmless.
     virtual void Close() = 0;
+    // False too once the device has gone (an adapter pulled out, a line
+    // hung up): the port closes itself then.
     virtual bool Is_Open() const = 0;
     // Bytes waiting; 0 on a closed port.
     virtual int In_Buffer_Count() = 0;

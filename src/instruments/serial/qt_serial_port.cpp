@@ -118,14 +118,35 @@ bool Qt_Serial_Port::Output(std::string_view bytes) {
     timer.start();
     while (port_->bytesToWrite() > 0) {
         const int left = allowed - static_cast<int>(timer.elapsed());
-        if (left <= 0 || !port_->waitForBytesWritten(left)) return port_->bytesToWrite() == 0;
+        if (left <= 0 || !port_->waitForBytesWritten(left)) {
+            const bool sent = port_->bytesToWrite() == 0;
+            Close_If_Gone();
+            return sent;
+        }
     }
     return true;
 }
 
 bool Qt_Serial_Port::Wait_For_Input(int timeout_ms) {
     if (!Is_Open()) return false;
-    return port_->waitForReadyRead(timeout_ms < 0 ? 0 : timeout_ms);
+    if (port_->waitForReadyRead(timeout_ms < 0 ? 0 : timeout_ms)) return true;
+    Close_If_Gone();
+    return false;
+}
+
+void Qt_Serial_Port::Close_If_Gone() {
+    // An adapter pulled out (or a line hung up) fails every read and write
+    // at once while the port still counts as open: without closing it here
+    // the caller would wait out each of its deadlines in turn.
+    switch (port_->error()) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+        Close();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace qv

@@ -26,6 +26,9 @@ class Qt_Serial_Port : public Comm_Port {
     bool Wait_For_Input(int timeout_ms) override;
 
   private:
+    // Closes a port whose device has gone, so it no longer counts as open.
+    void Close_If_Gone();
+
     std::unique_ptr<QSerialPort> port_;
 };
 

@@ -38,6 +38,7 @@ struct Link_Fixture {
         services.lstGPSTrk = &lstGPSTrk;
         services.Set_Label = [this](const std::string& control, const std::string& text) {
             labels[control] = text;
+            label_texts[control].push_back(text);
         };
         services.Set_Caption = [this](const std::string& c) { captions.push_back(c); };
         services.clock = &seams.clock;
@@ -52,7 +53,8 @@ struct Link_Fixture {
     Test_Services seams;
     Memory_Message_List lstGPSWpt, lstGPSTrk;
     std::vector<std::string> status;
-    std::map<std::string, std::string> labels; // the last text of each label
+    std::map<std::string, std::string> labels;                   // the last text of each label
+    std::map<std::string, std::vector<std::string>> label_texts; // every text, in order
     std::vector<std::string> captions;
     Temp_Dir comp;
     Fake_Port port;

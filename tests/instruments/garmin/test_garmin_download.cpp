@@ -323,6 +323,10 @@ TEST(GarminWaypoints, EachLayoutIsReadIntoTheWaypointFile) {
         EXPECT_EQ(r.f.lstGPSWpt.Lines[3],
                   " ID LZ     NS 2.109375 EW 0.703125  ALTITUDE 0 " + Fixed("landing", 40));
         EXPECT_EQ(r.f.labels["curwpt"], r.Waypoint_File());
+        const std::vector<std::string>& status = r.f.label_texts["lblGPS"];
+        ASSERT_GE(status.size(), 2u);
+        EXPECT_EQ(status[0], " WAPOINT Data requested ");
+        EXPECT_EQ(status[1], "NUMBER OF WAYPOINTS 3");
     }
 }
 

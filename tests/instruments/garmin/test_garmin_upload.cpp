@@ -375,42 +375,47 @@ TEST(GarminUpload, ATypeTheUploadDoesNotWriteGoesOutAsD100) {
     }
 }
 
-TEST(GarminPilotIdUpload, AReceiverNotYetIdentifiedIsIdentifiedFirst) {
-    Garmin_Simulator sim(Receiver("eTrex")); // declares D108
-    Link_Fixture f(sim);
-    Program_State state;
-    state.Comp_ID = "QVCOMP";
-    state.Comp_Directory = f.comp.Str();
-    f.seams.prompter.Answer_Input("42").Answer_Input("Jane Doe");
-    garmin::State_Pilot_ID_Source pilots(state, f.seams.services);
-    Garmin_Protocols protocols; // never identified
-    const bool sent =
-        garmin::Upload_Pilot_ID_Waypoint(*f.link, {1, "/dev/simulated", 1024}, protocols, pilots);
-    EXPECT_TRUE(sent);
-    EXPECT_TRUE(sim.Host_Errors.empty()) << sim.Host_Errors.front();
-    ASSERT_FALSE(sim.Transcript.empty());
-    EXPECT_EQ(sim.Transcript.front(), "host 10 FE 01 20 E1 10 03") << "identified first";
-    EXPECT_EQ(protocols.WAYPOINT_DATA_TYPE, 108);
-    ASSERT_EQ(sim.Uploaded.size(), 1u);
-    const Sim_Uploaded_Waypoint& w = sim.Uploaded[0];
-    EXPECT_EQ(w.Size, 100u);
-    EXPECT_EQ(w.Ident, "QVCOMP");
-    EXPECT_EQ(Trim_Right(w.Comment), "00042 JANE DOE");
-    EXPECT_NEAR(w.Lat, 44.0, 1e-6); // the key moved by the digit sum 6
-    EXPECT_NEAR(w.Lon, 94.0, 1e-6);
-    EXPECT_EQ(w.Altitude, 42.0f);
-    EXPECT_EQ(state.Current_Pilot.Pilot_Number, 42);
-    const std::string xref = Read_File(f.comp.File("xref.csv")).value_or("");
-    EXPECT_NE(xref.find("\"GARMIN\""), std::string::npos) << xref;
-    const std::string log = Read_File(f.comp.File("qvlog.csv")).value_or("");
-    EXPECT_NE(log.find("CREATE_PILOTID"), std::string::npos);
-    EXPECT_NE(log.find("GARMINUPLOAD"), std::string::npos);
-    EXPECT_FALSE(f.port.Is_Open());
+TEST(GarminPilotIdUpload, TheReceiverOnTheCableIsIdentifiedFirst) {
+    for (const Integer window_type : {0, 100}) {
+        // 0: never identified; D100: the window identified another receiver.
+        SCOPED_TRACE(window_type);
+        Garmin_Simulator sim(Receiver("eTrex")); // declares D108
+        Link_Fixture f(sim);
+        Program_State state;
+        state.Comp_ID = "QVCOMP";
+        state.Comp_Directory = f.comp.Str();
+        f.seams.prompter.Answer_Input("42").Answer_Input("Jane Doe");
+        garmin::State_Pilot_ID_Source pilots(state, f.seams.services);
+        Garmin_Protocols protocols;
+        protocols.WAYPOINT_DATA_TYPE = window_type;
+        const bool sent = garmin::Upload_Pilot_ID_Waypoint(*f.link, {1, "/dev/simulated", 1024},
+                                                           protocols, pilots);
+        EXPECT_TRUE(sent);
+        EXPECT_TRUE(sim.Host_Errors.empty()) << sim.Host_Errors.front();
+        ASSERT_FALSE(sim.Transcript.empty());
+        EXPECT_EQ(sim.Transcript.front(), "host 10 FE 01 20 E1 10 03") << "identified first";
+        EXPECT_EQ(protocols.WAYPOINT_DATA_TYPE, 108);
+        ASSERT_EQ(sim.Uploaded.size(), 1u);
+        const Sim_Uploaded_Waypoint& w = sim.Uploaded[0];
+        EXPECT_EQ(w.Size, 100u);
+        EXPECT_EQ(w.Ident, "QVCOMP");
+        EXPECT_EQ(Trim_Right(w.Comment), "00042 JANE DOE");
+        EXPECT_NEAR(w.Lat, 44.0, 1e-6); // the key moved by the digit sum 6
+        EXPECT_NEAR(w.Lon, 94.0, 1e-6);
+        EXPECT_EQ(w.Altitude, 42.0f);
+        EXPECT_EQ(state.Current_Pilot.Pilot_Number, 42);
+        const std::string xref = Read_File(f.comp.File("xref.csv")).value_or("");
+        EXPECT_NE(xref.find("\"GARMIN\""), std::string::npos) << xref;
+        const std::string log = Read_File(f.comp.File("qvlog.csv")).value_or("");
+        EXPECT_NE(log.find("CREATE_PILOTID"), std::string::npos);
+        EXPECT_NE(log.find("GARMINUPLOAD"), std::string::npos);
+        EXPECT_FALSE(f.port.Is_Open());
+    }
 }
 
 TEST(GarminPilotIdUpload, NothingIsLoggedForAWaypointThatDidNotGoIn) {
     for (const bool identified : {false, true}) {
-        SCOPED_TRACE(identified ? "identified, then silent" : "silent from the start");
+        SCOPED_TRACE(identified ? "identified before, silent now" : "silent from the start");
         Garmin_Simulator sim(Receiver("eTrex"));
         Link_Fixture f(sim);
         sim.Stop_After = 0;
@@ -420,9 +425,10 @@ TEST(GarminPilotIdUpload, NothingIsLoggedForAWaypointThatDidNotGoIn) {
         if (identified) protocols.WAYPOINT_DATA_TYPE = 108;
         EXPECT_FALSE(garmin::Upload_Pilot_ID_Waypoint(*f.link, {1, "/dev/simulated", 1024},
                                                       protocols, pilots));
-        // An unidentified receiver that does not answer is not worth asking
-        // the operator for a pilot.
-        EXPECT_EQ(pilots.Asked, identified ? 1 : 0);
+        // A receiver that does not answer its identification is not worth
+        // asking the operator for a pilot; the window keeps its values.
+        EXPECT_EQ(pilots.Asked, 0);
+        EXPECT_EQ(protocols.WAYPOINT_DATA_TYPE, identified ? 108 : 0);
         EXPECT_EQ(pilots.Logged, 0);
         EXPECT_FALSE(f.port.Is_Open());
     }

@@ -247,6 +247,8 @@ TEST(GarminWindow, NineWindowsAtOnceFileEveryTrackUnderItsOwnPilot) {
     const auto points = [](size_t i) { return 30 + 2 * static_cast<int>(i); };
     for (size_t i = 0; i < models.size(); ++i)
         s.Load_Receiver(i, pilot(i), "PILOT" + std::to_string(i), points(i));
+    // The slowest alone is filed too, under a pilot of its own.
+    s.Load_Receiver(8, 999, "ALONE", points(8));
     s.Start_Ptys();
     std::vector<GARMIN*> windows;
     for (size_t i = 0; i < models.size(); ++i) {
@@ -254,19 +256,30 @@ TEST(GarminWindow, NineWindowsAtOnceFileEveryTrackUnderItsOwnPilot) {
         ASSERT_NE(windows.back(), nullptr) << i;
     }
     EXPECT_EQ(s.host.Windows("GARMIN").size(), 9u);
+    // On a shared machine one run may be slowed by work beside it: each
+    // time is the better of two runs, the tracks filed by the first taken
+    // away before the second.
     auto score = [&](const std::vector<size_t>& which) {
-        QElapsedTimer t;
-        t.start();
-        for (size_t i : which)
-            s.Child<QPushButton>(windows[i], "GetData")->click();
-        s.Run_Until_Idle();
-        return t.elapsed();
+        int64_t best = 0;
+        for (int run = 0; run < 2; ++run) {
+            std::filesystem::remove_all(s.state.Task_Directory + "/PILOTDATA");
+            std::filesystem::create_directories(s.state.Task_Directory + "/PILOTDATA");
+            QElapsedTimer t;
+            t.start();
+            for (size_t i : which)
+                s.Child<QPushButton>(windows[i], "GetData")->click();
+            s.Run_Until_Idle();
+            best = run == 0 ? t.elapsed() : std::min<int64_t>(best, t.elapsed());
+        }
+        return best;
     };
-    // The slowest single download alone (the longest track; with no task
-    // loaded nothing is filed yet), then all nine.
-    s.state.Task_Loaded = False_Flag;
+    // The slowest single download alone (the longest track, filed with its
+    // exports like every other), then all nine.
     const int64_t single = score({8});
-    s.state.Task_Loaded = True_Flag;
+    ASSERT_FALSE(s.Task_File("PILOTDATA/00999TRK.csv").empty());
+    s.receivers[8]->pty->Stop();
+    s.Load_Receiver(8, pilot(8), "PILOT8", points(8));
+    s.receivers[8]->pty->Start();
     s.longest_gap_ms = 0;
     std::vector<size_t> all(models.size());
     for (size_t i = 0; i < all.size(); ++i)
@@ -303,11 +316,18 @@ TEST(GarminWindow, AReceiverUnpluggedMidDownloadFilesNothingAndTheWindowCanTryAg
     t.start();
     while (s.Label_Text(w, "lblGPS").find(" NS ") == std::string::npos && t.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const std::string device = s.receivers[0]->pty->Device();
     s.receivers[0]->pty.reset();
     QElapsedTimer cut;
     cut.start();
     s.Run_Until_Idle();
-    std::printf("after the cut the transfer took %lld ms\n", static_cast<long long>(cut.elapsed()));
+    const int64_t after_cut = cut.elapsed();
+    std::printf("after the cut the transfer took %lld ms\n", static_cast<long long>(after_cut));
+    // The gone line is noticed at once, not after each receive's deadline.
+    EXPECT_LT(after_cut, 2000);
+    EXPECT_TRUE(
+        Has_Line(s.lstTask.Lines, "Lost the connection to the GPS on COM 11 (" + device + ")"))
+        << s.lstTask.Lines.back();
     EXPECT_TRUE(s.Task_File("PILOTDATA/00005TRK.csv").empty());
     EXPECT_EQ(s.host.Window("Cylinder"), nullptr);
     const std::vector<std::string> lines = s.Lines(w, "lstGPSTrk");
@@ -331,7 +351,7 @@ TEST(GarminWindow, AReceiverUnpluggedMidDownloadFilesNothingAndTheWindowCanTryAg
         << s.Lines(w, "lstGPSTrk").back();
 }
 
-TEST(GarminWindow, ClosingTheWindowDuringATransferLetsItEndFirst) {
+TEST(GarminWindow, AWindowClosedDuringATransferGoesOnceTheTransferHasEnded) {
     Garmin_Shell s({"eTrex"});
     ASSERT_FALSE(s.receivers[0]->pty->Device().empty()) << "no pseudo-terminal";
     s.Load_Receiver(0, 8, "EVA", 10);
@@ -342,6 +362,13 @@ TEST(GarminWindow, ClosingTheWindowDuringATransferLetsItEndFirst) {
     s.Child<QPushButton>(w, "GetData")->click();
     ASSERT_TRUE(w->Busy());
     w->close();
+    // The window goes from the screen at once; the program does not wait
+    // for the transfer, which goes on behind it.
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->Busy());
+    s.longest_gap_ms = 0;
+    s.Run_Until_Idle();
+    EXPECT_LT(s.longest_gap_ms, 250);
     Flush_Events();
     EXPECT_TRUE(s.host.Windows("GARMIN").empty());
     // The transfer ran to its end and filed the track.
@@ -349,6 +376,20 @@ TEST(GarminWindow, ClosingTheWindowDuringATransferLetsItEndFirst) {
               Read_File(track_file).value_or(""));
     s.receivers[0]->pty->Stop();
     EXPECT_TRUE(s.receivers[0]->sim.Transfer_Acked);
+
+    // Closed, then the program shuts down before the transfer has ended:
+    // the shut-down waits for it, and the track is still filed.
+    std::filesystem::remove(s.Task_File("PILOTDATA/00008TRK.csv"));
+    s.receivers[0]->pty->Start();
+    w = s.Open(0);
+    ASSERT_NE(w, nullptr);
+    s.Child<QPushButton>(w, "GetData")->click();
+    w->close();
+    s.host.Unload_All_Windows({"GARMIN"});
+    Flush_Events();
+    EXPECT_TRUE(s.host.Windows("GARMIN").empty());
+    EXPECT_EQ(Read_File(s.Task_File("PILOTDATA/00008TRK.csv")).value_or("?"),
+              Read_File(track_file).value_or(""));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/pty_instrument.h"
 #include "support/qt_app.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 
@@ -170,6 +171,22 @@ TEST(QtSerialPort, TalksThroughAPseudoTerminal) {
     port.Close();
     EXPECT_FALSE(port.Is_Open());
     pty.Stop();
+}
+
+TEST(QtSerialPort, ALineThatGoesClosesThePortAtOnce) {
+    Echo echo;
+    auto pty = std::make_unique<Pty_Instrument>(echo, 115200);
+    ASSERT_FALSE(pty->Device().empty()) << "no pseudo-terminal";
+    Qt_Serial_Port port;
+    port.Set_Comm_Port(4, pty->Device());
+    ASSERT_EQ(port.Open(), std::nullopt);
+    pty.reset(); // the far end hangs up, as an adapter pulled out does
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(port.Wait_For_Input(5000));
+    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_FALSE(port.Is_Open());
+    EXPECT_FALSE(port.Output("x"));
 }
 
 TEST(SerialJob, AJobsLinesAndQuestionsReachTheGuiThreadInOrder) {

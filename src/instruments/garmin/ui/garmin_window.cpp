@@ -15,9 +15,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <chrono>
-#include <thread>
-
 namespace qv::garmin {
 
 namespace {
@@ -130,6 +127,8 @@ GARMIN::GARMIN(Window_Context& context, Port_Factory ports, std::shared_ptr<Fili
 }
 
 GARMIN::~GARMIN() {
+    // Going already: the end of the transfer must not close it again.
+    close_when_done_ = false;
     Wait_For_Transfer();
 }
 
@@ -339,19 +338,13 @@ void GARMIN::Run(Operation operation) {
                 Score_A_Pilot_Transfer(link, port, protocols_, files, switch_off, pilots);
             // One filing at a time: wait for the turn, then file on the GUI
             // thread in one go, so no other window's pilot comes between.
-            for (bool mine = false; !mine;) {
-                Gui_Call([&] {
-                    if (!turn_->Busy) turn_->Busy = mine = true;
-                });
-                if (!mine) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
+            const std::lock_guard turn(turn_->Mutex);
             Gui_Call([&] {
                 Garmin_Services window;
                 window.lstGPSTrk = &trk_list_;
                 window.Set_Status_Red = [this](const std::string& t) { Set_Status(t, true); };
                 Show_Labels();
                 File_Garmin_Download(state, gui, d, files, window);
-                turn_->Busy = false;
             });
             break;
         }
@@ -362,6 +355,7 @@ void GARMIN::Run(Operation operation) {
         Record_Garmin_Receiver(context_.state, protocols_);
         busy_ = false;
         Enable_Controls();
+        if (close_when_done_) close();
     });
 }
 
@@ -376,9 +370,15 @@ void GARMIN::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void GARMIN::closeEvent(QCloseEvent* event) {
-    // A transfer ends by itself within its bounded waits; the window goes
-    // once it has.
-    Wait_For_Transfer();
+    if (busy_) {
+        // The transfer runs to its end (a track on its way is still filed)
+        // while the rest of the program stays usable; the window goes once
+        // the transfer has ended.
+        close_when_done_ = true;
+        hide();
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
 }
 

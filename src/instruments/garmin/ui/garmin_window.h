@@ -3,7 +3,8 @@
 // transfer (the identification as it opens, "SCORE a Pilot", "Get WPT",
 // "SEND Turnpoints", the pilot-identification waypoint) is
 // a job on its own thread that owns the port; the buttons stay disabled
-// until it ends, and closing the window lets the transfer end first.
+// until it ends, and a window closed during a transfer hides at once and
+// goes when the transfer has ended.
 #pragma once
 
 #include "core/ui/qt_seams.h"
@@ -31,9 +32,11 @@ namespace qv::garmin {
 using Port_Factory = std::function<std::unique_ptr<Comm_Port>()>;
 
 // Whose turn it is to file a download: the Garmin windows file one at a
-// time, even when the pilot-file store's questions run the event loop.
+// time, even when the pilot-file store's questions run the event loop. A
+// job holds it on its own thread while its filing runs on the GUI thread,
+// which never takes it.
 struct Filing_Turn {
-    bool Busy = false;
+    std::mutex Mutex;
 };
 
 class GARMIN : public QWidget {
@@ -84,6 +87,8 @@ class GARMIN : public QWidget {
     Garmin_Download_Files files_;
     Garmin_Protocols protocols_;
     bool busy_ = false;
+    // Closed during a transfer: hidden, and closed once the transfer ends.
+    bool close_when_done_ = false;
     bool cp2upl_ready_ = false;
     // A click on a line of lstGPSWpt adds that waypoint to the turnpoint
     // file: usable only while the list holds a waypoint download.
