@@ -5,6 +5,7 @@
 #include "formats/ui/csv2igc.h"
 #include "instruments/aircotec/topnav_waypoints.h"
 #include "instruments/serial/comm_port.h"
+#include "instruments/serial/ui/job_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -317,18 +318,8 @@ void Aircotec_TN::Run(std::function<void(Topnav_Link&)> work, std::function<void
     s.prompter = job_prompter_.get();
     s.List1 = job_list_.get();
     s.clock = context_.services.clock;
-    QPointer<QLabel> label1 = Label1_;
-    QPointer<QLabel> label2 = Label2_;
-    s.Set_Label1 = [label1](const std::string& text) {
-        Gui_Call([&] {
-            if (label1) label1->setText(To_Q(text));
-        });
-    };
-    s.Set_Label2 = [label2](const std::string& text) {
-        Gui_Call([&] {
-            if (label2) label2->setText(To_Q(text));
-        });
-    };
+    s.Set_Label1 = Job_Label_Text(Label1_);
+    s.Set_Label2 = Job_Label_Text(Label2_);
     const Topnav_Settings settings = Settings;
     const Integer pause = Pause_Count;
     const std::string device =

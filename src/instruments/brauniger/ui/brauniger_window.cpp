@@ -6,6 +6,7 @@
 #include "instruments/brauniger/brauniger_waypoints.h"
 #include "instruments/serial/device_settings.h"
 #include "instruments/serial/pilot_id_upload.h"
+#include "instruments/serial/ui/job_text.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -282,18 +283,8 @@ void Brauniger_Window::Run(std::function<void(Brauniger_Link&)> work, std::funct
     s.prompter = job_prompter_.get();
     s.List1 = job_list_.get();
     s.clock = context_.services.clock;
-    QPointer<QLabel> label = Label1_;
-    QPointer<QWidget> window = this;
-    s.Set_Label = [label](const std::string& text) {
-        Gui_Call([&] {
-            if (label) label->setText(To_Q(text));
-        });
-    };
-    s.Set_Caption = [window](const std::string& text) {
-        Gui_Call([&] {
-            if (window) window->setWindowTitle(To_Q(text));
-        });
-    };
+    s.Set_Label = Job_Label_Text(Label1_);
+    s.Set_Caption = Job_Window_Caption(this);
     const Integer number = Port_Number;
     const std::string device = Comm_Port_Device(context_.state.Program_Ini_File, number);
     const Long buffer = Buffer_Size;
