@@ -225,20 +225,6 @@ std::optional<std::string> Open_Igc_Port(Comm_Port& port, int number, const std:
     return std::nullopt;
 }
 
-bool Copy_IGC_To_Task(const Program_State& state, const std::string& igc_path) {
-    const std::optional<std::string> text = Read_File(igc_path);
-    if (!text || state.Task_Directory.empty()) return false;
-    const std::string folder = Join(state.Task_Directory, "IGC");
-    const std::string target =
-        Join(folder, std::to_string(state.Current_Pilot.Pilot_Number) + "TASK" +
-                         std::to_string(state.Task_Number) + ".IGC");
-    if (state.Current_Pilot.Pilot_Number == 0 && Is_File(target)) {
-        const std::optional<std::string> there = Read_File(target);
-        if (!there || *there != *text) return false;
-    }
-    return Write_File_Atomic(target, *text);
-}
-
 void Hand_On_Track(Program_State& state, const Services& services, const std::string& source,
                    const std::string& track_path, Long fixes, const std::string& igc_path,
                    bool long_name) {

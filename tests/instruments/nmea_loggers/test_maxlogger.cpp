@@ -121,6 +121,19 @@ TEST(MaxLoggerDownload, AGnssOnlyFlightTakesItsGnssAltitudes) {
     EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/PILOTDATA/00007TRK.csv"), track);
 }
 
+TEST(MaxLoggerDownload, AnUnidentifiedFlightKeepsAnotherUnknownPilotsCopy) {
+    Rig r;
+    const std::string other = r.w.state.Task_Directory + "/IGC/0TASK1.IGC";
+    std::filesystem::create_directories(r.w.state.Task_Directory + "/IGC");
+    ASSERT_TRUE(Write_File_Atomic(other, "another unknown pilot\r\n"));
+    r.Activate();
+    r.w.prompter.Answer_Input(""); // nobody: the pilot-number question is left empty
+    r.w.Click("MaxLogger", "trkdownload");
+    EXPECT_EQ(r.w.state.Current_Pilot.Pilot_Number, 0);
+    EXPECT_EQ(r.Work("maxlogger.igc"), std::string(Flight1) + Flight2);
+    EXPECT_EQ(Read_File(other), "another unknown pilot\r\n");
+}
+
 TEST(MaxLoggerDownload, ACutFlightIsReportedAndNotFiled) {
     Rig r;
     r.sim.Stop_At = std::string(Flight1).size() + 20;
