@@ -5,7 +5,6 @@
 #include "formats/ui/csv2igc.h"
 #include "instruments/aircotec/topnav_waypoints.h"
 #include "instruments/serial/comm_port.h"
-#include "instruments/serial/ui/job_text.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -296,15 +294,11 @@ void Aircotec_TN::SaveSettings_Click() {
 }
 
 bool Aircotec_TN::Busy() const {
-    return job_ && job_->Running();
+    return job_.Running();
 }
 
 void Aircotec_TN::Wait() {
-    if (!job_) return;
-    job_->Wait();
-    // What follows the transfer runs here rather than later from the event
-    // loop, so a caller that waits sees its results.
-    if (auto done = std::exchange(done_, {})) done();
+    job_.Wait();
 }
 
 void Aircotec_TN::Set_Buttons(bool enabled) {
@@ -326,7 +320,7 @@ void Aircotec_TN::Run(std::function<void(Topnav_Link&)> work, std::function<void
         Comm_Port_Device(context_.state.Program_Ini_File, settings.Port_Number);
     Topnav_Port_Factory ports = ports_;
     std::function<void(Topnav_Link&)> setup = Link_Setup;
-    job_ = std::make_unique<Serial_Job>([=, work = std::move(work)] {
+    auto job = [=, work = std::move(work)] {
         std::unique_ptr<Comm_Port> port = ports();
         Topnav_Link link(*port, s);
         link.Port_Number = settings.Port_Number;
@@ -337,22 +331,11 @@ void Aircotec_TN::Run(std::function<void(Topnav_Link&)> work, std::function<void
         if (setup) setup(link);
         work(link);
         link.Close_Topnav_Port();
-    });
-    done_ = [this, done = std::move(done)] {
-        Set_Buttons(true);
-        if (done) done();
     };
     Set_Buttons(false);
-    // From the window's own queue, not from inside the job's signal.
-    QPointer<Aircotec_TN> self = this;
-    job_->Start([self] {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self] {
-                if (!self) return;
-                if (auto d = std::exchange(self->done_, {})) d();
-            },
-            Qt::QueuedConnection);
+    job_.Start(this, std::move(job), [this, done = std::move(done)] {
+        Set_Buttons(true);
+        if (done) done();
     });
 }
 

@@ -3,7 +3,7 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "instruments/serial/qt_serial_port.h"
-#include "instruments/serial/ui/job_text.h"
+#include "instruments/serial/ui/window_job.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
