@@ -9,9 +9,9 @@
 
 namespace qv {
 
-// Copies the file there (making the folder; an unidentified pilot's copy
-// never replaces another's) and makes the dated copy, while a task is
-// loaded; every failure is passed over. Run on the GUI thread.
+// Copies the file there (making the folder) and makes the dated copy,
+// while a task is loaded; an unidentified pilot's copies never replace
+// another's, and every failure is passed over. Run on the GUI thread.
 void Copy_Received_IGC(const Program_State& state, const std::string& igc_path);
 
 } // namespace qv

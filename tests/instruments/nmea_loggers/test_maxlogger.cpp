@@ -132,6 +132,10 @@ TEST(MaxLoggerDownload, AnUnidentifiedFlightKeepsAnotherUnknownPilotsCopy) {
     EXPECT_EQ(r.w.state.Current_Pilot.Pilot_Number, 0);
     EXPECT_EQ(r.Work("maxlogger.igc"), std::string(Flight1) + Flight2);
     EXPECT_EQ(Read_File(other), "another unknown pilot\r\n");
+    // Nor is a dated copy made under the name every unknown pilot shares.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(r.w.state.Task_Directory + "/IGC"),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(MaxLoggerDownload, ACutFlightIsReportedAndNotFiled) {
