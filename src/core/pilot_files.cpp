@@ -194,6 +194,19 @@ void Write_Activity_Log(const Program_State& state, const Services& services, st
     Append_Text(Resolve(state.Comp_Directory, "qvlog.csv"), line);
 }
 
+bool Copy_IGC_To_Task(const Program_State& state, const std::string& igc_path) {
+    const std::optional<std::string> text = Read_File(igc_path);
+    if (!text || state.Task_Directory.empty()) return false;
+    const std::string target = Resolve(Resolve(state.Task_Directory, "IGC"),
+                                       Format_Long(state.Current_Pilot.Pilot_Number) + "TASK" +
+                                           Format_Long(state.Task_Number) + ".IGC");
+    if (state.Current_Pilot.Pilot_Number == 0 && Is_File(target)) {
+        const std::optional<std::string> there = Read_File(target);
+        if (!there || *there != *text) return false;
+    }
+    return Write_File_Atomic(target, *text);
+}
+
 void Copy_IGC_Long_Name(const Program_State& state, const std::string& igc_path) {
     const std::string name = Format_Date_Time(state.Task_Date, "yyyy-mm-dd") + "-" +
                              Fixed(state.Comp_ID, 6) + "-TASK" + Format_Long(state.Task_Number) +

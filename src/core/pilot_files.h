@@ -33,6 +33,13 @@ void Show_Scoring_Window(const Program_State& state, const Services& services);
 void Write_Activity_Log(const Program_State& state, const Services& services, std::string_view tag,
                         std::string_view source);
 
+// Copies an IGC file received from an instrument into the task's "IGC"
+// folder as <pilot>TASK<task>.IGC. A pilot number of 0 means nobody was
+// identified: then a different file already there (another unknown
+// pilot's) is kept and false returned. A missing folder is not made;
+// failures are passed over (false).
+bool Copy_IGC_To_Task(const Program_State& state, const std::string& igc_path);
+
 // Copies an IGC file to the task's IGC folder as
 // yyyy-mm-dd-<Comp_ID>-TASK<n>-<pilot>.IGC. Failures are passed over.
 void Copy_IGC_Long_Name(const Program_State& state, const std::string& igc_path);

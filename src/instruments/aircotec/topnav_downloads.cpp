@@ -112,6 +112,45 @@ void Header_Hints(Session& s, bool tnc) {
     s.link.Box(" Problem establishing beginning of communication ");
 }
 
+// The TNC and MXP header: up to ten records of the header's length,
+// pausing between attempts at a wrong length. Without a header (silence,
+// or ten attempts that gave none) the download is over: the reason is set
+// and shown.
+struct Header_Kind {
+    const char* Name;   // "TNC"
+    const char* Prefix; // what the header starts with
+    int Length;
+    const char* Missing; // the reason when no header came
+};
+
+template <class Parse> auto Read_Header(Session& s, const Header_Kind& kind, Parse parse) {
+    const std::array shape{Known_Length{kind.Prefix, kind.Length}};
+    const std::string name = std::string(" ") + kind.Name + " Header ";
+    decltype(parse(std::string_view())) header;
+    for (int attempt = 0; attempt < 10 && !header; ++attempt) {
+        const int n = s.Read(shape, attempt == 0);
+        if (n < 0 && s.Silent()) {
+            s.Stopped_Sending(0);
+            return header;
+        }
+        const std::string_view r = s.link.Record();
+        if (n != kind.Length) {
+            s.link.Add(name + "count not " + std::to_string(kind.Length) + "... trying .. ");
+            s.link.Pause_Topnav_Retry();
+        } else if (!r.starts_with(kind.Prefix)) {
+            s.link.Add(name + "not starting with " + kind.Prefix);
+        } else if (!(header = parse(r))) {
+            s.link.Add(name + "date or time not valid ");
+        }
+    }
+    if (!header) {
+        Header_Hints(s, std::string_view(kind.Name) == "TNC");
+        s.link.Box(kind.Missing);
+        s.d.Problem = kind.Missing;
+    }
+    return header;
+}
+
 } // namespace
 
 Topnav_Download_Settings Topnav_Download_Settings_For(const Program_State& state,
@@ -192,30 +231,10 @@ Topnav_Download Download_Tnc_Track(Topnav_Link& link, const Topnav_Download_Sett
     if (!s.Open(false)) return s.Finish();
     const Integer added = s.Added_Hours();
 
-    constexpr std::array header_shape{Known_Length{"@TN", Tnc_Header_Length}};
-    std::optional<Tnc_Header> header;
-    for (int attempt = 0; attempt < 10 && !header; ++attempt) {
-        const int n = s.Read(header_shape, attempt == 0);
-        if (n < 0 && s.Silent()) {
-            s.Stopped_Sending(0);
-            return s.Finish();
-        }
-        const std::string_view r = link.Record();
-        if (n != Tnc_Header_Length) {
-            link.Add(" TNC Header count not 80... trying .. ");
-            link.Pause_Topnav_Retry();
-        } else if (r.substr(0, 3) != "@TN") {
-            link.Add(" TNC Header not starting with @TN");
-        } else if (!(header = Parse_Tnc_Header(r, added))) {
-            link.Add(" TNC Header date or time not valid ");
-        }
-    }
-    if (!header) {
-        Header_Hints(s, true);
-        link.Box("Did not get a TNC Header");
-        s.d.Problem = "Did not get a TNC Header";
-        return s.Finish();
-    }
+    const auto header =
+        Read_Header(s, {"TNC", "@TN", Tnc_Header_Length, "Did not get a TNC Header"},
+                    [added](std::string_view r) { return Parse_Tnc_Header(r, added); });
+    if (!header) return s.Finish();
     s.d.Header = true;
     const std::string_view h = link.Record();
     s.Clear_List();
@@ -289,30 +308,10 @@ Topnav_Download Download_Mxp_Track(Topnav_Link& link, const Topnav_Download_Sett
     if (!s.Open(false)) return s.Finish();
     const Integer added = s.Added_Hours();
 
-    constexpr std::array header_shape{Known_Length{"@", Mxp_Header_Length}};
-    std::optional<Mxp_Header> header;
-    for (int attempt = 0; attempt < 10 && !header; ++attempt) {
-        const int n = s.Read(header_shape, attempt == 0);
-        if (n < 0 && s.Silent()) {
-            s.Stopped_Sending(0);
-            return s.Finish();
-        }
-        const std::string_view r = link.Record();
-        if (n != Mxp_Header_Length) {
-            link.Add(" MXP Header count not 40... trying .. ");
-            link.Pause_Topnav_Retry();
-        } else if (r.substr(0, 1) != "@") {
-            link.Add(" MXP Header not starting with @");
-        } else if (!(header = Parse_Mxp_Header(r, added))) {
-            link.Add(" MXP Header date or time not valid ");
-        }
-    }
-    if (!header) {
-        Header_Hints(s, false);
-        link.Box("Did not get an MXP Header");
-        s.d.Problem = "Did not get an MXP Header";
-        return s.Finish();
-    }
+    const auto header =
+        Read_Header(s, {"MXP", "@", Mxp_Header_Length, "Did not get an MXP Header"},
+                    [added](std::string_view r) { return Parse_Mxp_Header(r, added); });
+    if (!header) return s.Finish();
     s.d.Header = true;
     const std::string_view h = link.Record();
     auto text = [&h](int start, int count) {

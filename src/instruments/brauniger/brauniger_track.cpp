@@ -225,33 +225,14 @@ std::optional<std::string> Open_Igc_Port(Comm_Port& port, int number, const std:
     return std::nullopt;
 }
 
-bool Copy_IGC_To_Task(const Program_State& state, const std::string& igc_path) {
-    const std::optional<std::string> text = Read_File(igc_path);
-    if (!text || state.Task_Directory.empty()) return false;
-    // The folder as the competition has it, whatever its letter case.
-    const std::string folder = Resolve(state.Task_Directory, "IGC");
-    const std::string target =
-        Join(folder, std::to_string(state.Current_Pilot.Pilot_Number) + "TASK" +
-                         std::to_string(state.Task_Number) + ".IGC");
-    if (state.Current_Pilot.Pilot_Number == 0 && Is_File(target)) {
-        const std::optional<std::string> there = Read_File(target);
-        if (!there || *there != *text) return false;
-    }
-    return Write_File_Atomic(target, *text);
-}
-
 void Hand_On_Track(Program_State& state, const Services& services, const std::string& source,
                    const std::string& track_path, Long fixes, const std::string& igc_path,
                    bool long_name) {
     if (state.Task_Loaded)
         Store_Pilot_Files(state, services, source, track_path,
                           static_cast<Integer>(std::min<Long>(fixes, 32767)), "");
-    const bool copied = Copy_IGC_To_Task(state, igc_path);
-    // The dated name of an unidentified pilot (number 0) is that of every
-    // other one: where the task copy was kept from replacing another
-    // unknown pilot's file, the dated copy is kept from it too.
-    if (long_name && (copied || state.Current_Pilot.Pilot_Number != 0))
-        Copy_IGC_Long_Name(state, igc_path);
+    Copy_IGC_To_Task(state, igc_path);
+    if (long_name) Copy_IGC_Long_Name(state, igc_path);
 }
 
 } // namespace qv::brauniger

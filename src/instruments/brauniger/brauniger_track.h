@@ -112,18 +112,10 @@ Igc_Download Download_IGC_Flight(Brauniger_Link& link, const std::string& igc_pa
 std::optional<std::string> Open_Igc_Port(Comm_Port& port, int number, const std::string& device,
                                          int buffer_size);
 
-// Copies the IGC file into the task's "IGC" folder (found whatever its
-// letter case) as <pilot>TASK<task>.IGC. A pilot number of 0 means nobody
-// was identified: then a different file already there (another unknown
-// pilot's) is kept and false returned. A missing folder is not made;
-// failures are passed over (false).
-bool Copy_IGC_To_Task(const Program_State& state, const std::string& igc_path);
-
 // The end of every Brauniger track download: while a task is loaded the
 // track goes to the pilot-file store, then, task or not, the IGC file is
 // copied into the task's IGC folder and (long_name) archived under its
-// dated name, which for an unidentified pilot never replaces another
-// unknown pilot's file either.
+// dated name.
 void Hand_On_Track(Program_State& state, const Services& services, const std::string& source,
                    const std::string& track_path, Long fixes, const std::string& igc_path,
                    bool long_name);

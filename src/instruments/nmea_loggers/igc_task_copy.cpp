@@ -1,6 +1,5 @@
 #include "igc_task_copy.h"
 
-#include "core/numbers.h"
 #include "core/paths.h"
 #include "core/pilot_files.h"
 
@@ -9,19 +8,15 @@
 
 namespace qv {
 
-std::string Received_IGC_Task_Copy(const Program_State& state) {
-    return Join(Resolve(state.Task_Directory, "IGC"),
-                Format_Long(state.Current_Pilot.Pilot_Number) + "TASK" +
-                    Format_Long(state.Task_Number) + ".IGC");
-}
-
 void Copy_Received_IGC(const Program_State& state, const std::string& igc_path) {
     if (!state.Task_Loaded || state.Task_Directory.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(Resolve(state.Task_Directory, "IGC"), ec);
-    std::filesystem::copy_file(igc_path, Received_IGC_Task_Copy(state),
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    Copy_IGC_Long_Name(state, igc_path);
+    // The dated name of an unidentified pilot (number 0) is every other
+    // one's too: where the task copy was kept from replacing another
+    // unknown pilot's file, so is the dated copy.
+    if (Copy_IGC_To_Task(state, igc_path) || state.Current_Pilot.Pilot_Number != 0)
+        Copy_IGC_Long_Name(state, igc_path);
 }
 
 } // namespace qv

@@ -9,10 +9,9 @@
 
 namespace qv {
 
-// The task copy's path for the current pilot.
-std::string Received_IGC_Task_Copy(const Program_State& state);
-// Copies the file there (making the folder) and makes the dated copy, while
-// a task is loaded; every failure is passed over. Run on the GUI thread.
+// Copies the file there (making the folder) and makes the dated copy,
+// while a task is loaded; an unidentified pilot's copies never replace
+// another's, and every failure is passed over. Run on the GUI thread.
 void Copy_Received_IGC(const Program_State& state, const std::string& igc_path);
 
 } // namespace qv

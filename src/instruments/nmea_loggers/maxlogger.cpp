@@ -216,6 +216,7 @@ Maxlogger_Download Maxlogger_Get_Track(Logger_Job& job, Maxlogger_Session& sessi
     trace.Line(" and end of xfer ", false);
     Maxlogger_Deactivate(job);
     d.Fixes = builder.Fixes();
+    builder.Finish(igc, track);
     Write_File_Atomic(igc_path, igc);
     Write_File_Atomic(track_path, track);
     for (const auto& [path, text] : flights)

@@ -313,6 +313,7 @@ Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
         job.list.Add(" Is the COM" + Format_Long(port) + " Port correct ?");
     }
     job.link.Close_Logger_Port();
+    builder.Finish(igc, track);
     Write_File_Atomic(igc_path, igc);
     Write_File_Atomic(track_path, track);
     job.list.Add(Format_Long(lines));

@@ -198,23 +198,33 @@ TEST(TopnavDownload, ASilentInstrumentEndsTheWaitAndNothingIsFiled) {
     }
 }
 
-TEST(TopnavDownload, ANoisyLineWithoutAHeaderPausesBetweenTncAttemptsAndGivesUp) {
-    Topnav_Competition comp;
-    std::string noise;
-    for (int k = 0; k < 12; ++k)
-        noise += "noise\r\n";
-    Topnav_Simulator sim(noise, 9600);
-    Topnav_Bench bench(sim, comp.t.clock, comp.t.prompter);
-    const auto d =
-        aircotec::Download_Tnc_Track(*bench.link, {0, false, 2, comp.state.Work_Directory});
-    EXPECT_FALSE(d.Header);
-    // Two rounds of one second after each of the ten attempts.
-    EXPECT_EQ(comp.t.clock.Pauses, std::vector<double>(20, 1.0));
-    EXPECT_EQ(comp.t.prompter.Texts(),
-              (std::vector<std::string>{" Problem establishing beginning of communication ",
-                                        "Did not get a TNC Header"}));
-    aircotec::File_Topnav_Download(comp.state, comp.t.services, d);
-    EXPECT_EQ(comp.Filed_Track(), "<none>");
+TEST(TopnavDownload, ANoisyLineWithoutAHeaderPausesBetweenAttemptsAndGivesUp) {
+    struct Case {
+        Topnav_Format format;
+        const char* missing;
+    };
+    for (const Case& c : {Case{Topnav_Format::TNC, "Did not get a TNC Header"},
+                          Case{Topnav_Format::MXP, "Did not get an MXP Header"}}) {
+        SCOPED_TRACE(c.missing);
+        Topnav_Competition comp;
+        std::string noise;
+        for (int k = 0; k < 12; ++k)
+            noise += "noise\r\n";
+        Topnav_Simulator sim(noise, 9600);
+        Topnav_Bench bench(sim, comp.t.clock, comp.t.prompter);
+        bench.link->Baud_Rate = 9600;
+        const auto d = aircotec::Run_Topnav_Download(c.format, *bench.link,
+                                                     {0, false, 2, comp.state.Work_Directory});
+        EXPECT_FALSE(d.Header);
+        EXPECT_EQ(d.Problem, c.missing);
+        // Two rounds of one second after each of the ten attempts.
+        EXPECT_EQ(comp.t.clock.Pauses, std::vector<double>(20, 1.0));
+        EXPECT_EQ(comp.t.prompter.Texts(),
+                  (std::vector<std::string>{" Problem establishing beginning of communication ",
+                                            c.missing}));
+        aircotec::File_Topnav_Download(comp.state, comp.t.services, d);
+        EXPECT_EQ(comp.Filed_Track(), "<none>");
+    }
 }
 
 TEST(TopnavDownload, APwcHeaderAnnouncingNoRecordsReachesTheStoreWithNoPoints) {

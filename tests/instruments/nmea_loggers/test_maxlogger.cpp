@@ -4,6 +4,7 @@
 // flight paused or cut off, an "S" line, the erase confirmation, and one
 // download end to end over a pseudo-terminal.
 #include "core/files.h"
+#include "formats/igc_reader.h"
 #include "logger_window_fixture.h"
 #include "support/igc_logger_simulator.h"
 #include "support/pty_instrument.h"
@@ -92,6 +93,49 @@ TEST(MaxLoggerDownload, FlightsToFilesWithTheBaudSwitch) {
         EXPECT_FALSE(r.Button("trkdownload")->isEnabled()); // a new Activate is needed
         EXPECT_EQ(r.w.state.Time_Zone, 5);
     }
+}
+
+TEST(MaxLoggerDownload, AGnssOnlyFlightTakesItsGnssAltitudes) {
+    // A real GNSS-only recorder's file (zero pressure altitudes), sent with
+    // CR LF line ends; the transfer ends at its first G record.
+    const std::string file =
+        Read_File(std::string(QV_TEST_DATA) + "/formats/hs_hfdtedate_gnss_only.igc").value_or("");
+    ASSERT_FALSE(file.empty());
+    std::string flight;
+    for (const char c : file) {
+        if (c == '\n') flight += '\r';
+        flight += c;
+    }
+    const std::size_t g = flight.find("\r\nG") + 2;
+    const std::string received = flight.substr(0, flight.find("\r\n", g) + 2);
+    Rig r;
+    r.sim.Flight = flight;
+    r.Activate();
+    r.w.prompter.Answer_Input("7").Answer_Input("PILOT");
+    r.w.Click("MaxLogger", "trkdownload");
+    EXPECT_EQ(r.Work("maxlogger.igc"), received);
+    std::string track;
+    Convert_IGC_Text_To_Track(received, track);
+    EXPECT_EQ(r.Work("maxlogger.csv"), track);
+    EXPECT_NE(track.find(",1,231\r\n"), std::string::npos);
+    EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/PILOTDATA/00007TRK.csv"), track);
+}
+
+TEST(MaxLoggerDownload, AnUnidentifiedFlightKeepsAnotherUnknownPilotsCopy) {
+    Rig r;
+    const std::string other = r.w.state.Task_Directory + "/IGC/0TASK1.IGC";
+    std::filesystem::create_directories(r.w.state.Task_Directory + "/IGC");
+    ASSERT_TRUE(Write_File_Atomic(other, "another unknown pilot\r\n"));
+    r.Activate();
+    r.w.prompter.Answer_Input(""); // nobody: the pilot-number question is left empty
+    r.w.Click("MaxLogger", "trkdownload");
+    EXPECT_EQ(r.w.state.Current_Pilot.Pilot_Number, 0);
+    EXPECT_EQ(r.Work("maxlogger.igc"), std::string(Flight1) + Flight2);
+    EXPECT_EQ(Read_File(other), "another unknown pilot\r\n");
+    // Nor is a dated copy made under the name every unknown pilot shares.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(r.w.state.Task_Directory + "/IGC"),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(MaxLoggerDownload, ACutFlightIsReportedAndNotFiled) {

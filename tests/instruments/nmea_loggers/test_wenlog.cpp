@@ -77,7 +77,10 @@ TEST(WenLogIGC, WholeFlightIsWrittenFiledAndCopied) {
 }
 
 TEST(WenLogIGC, RealFlightsConvertAsTheIGCReaderReadsThem) {
-    for (const char* name : {"times_going_back.igc", "several_fixes_per_second.igc"}) {
+    // The last is a GNSS-only recorder's: zero pressure altitudes, so its
+    // fixes take their GNSS altitudes.
+    for (const char* name :
+         {"times_going_back.igc", "several_fixes_per_second.igc", "hs_hfdtedate_gnss_only.igc"}) {
         // As a logger sends them: CR LF line ends.
         const std::string file =
             Read_File(std::string(QV_TEST_DATA) + "/formats/" + name).value_or("");
@@ -93,6 +96,9 @@ TEST(WenLogIGC, RealFlightsConvertAsTheIGCReaderReadsThem) {
         r.w.Click("WenLog", "IGC");
         EXPECT_EQ(r.Work("wenlog.igc"), flight) << name;
         EXPECT_EQ(r.Work("wenlog.csv"), Track_Of(flight)) << name;
+        if (std::string_view(name).find("gnss") != std::string_view::npos) {
+            EXPECT_NE(r.Work("wenlog.csv").find(",1,231\r\n"), std::string::npos);
+        }
     }
 }
 

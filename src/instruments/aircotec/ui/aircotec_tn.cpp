@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -295,15 +294,11 @@ void Aircotec_TN::SaveSettings_Click() {
 }
 
 bool Aircotec_TN::Busy() const {
-    return job_ && job_->Running();
+    return job_.Running();
 }
 
 void Aircotec_TN::Wait() {
-    if (!job_) return;
-    job_->Wait();
-    // What follows the transfer runs here rather than later from the event
-    // loop, so a caller that waits sees its results.
-    if (auto done = std::exchange(done_, {})) done();
+    job_.Wait();
 }
 
 void Aircotec_TN::Set_Buttons(bool enabled) {
@@ -317,25 +312,15 @@ void Aircotec_TN::Run(std::function<void(Topnav_Link&)> work, std::function<void
     s.prompter = job_prompter_.get();
     s.List1 = job_list_.get();
     s.clock = context_.services.clock;
-    QPointer<QLabel> label1 = Label1_;
-    QPointer<QLabel> label2 = Label2_;
-    s.Set_Label1 = [label1](const std::string& text) {
-        Gui_Call([&] {
-            if (label1) label1->setText(To_Q(text));
-        });
-    };
-    s.Set_Label2 = [label2](const std::string& text) {
-        Gui_Call([&] {
-            if (label2) label2->setText(To_Q(text));
-        });
-    };
+    s.Set_Label1 = Job_Label_Text(Label1_);
+    s.Set_Label2 = Job_Label_Text(Label2_);
     const Topnav_Settings settings = Settings;
     const Integer pause = Pause_Count;
     const std::string device =
         Comm_Port_Device(context_.state.Program_Ini_File, settings.Port_Number);
     Topnav_Port_Factory ports = ports_;
     std::function<void(Topnav_Link&)> setup = Link_Setup;
-    job_ = std::make_unique<Serial_Job>([=, work = std::move(work)] {
+    auto job = [=, work = std::move(work)] {
         std::unique_ptr<Comm_Port> port = ports();
         Topnav_Link link(*port, s);
         link.Port_Number = settings.Port_Number;
@@ -346,22 +331,11 @@ void Aircotec_TN::Run(std::function<void(Topnav_Link&)> work, std::function<void
         if (setup) setup(link);
         work(link);
         link.Close_Topnav_Port();
-    });
-    done_ = [this, done = std::move(done)] {
-        Set_Buttons(true);
-        if (done) done();
     };
     Set_Buttons(false);
-    // From the window's own queue, not from inside the job's signal.
-    QPointer<Aircotec_TN> self = this;
-    job_->Start([self] {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self] {
-                if (!self) return;
-                if (auto d = std::exchange(self->done_, {})) d();
-            },
-            Qt::QueuedConnection);
+    job_.Start(this, std::move(job), [this, done = std::move(done)] {
+        Set_Buttons(true);
+        if (done) done();
     });
 }
 

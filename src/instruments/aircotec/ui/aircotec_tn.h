@@ -10,7 +10,7 @@
 #include "core/ui/window_host.h"
 #include "instruments/aircotec/topnav_downloads.h"
 #include "instruments/aircotec/topnav_settings.h"
-#include "instruments/serial/serial_job.h"
+#include "instruments/serial/ui/window_job.h"
 
 #include <QWidget>
 
@@ -79,8 +79,7 @@ class Aircotec_TN : public QWidget {
     List_Widget_Message_List list_;
     std::unique_ptr<Gui_Thread_Prompter> job_prompter_;
     std::unique_ptr<Gui_Thread_Message_List> job_list_;
-    std::unique_ptr<Serial_Job> job_;
-    std::function<void()> done_;
+    Window_Job job_;
 };
 
 } // namespace qv::aircotec

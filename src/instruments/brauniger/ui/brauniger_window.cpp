@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -262,15 +261,11 @@ void Brauniger_Window::NewScore_Click() {
 }
 
 bool Brauniger_Window::Busy() const {
-    return job_ && job_->Running();
+    return job_.Running();
 }
 
 void Brauniger_Window::Wait() {
-    if (!job_) return;
-    job_->Wait();
-    // What follows the transfer runs here rather than later from the event
-    // loop, so a caller that waits sees its results.
-    if (auto done = std::exchange(done_, {})) done();
+    job_.Wait();
 }
 
 void Brauniger_Window::Set_Buttons(bool enabled) {
@@ -286,25 +281,15 @@ void Brauniger_Window::Run(std::function<void(Brauniger_Link&)> work, std::funct
     s.prompter = job_prompter_.get();
     s.List1 = job_list_.get();
     s.clock = context_.services.clock;
-    QPointer<QLabel> label = Label1_;
-    QPointer<QWidget> window = this;
-    s.Set_Label = [label](const std::string& text) {
-        Gui_Call([&] {
-            if (label) label->setText(To_Q(text));
-        });
-    };
-    s.Set_Caption = [window](const std::string& text) {
-        Gui_Call([&] {
-            if (window) window->setWindowTitle(To_Q(text));
-        });
-    };
+    s.Set_Label = Job_Label_Text(Label1_);
+    s.Set_Caption = Job_Window_Caption(this);
     const Integer number = Port_Number;
     const std::string device = Comm_Port_Device(context_.state.Program_Ini_File, number);
     const Long buffer = Buffer_Size;
     const double pause = Pause_Seconds;
     const Brauniger_Model* model = &model_;
     Port_Factory ports = ports_;
-    job_ = std::make_unique<Serial_Job>([=, work = std::move(work)] {
+    auto job = [=, work = std::move(work)] {
         std::unique_ptr<Comm_Port> port = ports();
         Brauniger_Link link(*port, *model, s);
         link.Port_Number = number;
@@ -313,29 +298,13 @@ void Brauniger_Window::Run(std::function<void(Brauniger_Link&)> work, std::funct
         link.Pause_Seconds = pause;
         work(link);
         link.Close_Brauniger_Port();
-    });
-    done_ = [this, done = std::move(done)] {
-        Set_Buttons(true);
-        if (done) done();
     };
     Set_Buttons(false);
-    if (wait) {
-        job_->Start();
-        Wait();
-    } else {
-        // From the window's own queue, not from inside the job's signal:
-        // what follows may start the next job, which replaces this one.
-        QPointer<Brauniger_Window> self = this;
-        job_->Start([self] {
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self] {
-                    if (!self) return;
-                    if (auto d = std::exchange(self->done_, {})) d();
-                },
-                Qt::QueuedConnection);
-        });
-    }
+    job_.Start(this, std::move(job), [this, done = std::move(done)] {
+        Set_Buttons(true);
+        if (done) done();
+    });
+    if (wait) Wait();
 }
 
 void Brauniger_Window::Download_Waypoints(bool wait) {

@@ -10,7 +10,7 @@
 #include "core/ui/window_host.h"
 #include "instruments/brauniger/brauniger_link.h"
 #include "instruments/serial/device_settings.h"
-#include "instruments/serial/serial_job.h"
+#include "instruments/serial/ui/window_job.h"
 
 #include <QWidget>
 
@@ -105,8 +105,7 @@ class Brauniger_Window : public QWidget {
     List_Widget_Message_List list_;
     std::unique_ptr<Gui_Thread_Prompter> job_prompter_;
     std::unique_ptr<Gui_Thread_Message_List> job_list_;
-    std::unique_ptr<Serial_Job> job_;
-    std::function<void()> done_;
+    Window_Job job_;
     // One pause more after the pilot-ID waypoint (the Galileo's).
     bool Pause_After_Pilot_Id = false;
     // Set once the window is closing: a transfer still ends and is logged,

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "instruments/serial/qt_serial_port.h"
+#include "instruments/serial/ui/window_job.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -121,6 +122,7 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
     Clock& clock = *gui.clock;
     const pmlr::Logger logger = logger_;
     QPointer<Logger_Window> self(this);
+    const auto caption = Job_Window_Caption(this);
     job_ = std::make_unique<Serial_Job>([=, this, &state, &gui, &clock] {
         std::unique_ptr<Comm_Port> port = factory_();
         Gui_Thread_Prompter prompter(*gui.prompter);
@@ -144,11 +146,7 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
         pmlr::Link link(logger, *port, clock, seams);
         link.Set_Port(settings.Port, device, settings.Buffer_Size);
         Logger_Job job{state, gui, link, prompter, list, clock, settings, {}};
-        job.caption = [self](const std::string& text) {
-            Gui_Call([&] {
-                if (self) self->setWindowTitle(To_Q(text));
-            });
-        };
+        job.caption = caption;
         op(job);
         port->Close();
     });

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "instruments/nmea_loggers/magellan_transfer.h"
 #include "instruments/serial/qt_serial_port.h"
+#include "instruments/serial/ui/window_job.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -171,14 +172,12 @@ void Magellan::Run(Operation operation) {
     const magellan::Magellan_Settings settings = settings_;
     const std::string device = Comm_Port_Device(context_.state.Program_Ini_File, settings.Port);
     Enable_Buttons(false);
-    job_ = std::make_unique<Serial_Job>([this, operation, settings, device] {
+    const auto status = Job_Label_Text(Label1_);
+    const auto caption = Job_Window_Caption(this);
+    job_ = std::make_unique<Serial_Job>([this, operation, settings, device, status, caption] {
         Qt_Serial_Port port;
         Gui_Thread_Prompter prompter(*context_.services.prompter);
         Gui_Thread_Message_List list(list_);
-        auto status = [this](const std::string& s) {
-            Gui_Call([&] { Label1_->setText(To_Q(s)); });
-        };
-        auto caption = [this](const std::string& s) { Gui_Call([&] { setWindowTitle(To_Q(s)); }); };
         magellan::Magellan_Link link(port, {prompter, list, serial_clock_, status});
         magellan::Magellan_Job job{link,     settings, device, context_.state, context_.services,
                                    prompter, list,     status, caption};

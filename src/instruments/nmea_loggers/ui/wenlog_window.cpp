@@ -57,16 +57,18 @@ WenLog::WenLog(Window_Context& context, Logger_Port_Factory factory, QWidget* pa
     for (const auto& [name, rate] : {std::pair{"baud48", 4800}, std::pair{"baud192", 19200},
                                      std::pair{"Baud384", 38400}, std::pair{"baud576", 57600}})
         bl->addWidget(Baud_Button(name, rate));
-    QPushButton* down = Button("down", "Get Track", nullptr);
+    QPushButton* down =
+        Button("down", "Get Track", "Download the track data using MLR, Log_It format");
     // The Log_It-only buttons follow the mode as well as the transfers.
-    auto own = [this](const char* name, const char* caption) {
+    auto own = [this](const char* name, const char* caption, const char* tip) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
+        b->setToolTip(tip);
         return b;
     };
-    QPushButton* rcvid = own("rcvid", "Receive ID");
-    QPushButton* sendid = own("sendid", "Send ID");
-    QPushButton* erase = own("eraseflash", "Erase Flash");
+    QPushButton* rcvid = own("rcvid", "Receive ID", "Get the ID of your Wen_Log");
+    QPushButton* sendid = own("sendid", "Send ID", "Put an ID into your Wen_Log");
+    QPushButton* erase = own("eraseflash", "Erase Flash", "Erases the track log memory");
     auto* pl = new QGridLayout(pmlr_frame);
     pl->addWidget(logit, 0, 0);
     pl->addWidget(mlr, 1, 0);
@@ -77,6 +79,8 @@ WenLog::WenLog(Window_Context& context, Logger_Port_Factory factory, QWidget* pa
     pl->addWidget(erase, 3, 2);
 
     auto* port_frame = new QGroupBox("Serial Port", this);
+    port_frame->setObjectName("Frame1");
+    port_frame->setToolTip("COMx, x=1,2,3 serial port used");
     auto* portl = new QVBoxLayout(port_frame);
     QLineEdit* port_box = Port_Box();
     port_box->setToolTip("Which serial port, 1 = COM1");
