@@ -231,8 +231,12 @@ void Hand_On_Track(Program_State& state, const Services& services, const std::st
     if (state.Task_Loaded)
         Store_Pilot_Files(state, services, source, track_path,
                           static_cast<Integer>(std::min<Long>(fixes, 32767)), "");
-    Copy_IGC_To_Task(state, igc_path);
-    if (long_name) Copy_IGC_Long_Name(state, igc_path);
+    const bool copied = Copy_IGC_To_Task(state, igc_path);
+    // The dated name of an unidentified pilot (number 0) is that of every
+    // other one: where the task copy was kept from replacing another
+    // unknown pilot's file, the dated copy is kept from it too.
+    if (long_name && (copied || state.Current_Pilot.Pilot_Number != 0))
+        Copy_IGC_Long_Name(state, igc_path);
 }
 
 } // namespace qv::brauniger
