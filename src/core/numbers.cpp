@@ -5,32 +5,28 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace qv {
 
 namespace {
 
-// Four digits of v (below 10000) at out.
-inline void Write_4_Digits(char* out, uint32_t v) {
-    const uint32_t hi = v / 100, lo = v % 100;
-    out[0] = static_cast<char>('0' + hi / 10);
-    out[1] = static_cast<char>('0' + hi % 10);
-    out[2] = static_cast<char>('0' + lo / 10);
-    out[3] = static_cast<char>('0' + lo % 10);
+// The eight decimal digits of v (below 10^8) as eight bytes of one word,
+// the first digit in the lowest byte (the first in memory on this
+// machine), each 0 to 9: v is split into halves, quarters and single
+// digits side by side in the word's lanes, so no digit waits for another.
+inline uint64_t Eight_Digits(uint32_t v) {
+    uint64_t x = (v / 10000) | (static_cast<uint64_t>(v % 10000) << 32);
+    const uint64_t hundreds = ((x * 5243) >> 19) & 0x0000007F0000007Full; // x / 100 in each lane
+    x = hundreds | ((x - hundreds * 100) << 16);
+    const uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Full; // x / 10 in each lane
+    return tens | ((x - tens * 10) << 8);
 }
 
-// The 15 digits of d (10^14 <= d < 10^15) in 32-bit pieces.
-inline void Write_15_Digits(char* out, uint64_t d) {
-    const auto high = static_cast<uint32_t>(d / 100000000); // 7 digits
-    const auto low = static_cast<uint32_t>(d % 100000000);  // 8 digits
-    const uint32_t h1 = high / 10000, h2 = high % 10000;
-    out[0] = static_cast<char>('0' + h1 / 100);
-    out[1] = static_cast<char>('0' + h1 / 10 % 10);
-    out[2] = static_cast<char>('0' + h1 % 10);
-    Write_4_Digits(out + 3, h2);
-    Write_4_Digits(out + 7, low / 10000);
-    Write_4_Digits(out + 11, low % 10000);
+// How many of the last of the word's eight digits are 0.
+inline int Trailing_Zero_Digits(uint64_t digits) {
+    return digits == 0 ? 8 : std::countl_zero(digits) / 8;
 }
 
 // %.15G of a value that prints in the fixed form (1E-4 up to 1E+15), by
@@ -38,7 +34,8 @@ inline void Write_15_Digits(char* out, uint64_t d) {
 // the double is m x 2^q exactly, so its 15 significant digits are m x
 // 10^s x 2^q rounded to the nearest whole number (half to even, as printf
 // rounds), with s chosen so that the result has 15 digits. Gives 0 where
-// it does not apply.
+// it does not apply. A track file has two of these per fix, so the text is
+// put together by whole words rather than a character at a time.
 std::size_t Write_General_15_Fast(char* buffer, double value) {
     static constexpr double Decade[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4, 1e5,
                                         1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
@@ -98,30 +95,40 @@ std::size_t Write_General_15_Fast(char* buffer, double value) {
         }
     }
     if (e > 14) return 0;
-    char text[16];
-    Write_15_Digits(text, digits);
-    int n = 15;
-    while (n > 1 && text[n - 1] == '0')
-        --n;
-    char* out = buffer;
-    if (value < 0) *out++ = '-';
-    if (e >= 0) {
-        for (int i = 0; i <= e; ++i)
-            *out++ = i < n ? text[i] : '0';
-        if (n > e + 1) {
-            *out++ = '.';
-            for (int i = e + 1; i < n; ++i)
-                *out++ = text[i];
-        }
-    } else {
-        *out++ = '0';
-        *out++ = '.';
-        for (int i = -1; i > e; --i)
-            *out++ = '0';
-        for (int i = 0; i < n; ++i)
-            *out++ = text[i];
+    if constexpr (std::endian::native != std::endian::little) {
+        // The word-wide digits below assume the first digit in the lowest
+        // byte; elsewhere the library's conversion serves.
+        return 0;
     }
-    return static_cast<std::size_t>(out - buffer);
+    const uint64_t high = Eight_Digits(static_cast<uint32_t>(digits / 100000000)); // "0" + 7
+    const uint64_t low = Eight_Digits(static_cast<uint32_t>(digits % 100000000));
+    // Significant digits without the trailing zeros, as %G drops them.
+    int n = 15 - Trailing_Zero_Digits(low);
+    if (n == 7) n -= Trailing_Zero_Digits(high);
+    constexpr uint64_t Zeros = 0x3030303030303030ull; // "00000000"
+    using U128 = unsigned __int128;
+    // The 15 digits as text in 16 bytes (the padding zero of the high word
+    // dropped, a '0' after the last), written and moved whole.
+    const uint64_t first = ((high + Zeros) >> 8) | ((low + Zeros) << 56);
+    const uint64_t second = ((low + Zeros) >> 8) | (uint64_t{'0'} << 56);
+    const U128 text = first | (static_cast<U128>(second) << 64);
+    char* out = buffer;
+    *out = '-';
+    out += value < 0;
+    if (e >= 0) {
+        // The whole part (e + 1 digits, with the zeros it needs), then the
+        // point and the rest when anything follows it.
+        std::memcpy(out, &text, 16);
+        if (n <= e + 1) return static_cast<std::size_t>(out + e + 1 - buffer);
+        out[e + 1] = '.';
+        const U128 rest = text >> (8 * (e + 1));
+        std::memcpy(out + e + 2, &rest, 16);
+        return static_cast<std::size_t>(out + n + 1 - buffer);
+    }
+    // "0." and -e - 1 zeros (at most three), then the digits.
+    std::memcpy(out, "0.000", 5);
+    std::memcpy(out + 1 - e, &text, 16);
+    return static_cast<std::size_t>(out + 1 - e + n - buffer);
 }
 
 } // namespace
