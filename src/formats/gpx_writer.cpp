@@ -105,16 +105,6 @@ void Track_Point(std::string& out, UTC_Time_Text& times, double lat, double lon,
 
 constexpr std::string_view Track_End = "    </trkseg>\r\n  </trk>\r\n </gpx>\r\n";
 
-GPX_Result Write_Whole(const std::optional<std::string>& source, const std::string& gpx_path,
-                       auto write) {
-    GPX_Result result;
-    if (!source) return result;
-    std::string out;
-    result = write(*source, out);
-    result.Written = Write_Document(gpx_path, out);
-    return result;
-}
-
 void Lat_Lon_Attributes(std::string& out, const char* element, const Lat_Lon& p) {
     out += '<';
     out += element;
@@ -219,7 +209,7 @@ GPX_Result Convert_IGC_To_GPX(const Program_State& state, const std::string& igc
                               const std::string& gpx_path, std::string_view, std::string_view,
                               std::string_view track_name, std::string_view track_type,
                               Long track_number) {
-    return Write_Whole(
+    return Write_Track_Document(
         Read_File(igc_path), gpx_path, [&](const std::string& igc, std::string& out) {
             return Write_IGC_GPX(state, igc, out, track_name, track_type, track_number);
         });
@@ -227,10 +217,10 @@ GPX_Result Convert_IGC_To_GPX(const Program_State& state, const std::string& igc
 
 GPX_Result Convert_Track_To_GPX(const Program_State& state, const std::string& track_path,
                                 const std::string& gpx_path) {
-    return Write_Whole(Read_File(track_path), gpx_path,
-                       [&](const std::string& track, std::string& out) {
-                           return Write_Track_GPX(state, track, out);
-                       });
+    return Write_Track_Document(Read_File(track_path), gpx_path,
+                                [&](const std::string& track, std::string& out) {
+                                    return Write_Track_GPX(state, track, out);
+                                });
 }
 
 void Export_Task_GPX(const Program_State& state, const Services& services) {

@@ -13,17 +13,14 @@
 
 #include "core/program_state.h"
 #include "core/seams.h"
+#include "formats/track_document.h"
 
 #include <string>
 #include <string_view>
 
 namespace qv {
 
-struct GPX_Result {
-    bool Written = false; // false: the source could not be read or the document not written
-    Long Fixes = 0;       // trkpt lines
-    bool Complete = true; // false: a broken record ended the track early
-};
+using GPX_Result = Track_Document_Result;
 
 // The track document from IGC text, appended to out: one segment, up to
 // the first G record.

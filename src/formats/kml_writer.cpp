@@ -123,16 +123,6 @@ class Track_Document {
     bool started_ = false;
 };
 
-KML_Result Write_Whole(const std::optional<std::string>& source, const std::string& kml_path,
-                       auto write) {
-    KML_Result result;
-    if (!source) return result;
-    std::string out;
-    result = write(*source, out);
-    result.Written = Write_Document(kml_path, out);
-    return result;
-}
-
 // The task's course as a line string at 5000 m; nothing when the task file
 // could not be read or holds no row.
 void Task_Line_String(std::string& out, const std::vector<Task_File_Row>& rows) {
@@ -262,19 +252,19 @@ KML_Result Write_Track_KML(std::string_view track, std::string& out, std::string
 KML_Result Convert_IGC_To_KML(const std::string& igc_path, const std::string& kml_path,
                               std::string_view id, std::string_view description,
                               std::string_view name, Track_Colour_Picker& colours) {
-    return Write_Whole(Read_File(igc_path), kml_path,
-                       [&](const std::string& igc, std::string& out) {
-                           return Write_IGC_KML(igc, out, id, description, name, colours);
-                       });
+    return Write_Track_Document(Read_File(igc_path), kml_path,
+                                [&](const std::string& igc, std::string& out) {
+                                    return Write_IGC_KML(igc, out, id, description, name, colours);
+                                });
 }
 
 KML_Result Convert_Track_To_KML(const std::string& track_path, const std::string& kml_path,
                                 std::string_view id, std::string_view description,
                                 std::string_view name, Track_Colour_Picker& colours) {
-    return Write_Whole(Read_File(track_path), kml_path,
-                       [&](const std::string& track, std::string& out) {
-                           return Write_Track_KML(track, out, id, description, name, colours);
-                       });
+    return Write_Track_Document(
+        Read_File(track_path), kml_path, [&](const std::string& track, std::string& out) {
+            return Write_Track_KML(track, out, id, description, name, colours);
+        });
 }
 
 bool Start_Earth_Google(const Program_State& state, const Services& services,

@@ -12,6 +12,7 @@
 
 #include "core/program_state.h"
 #include "core/seams.h"
+#include "formats/track_document.h"
 
 #include <cstdint>
 #include <string>
@@ -34,11 +35,7 @@ class Track_Colour_Picker {
     uint32_t state_ = 12345;
 };
 
-struct KML_Result {
-    bool Written = false; // false: the source could not be read or the document not written
-    Long Fixes = 0;
-    bool Complete = true; // false: a broken record ended the track early
-};
+using KML_Result = Track_Document_Result;
 
 // The track document from IGC text (B records up to the first G record;
 // pressure altitude, or GNSS altitude where it is 0), appended to out.
