@@ -2,8 +2,9 @@
 // identified through the real serial layer (QSerialPort) on worker threads.
 #include "instruments/garmin/garmin_download.h"
 #include "instruments/garmin/garmin_identify.h"
-#include "instruments/serial/qt_serial_port.h"
 #include "instruments/serial/serial_job.h"
+
+#include "garmin_pty_link.h"
 
 #include "core/files.h"
 #include "core/program_state.h"
@@ -24,34 +25,23 @@ namespace qv::test {
 namespace {
 
 // One window's identification, run as a job on its own thread.
-struct Pty_Identification {
+struct Pty_Identification : Pty_Link_Seams {
     explicit Pty_Identification(const Simulated_Receiver& r) : sim(r), pty(sim, 9600) {}
 
     Garmin_Simulator sim;
     Pty_Instrument pty;
-    Scripted_Prompter prompter;
-    Memory_Message_List lstTask, lstGPSWpt;
-    System_Clock clock;
     garmin::Garmin_Protocols protocols;
     bool opened = false;
     int64_t identify_us = 0;
 
     std::function<void()> Work() {
         return [this] {
-            Qt_Serial_Port port;
-            garmin::Garmin_Services s;
-            s.prompter = &prompter;
-            s.lstTask = &lstTask;
-            s.lstGPSWpt = &lstGPSWpt;
-            s.clock = &clock;
-            garmin::Garmin_Link link(port, s);
-            opened = link.Open_Garmin_Port(1, pty.Device(), 1024);
-            if (!opened) return;
-            QElapsedTimer t;
-            t.start();
-            garmin::Identify_Garmin(link, protocols);
-            identify_us = t.nsecsElapsed() / 1000;
-            link.Close_Garmin_Port();
+            opened = Run_Garmin_Link(*this, pty.Device(), [this](garmin::Garmin_Link& link) {
+                QElapsedTimer t;
+                t.start();
+                garmin::Identify_Garmin(link, protocols);
+                identify_us = t.nsecsElapsed() / 1000;
+            });
         };
     }
 };
@@ -144,19 +134,12 @@ TEST(GarminPty, DownloadsOnAWorkerThreadSetTheCurrentPilot) {
     garmin::Waypoint_Download waypoints;
     id.pty.Start();
     Serial_Job job([&] {
-        Qt_Serial_Port port;
-        garmin::Garmin_Services s;
-        s.prompter = &id.prompter;
-        s.lstTask = &id.lstTask;
-        s.lstGPSWpt = &id.lstGPSWpt;
-        s.clock = &id.clock;
-        garmin::Garmin_Link link(port, s);
-        if (!link.Open_Garmin_Port(1, id.pty.Device(), 1024)) return;
-        garmin::Identify_Garmin(link, id.protocols);
-        track = garmin::Download_Garmin_Track(link, id.protocols, files.Track_File_Name);
-        waypoints =
-            garmin::Get_Garmin_Waypoints(link, id.protocols, files.Waypoint_File_Name, pilots);
-        link.Close_Garmin_Port();
+        Run_Garmin_Link(id, id.pty.Device(), [&](garmin::Garmin_Link& link) {
+            garmin::Identify_Garmin(link, id.protocols);
+            track = garmin::Download_Garmin_Track(link, id.protocols, files.Track_File_Name);
+            waypoints =
+                garmin::Get_Garmin_Waypoints(link, id.protocols, files.Waypoint_File_Name, pilots);
+        });
     });
     job.Start();
     job.Wait();

@@ -2,8 +2,9 @@
 // pseudo-terminal at 9600 baud, downloaded through the real serial layer on
 // a worker thread. The download must keep up with the line.
 #include "instruments/garmin/garmin_download.h"
-#include "instruments/serial/qt_serial_port.h"
 #include "instruments/serial/serial_job.h"
+
+#include "garmin_pty_link.h"
 
 #include "core/files.h"
 #include "core/ui/qt_seams.h"
@@ -31,9 +32,7 @@ TEST(GarminSpeed, TenThousandPointsTakeTheirWireTimeAt9600Baud) {
     Pty_Instrument pty(sim, 9600);
     ASSERT_FALSE(pty.Device().empty()) << "no pseudo-terminal";
     Temp_Dir work;
-    Scripted_Prompter prompter;
-    Memory_Message_List lstTask, lstGPSWpt, lstGPSTrk;
-    System_Clock clock;
+    Pty_Link_Seams seams;
     garmin::Track_Download d;
     int64_t took_us = 0;
     bool opened = false;
@@ -42,31 +41,22 @@ TEST(GarminSpeed, TenThousandPointsTakeTheirWireTimeAt9600Baud) {
     protocols.TRACK_POINT_TYPE = 300;
     pty.Start();
     Serial_Job job([&] {
-        Qt_Serial_Port port;
-        garmin::Garmin_Services s;
-        s.prompter = &prompter;
-        s.lstTask = &lstTask;
-        s.lstGPSWpt = &lstGPSWpt;
-        s.lstGPSTrk = &lstGPSTrk;
-        s.clock = &clock;
-        garmin::Garmin_Link link(port, s);
-        opened = link.Open_Garmin_Port(1, pty.Device(), 1024);
-        if (!opened) return;
-        QElapsedTimer t;
-        t.start();
-        d = garmin::Download_Garmin_Track(link, protocols, work.File("trk0.csv"));
-        took_us = t.nsecsElapsed() / 1000;
-        link.Close_Garmin_Port();
+        opened = Run_Garmin_Link(seams, pty.Device(), [&](garmin::Garmin_Link& link) {
+            QElapsedTimer t;
+            t.start();
+            d = garmin::Download_Garmin_Track(link, protocols, work.File("trk0.csv"));
+            took_us = t.nsecsElapsed() / 1000;
+        });
     });
     job.Start();
     job.Wait();
     pty.Stop();
-    ASSERT_TRUE(opened) << prompter.Texts().front();
+    ASSERT_TRUE(opened) << seams.prompter.Texts().front();
     EXPECT_TRUE(d.Ready_For_Scoring());
     EXPECT_EQ(d.Points_Written, Points);
     EXPECT_EQ(Split_Lines(Read_File(work.File("trk0.csv")).value_or("")).size(),
               static_cast<size_t>(Points));
-    EXPECT_TRUE(prompter.Log.empty());
+    EXPECT_TRUE(seams.prompter.Log.empty());
     EXPECT_TRUE(sim.Host_Errors.empty());
     // The last ACK is still crossing the line as the call returns.
     const int64_t waited_for =

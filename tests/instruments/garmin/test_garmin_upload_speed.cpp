@@ -3,8 +3,9 @@
 // on a worker thread. Each waypoint waits for its acknowledgement, and the
 // whole upload must still keep up with the line.
 #include "instruments/garmin/garmin_upload.h"
-#include "instruments/serial/qt_serial_port.h"
 #include "instruments/serial/serial_job.h"
+
+#include "garmin_pty_link.h"
 
 #include "core/text.h"
 #include "core/ui/qt_seams.h"
@@ -36,37 +37,26 @@ TEST(GarminUploadSpeed, TwoHundredTurnpointsTakeTheirWireTimeAt9600Baud) {
     }
     Pty_Instrument pty(sim, 9600);
     ASSERT_FALSE(pty.Device().empty()) << "no pseudo-terminal";
-    Scripted_Prompter prompter;
-    Memory_Message_List lstTask, lstGPSWpt, lstGPSTrk;
-    System_Clock clock;
+    Pty_Link_Seams seams;
     garmin::Upload_Result r;
     int64_t took_us = 0;
     bool opened = false;
     pty.Start();
     Serial_Job job([&] {
-        Qt_Serial_Port port;
-        garmin::Garmin_Services s;
-        s.prompter = &prompter;
-        s.lstTask = &lstTask;
-        s.lstGPSWpt = &lstGPSWpt;
-        s.lstGPSTrk = &lstGPSTrk;
-        s.clock = &clock;
-        garmin::Garmin_Link link(port, s);
-        opened = link.Open_Garmin_Port(1, pty.Device(), 1024);
-        if (!opened) return;
-        QElapsedTimer t;
-        t.start();
-        r = garmin::Upload_Garmin_Waypoints(link, 103, turnpoints);
-        took_us = t.nsecsElapsed() / 1000;
-        link.Close_Garmin_Port();
+        opened = Run_Garmin_Link(seams, pty.Device(), [&](garmin::Garmin_Link& link) {
+            QElapsedTimer t;
+            t.start();
+            r = garmin::Upload_Garmin_Waypoints(link, 103, turnpoints);
+            took_us = t.nsecsElapsed() / 1000;
+        });
     });
     job.Start();
     job.Wait();
     pty.Stop();
-    ASSERT_TRUE(opened) << prompter.Texts().front();
+    ASSERT_TRUE(opened) << seams.prompter.Texts().front();
     EXPECT_TRUE(r.Complete);
     EXPECT_EQ(r.Sent, Turnpoints);
-    EXPECT_TRUE(prompter.Log.empty());
+    EXPECT_TRUE(seams.prompter.Log.empty());
     EXPECT_TRUE(sim.Host_Errors.empty());
     ASSERT_EQ(sim.Uploaded.size(), static_cast<size_t>(Turnpoints));
     EXPECT_NEAR(sim.Uploaded.back().Lon, 6.0 - 199 * 0.002, 1e-6);
