@@ -10,6 +10,7 @@
 #include "core/ui/qv_main.h"
 #include "core/ui/window_host.h"
 #include "support/doubles.h"
+#include "support/list_lines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,13 +46,6 @@ inline void Mouse(QWidget* target, QEvent::Type type) {
     QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);
-}
-
-inline std::vector<std::string> List_Lines(const QListWidget* list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines.push_back(From_Q(list->item(i)->text()));
-    return lines;
 }
 
 inline bool Has_Line(const std::vector<std::string>& lines, const std::string& line) {

@@ -3,13 +3,18 @@
 // documents and the writers' golden files.
 #pragma once
 
+#include "core/date_time.h"
 #include "core/files.h"
+#include "core/text.h"
+#include "core/time_base.h"
+#include "core/track_file.h"
 #include "support/doubles.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace qv::test {
 
@@ -26,6 +31,19 @@ inline void Expect_Map_Golden(const std::string& actual, const std::string& gold
         std::ofstream(path, std::ios::binary) << actual;
         ADD_FAILURE() << golden << " differs or is missing; the text written is in " << path;
     }
+}
+
+// Seconds of a UTC date and time, as track files hold them.
+inline Long UTC(int y, int mo, int d, int h, int mi, int s) {
+    return *Local_Date_To_Seconds(Make_Date(y, mo, d, h, mi, s), 0);
+}
+
+// The fixes of a track file's text; every line must read.
+inline std::vector<Track_Line> Track_Lines(const std::string& text) {
+    std::vector<Track_Line> lines;
+    for (const std::string& line : Split_Lines(text))
+        lines.push_back(*Parse_Track_Line(line));
+    return lines;
 }
 
 } // namespace qv::test

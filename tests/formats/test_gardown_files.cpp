@@ -12,16 +12,8 @@
 namespace qv {
 namespace {
 
-Long UTC(int y, int mo, int d, int h, int mi, int s) {
-    return *Local_Date_To_Seconds(Make_Date(y, mo, d, h, mi, s), 0);
-}
-
-std::vector<Track_Line> Track_Lines(const std::string& text) {
-    std::vector<Track_Line> lines;
-    for (const std::string& line : Split_Lines(text))
-        lines.push_back(*Parse_Track_Line(line));
-    return lines;
-}
+using test::Track_Lines;
+using test::UTC;
 
 TEST(GardownTrack, TLinesAreUTCAndReadBack) {
     const Track_Line fix{-33.5, 18.25, UTC(2005, 3, 5, 15, 30, 5), 1, 1234};

@@ -9,6 +9,7 @@
 #include "export_fixture.h"
 #include "formats/gpx_reader.h"
 #include "formats/gpx_writer.h"
+#include "map_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,7 @@ namespace qv {
 namespace {
 
 using test::Export_Competition;
-
-Long UTC(int y, int mo, int d, int h, int mi, int s) {
-    return *Local_Date_To_Seconds(Make_Date(y, mo, d, h, mi, s), 0);
-}
+using test::UTC;
 
 TEST(GPXTime, ReadAsWritten) {
     const Long noon = UTC(2005, 7, 14, 12, 34, 56);

@@ -16,16 +16,8 @@
 namespace qv {
 namespace {
 
-Long UTC(int y, int mo, int d, int h, int mi, int s) {
-    return *Local_Date_To_Seconds(Make_Date(y, mo, d, h, mi, s), 0);
-}
-
-std::vector<Track_Line> Track_Lines(const std::string& text) {
-    std::vector<Track_Line> lines;
-    for (const std::string& line : Split_Lines(text))
-        lines.push_back(*Parse_Track_Line(line));
-    return lines;
-}
+using test::Track_Lines;
+using test::UTC;
 
 TEST(OziTrack, FixLines) {
     const struct {

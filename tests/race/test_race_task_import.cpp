@@ -10,6 +10,7 @@
 #include "setup/ui/setup_windows.h"
 #include "setup/ui/task_create.h"
 #include "support/doubles.h"
+#include "support/list_lines.h"
 #include "support/qt_app.h"
 
 #include "core/date_time.h"
@@ -61,11 +62,7 @@ std::vector<std::string> Grid(QWidget* editor) {
 }
 
 std::vector<std::string> List_Lines(QWidget* window) {
-    std::vector<std::string> lines;
-    if (auto* list = Control<QListWidget>(window, "List1"))
-        for (int i = 0; i < list->count(); ++i)
-            lines.push_back(list->item(i)->text().toLatin1().toStdString());
-    return lines;
+    return test::List_Lines(Control<QListWidget>(window, "List1"));
 }
 
 // A competition "ABCD  " with the task editor's turnpoint file, qv.ini

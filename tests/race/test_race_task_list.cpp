@@ -5,6 +5,7 @@
 #include "core/program_state.h"
 #include "core/ui/window_host.h"
 #include "setup/ui/setup_windows.h"
+#include "support/list_lines.h"
 #include "support/qt_app.h"
 
 #include <QLineEdit>
@@ -30,12 +31,9 @@ struct Race_Task_List_Test : ::testing::Test, Race_Fixture {
     }
     void TearDown() override { host->Unload_All_Windows({}); }
     std::vector<std::string> Listed(QWidget* window) {
-        std::vector<std::string> lines;
         auto* list = window->findChild<QListWidget*>("List1");
         EXPECT_NE(list, nullptr);
-        for (int i = 0; list && i < list->count(); ++i)
-            lines.push_back(list->item(i)->text().toStdString());
-        return lines;
+        return List_Lines(list);
     }
 };
 

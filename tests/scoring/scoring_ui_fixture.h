@@ -12,6 +12,7 @@
 #include "scoring/ui/scoring_windows.h"
 #include "scoring/ui/task_draw.h"
 #include "support/doubles.h"
+#include "support/list_lines.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -43,13 +44,6 @@ class Watching_Clock : public Fake_Clock {
 inline void Flush_Events() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-}
-
-inline std::vector<std::string> List_Lines(const QListWidget* list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines.push_back(From_Q(list->item(i)->text()));
-    return lines;
 }
 
 // The fixture competition of the whole-task tests: TASK01 a goal race

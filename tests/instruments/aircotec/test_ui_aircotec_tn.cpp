@@ -14,6 +14,7 @@
 #include "instruments/aircotec/ui/aircotec_tn.h"
 #include "instruments/aircotec/ui/aircotec_windows.h"
 #include "instruments/aircotec/ui/csv2wpt.h"
+#include "support/list_lines.h"
 #include "support/pty_instrument.h"
 #include "support/qt_app.h"
 #include "topnav_fixture.h"
@@ -34,13 +35,6 @@ namespace {
 
 using aircotec::Aircotec_TN;
 using aircotec::CSV2WPT;
-
-std::vector<std::string> Lines(const QListWidget* list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list->count(); ++i)
-        out.push_back(From_Q(list->item(i)->text()));
-    return out;
-}
 
 const char* const Turnpoints = "\"b02   \",-33.925,-18.4,12.9,\"\"\r\n"
                                "\"A01   \",-25.5,28.25,1234,\"LAUNCH\"\r\n"
@@ -141,7 +135,7 @@ TEST(AircotecTN, LoadsItsSettingsShowsTheHintsAndKeepsWhatTheBoxesSay) {
     ASSERT_TRUE(w);
     EXPECT_EQ(From_Q(w->windowTitle()), "Aircotec Top Navigator and XC-Trainer");
     EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0x80, 0xFF, 0x80));
-    const std::vector<std::string> list = Lines(TN_Shell::Find<QListWidget>(w, "List1"));
+    const std::vector<std::string> list = List_Lines(TN_Shell::Find<QListWidget>(w, "List1"));
     const std::vector<std::string> head{" Reading for TOPNAV  " + s.state.Program_Ini_File,
                                         " ATN_COMPORT is 3",
                                         " ATN_CC is DE",
@@ -264,7 +258,7 @@ TEST(AircotecTN, WaypointsGoOutAndComeInThroughTheButtons) {
     w->Wait();
     EXPECT_EQ(s.dir.Read("work/tnwpt.csv"),
               "\"TP01  \",-33.5,18.25,1500,\"TP01                                    \"\r\n");
-    const auto list = Lines(TN_Shell::Find<QListWidget>(w, "List1"));
+    const auto list = List_Lines(TN_Shell::Find<QListWidget>(w, "List1"));
     EXPECT_EQ(list.front(), " Assuming baudrate is 9600");
     EXPECT_EQ(list.back(), "TP01   -33.5");
     EXPECT_EQ(sender.Acks, 1);
@@ -282,7 +276,7 @@ TEST(CSV2WPT, PreparesAndSavesTheWaypointFileForEitherInstrument) {
     EXPECT_EQ(From_Q(w->windowTitle()), "Waypoint csv to AIRCOTEC  TNC wpt Format ");
     EXPECT_EQ(From_Q(TN_Shell::Find<QLineEdit>(w, "Text1")->text()), "CH");
     EXPECT_EQ(From_Q(TN_Shell::Find<QLineEdit>(w, "Text2")->text()), "TPT");
-    EXPECT_EQ(Lines(TN_Shell::Find<QListWidget>(w, "list1")).at(5), s.state.Turnpoint_File);
+    EXPECT_EQ(List_Lines(TN_Shell::Find<QListWidget>(w, "list1")).at(5), s.state.Turnpoint_File);
 
     struct Case {
         const char* Button;
@@ -315,13 +309,13 @@ TEST(CSV2WPT, PreparesAndSavesTheWaypointFileForEitherInstrument) {
                   "Preparing to create from " + s.state.Turnpoint_File + " a wpt " + out);
         TN_Shell::Click(w, "Command1");
         EXPECT_EQ(s.dir.Read(c.Output), c.File);
-        EXPECT_EQ(Lines(TN_Shell::Find<QListWidget>(w, "list1")).at(2), out);
+        EXPECT_EQ(List_Lines(TN_Shell::Find<QListWidget>(w, "list1")).at(2), out);
     }
     // Cancelling the dialog prepares the file chosen last once more.
     s.dir.Write("comp/TEST12.csv", "\"Z09   \",1,1,10,\"\"\r\n");
     s.prompter.Answer_File(std::nullopt);
     TN_Shell::Click(w, "Command2");
-    EXPECT_EQ(Lines(TN_Shell::Find<QListWidget>(w, "List2")),
+    EXPECT_EQ(List_Lines(TN_Shell::Find<QListWidget>(w, "List2")),
               std::vector<std::string>{"Z09_001____\tCH\tTPT\tN\t010000\tE\t010000\t10\tM"});
 }
 

@@ -12,6 +12,7 @@
 #include "support/brauniger_simulator.h"
 #include "support/doubles.h"
 #include "support/fake_port.h"
+#include "support/list_lines.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -23,13 +24,6 @@
 #include <filesystem>
 
 namespace qv::test {
-
-inline std::vector<std::string> Lines(const QListWidget* list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list->count(); ++i)
-        out.push_back(From_Q(list->item(i)->text()));
-    return out;
-}
 
 inline const Sim_Waypoint Launch{45.51, 6.51, "A01", "LAUNCH", 1234};
 inline const Sim_Waypoint Pilot_42{49.0, 98.0, "TEST12", "TEST1200042 ALPHA", 42};

@@ -19,7 +19,9 @@ using brauniger::Galileo;
 
 struct Galileo_Shell : Window_Shell {
     Galileo* Open_Galileo() { return qobject_cast<Galileo*>(host.Open_Window("Galileo")); }
-    std::vector<std::string> List(Galileo* w) { return Lines(w->findChild<QListWidget*>("List1")); }
+    std::vector<std::string> List(Galileo* w) {
+        return List_Lines(w->findChild<QListWidget*>("List1"));
+    }
     bool Listed(Galileo* w, const std::string& line) {
         const auto l = List(w);
         return std::find(l.begin(), l.end(), line) != l.end();

@@ -79,7 +79,7 @@ TEST(BraunigerWindows, ShowTheirControlsAndTheInstructions) {
         " Afterwards use the Esc and Waypoints again ",
         " to see the updated list ",
         " make sure you do not reach the 200 waypoints limit"};
-    EXPECT_EQ(Lines(compeo->findChild<QListWidget*>("List1")), instructions);
+    EXPECT_EQ(List_Lines(compeo->findChild<QListWidget*>("List1")), instructions);
 
     Brauniger_Window* competino = shell.Open("Competino");
     ASSERT_TRUE(competino);
@@ -88,7 +88,7 @@ TEST(BraunigerWindows, ShowTheirControlsAndTheInstructions) {
               "FLYTEC 5020 / Braeuniger COMPETINO Serial Interface ");
     EXPECT_EQ(From_Q(competino->findChild<QPushButton*>("saveset")->text()),
               "Save COMPETINO Interface Settings");
-    const auto lines = Lines(competino->findChild<QListWidget*>("List1"));
+    const auto lines = List_Lines(competino->findChild<QListWidget*>("List1"));
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[3], " Switch on your COMPETINO WITHOUT the cable plugged in");
     EXPECT_EQ(lines[16], " For sending Turnpoints to the COMPETINO / Competino ");
@@ -142,7 +142,7 @@ TEST(BraunigerWindows, PortSettingsAreReadAndSavedInTheirOwnSections) {
         EXPECT_EQ(Read_Ini_Value(file, "COMPEO", "COMPEO_COMPORT", ""), "5") << file;
         EXPECT_EQ(Read_Ini_Value(file, "COMPEO", "COMPEO_BUFFER_SIZE", ""), "32760") << file;
     }
-    const auto lines = Lines(compeo->findChild<QListWidget*>("List1"));
+    const auto lines = List_Lines(compeo->findChild<QListWidget*>("List1"));
     EXPECT_EQ(lines[lines.size() - 2], "Using " + shell.state.Program_Ini_File);
 
     // Without a section of its own the Competino window takes port 1, and
@@ -237,7 +237,7 @@ TEST(BraunigerWindows, SerialNumberButtonListsTheAnswer) {
     Brauniger_Window* compeo = shell.Open("Compeo");
     Window_Shell::Click(compeo, "pbrsnp");
     compeo->Wait();
-    const auto lines = Lines(compeo->findChild<QListWidget*>("List1"));
+    const auto lines = List_Lines(compeo->findChild<QListWidget*>("List1"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Response from COMPEO ");
     EXPECT_EQ(lines[2], "$PBRSNP,COMPEO,04711,JOHN SMITH*" + Sim_Checksum(shell.sim.Serial_Answer));

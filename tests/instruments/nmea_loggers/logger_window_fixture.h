@@ -12,6 +12,7 @@
 #include "instruments/nmea_loggers/ui/nmea_logger_windows.h"
 #include "support/doubles.h"
 #include "support/fake_port.h"
+#include "support/list_lines.h"
 #include "support/pmlr_simulator.h"
 #include "support/qt_app.h"
 
@@ -93,11 +94,7 @@ struct Logger_Windows {
         qobject_cast<Logger_Window*>(host.Window(window))->Wait_For_Transfer();
     }
     std::vector<std::string> Lines(const std::string& window) {
-        std::vector<std::string> lines;
-        auto* list = Control<QListWidget>(window, "List1");
-        for (int i = 0; list && i < list->count(); ++i)
-            lines.push_back(From_Q(list->item(i)->text()));
-        return lines;
+        return List_Lines(Control<QListWidget>(window, "List1"));
     }
 
     Simulated_Instrument& sim;

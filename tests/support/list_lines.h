@@ -1,0 +1,21 @@
+// The lines a window's list shows, as the operator reads them.
+#pragma once
+
+#include "core/ui/qt_seams.h"
+
+#include <QListWidget>
+
+#include <string>
+#include <vector>
+
+namespace qv::test {
+
+// Empty for a list that is not there; the caller's lookup says so.
+inline std::vector<std::string> List_Lines(const QListWidget* list) {
+    std::vector<std::string> lines;
+    for (int i = 0; list && i < list->count(); ++i)
+        lines.push_back(From_Q(list->item(i)->text()));
+    return lines;
+}
+
+} // namespace qv::test
