@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/race_bulk_file.h"
+#include "race_messages.h"
 #include "scoring/scan_context.h"
 
 #include <cmath>
@@ -42,13 +43,6 @@ Pilot_Line Line_Of(const Pilot_State& pilot, const std::string& status) {
 
 std::string Time_Of_Day(Date_Time d) {
     return Format_Date_Time(d, "hh:nn:ss");
-}
-
-void Box(Services& services, const std::string& text, Buttons buttons = Buttons::OK) {
-    if (services.prompter) services.prompter->Message_Box(text, buttons);
-}
-void Add(Services& services, const std::string& line) {
-    if (services.lstTask) services.lstTask->Add(line);
 }
 
 bool Task_Folder_Known(const Program_State& state) {

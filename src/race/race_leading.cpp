@@ -7,6 +7,7 @@
 #include "core/records.h"
 #include "core/settings.h"
 #include "core/time_base.h"
+#include "race_messages.h"
 #include "race_result_rows.h"
 
 #include <limits>
@@ -69,10 +70,6 @@ std::optional<Long> Fits_32(int64_t value) {
     if (value < std::numeric_limits<Long>::min() || value > std::numeric_limits<Long>::max())
         return std::nullopt;
     return static_cast<Long>(value);
-}
-
-void Box(Services& services, const std::string& text) {
-    if (services.prompter) services.prompter->Message_Box(text, Buttons::OK);
 }
 
 // RACE's database cannot be opened (or has no tasks): the box and the list

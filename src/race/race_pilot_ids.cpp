@@ -6,6 +6,7 @@
 #include "core/pilot_files.h"
 #include "core/records.h"
 #include "core/settings.h"
+#include "race_messages.h"
 #include "race_result_rows.h"
 
 namespace qv {
@@ -15,21 +16,6 @@ namespace {
 constexpr const char* Pilot_ID_File = "pilnrid.csv";
 // The boxes' line break, line feed before carriage return.
 constexpr const char* LF_CR = "\n\r";
-
-void Box(Services& services, const std::string& text) {
-    if (services.prompter) services.prompter->Message_Box(text, Buttons::OK);
-}
-void Add(Services& services, const std::string& line) {
-    if (services.lstTask) services.lstTask->Add(line);
-}
-void Clear(Services& services) {
-    if (services.lstTask) services.lstTask->Clear();
-}
-
-// The caller's message, then what went wrong in the database.
-std::string With_Cause(const std::string& message, const Race_Error& error) {
-    return error.Failed() ? message + "\r\n" + error.Describe() : message;
-}
 
 // Every RACE step reads [QVGPS] and [RACE] of qv.ini afresh, so a second
 // PC's change of the RACE file is seen.

@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "race_messages.h"
 #include "race_turnpoints.h"
 
 #include <filesystem>
@@ -14,15 +15,6 @@ namespace {
 
 constexpr const char* CR_LF = "\r\n";
 constexpr const char* Result_Table = "tblResult";
-
-void Box(Services& services, const std::string& text) {
-    if (services.prompter) services.prompter->Message_Box(text, Buttons::OK);
-}
-
-// The message, then what went wrong in the database on a line of its own.
-std::string With_Cause(const std::string& message, const Race_Error& error) {
-    return error.Failed() ? message + CR_LF + error.Describe() : message;
-}
 
 // A key as the 16-bit number the program keeps; -1 when it does not fit.
 Integer Short_Key(Long key) {

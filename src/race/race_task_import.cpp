@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/time_base.h"
 #include "race/race_pilot_ids.h"
+#include "race_messages.h"
 
 #include <pugixml.hpp>
 
@@ -18,10 +19,6 @@
 namespace qv {
 
 namespace {
-
-void Box(Services& services, const std::string& text) {
-    if (services.prompter) services.prompter->Message_Box(text, Buttons::OK);
-}
 
 bool Named(const pugi::xml_node& node, const char* name) {
     return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;

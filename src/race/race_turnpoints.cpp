@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/track_file.h"
+#include "race_messages.h"
 #include "race_result_rows.h"
 
 #include <cmath>
@@ -18,10 +19,6 @@ namespace qv {
 namespace {
 
 constexpr const char* CR_LF = "\r\n";
-
-void Box(Services& services, const std::string& text) {
-    if (services.prompter) services.prompter->Message_Box(text, Buttons::OK);
-}
 
 // The message, then what went wrong in the database on a line of its own.
 std::string With_Cause(const std::string& message, const std::string& cause) {

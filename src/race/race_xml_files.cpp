@@ -7,6 +7,7 @@
 #include "core/records.h"
 #include "core/text.h"
 #include "core/xml_text.h"
+#include "race_messages.h"
 #include "setup/task_editor_model.h"
 
 #include <cmath>
@@ -19,13 +20,6 @@ namespace {
 constexpr const char* CR_LF = "\r\n";
 // The boxes' line break, line feed before carriage return.
 constexpr const char* LF_CR = "\n\r";
-
-void Box(Services& services, const std::string& text) {
-    if (services.prompter) services.prompter->Message_Box(text, Buttons::OK);
-}
-void Add(Services& services, const std::string& line) {
-    if (services.lstTask) services.lstTask->Add(line);
-}
 
 // One attribute with its leading blank: name="value".
 std::string Attribute(std::string_view name, std::string_view value) {
