@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "formats/igc_export.h"
 #include "formats/igc_writer.h"
+#include "scoring/score_file.h"
 
 #include <algorithm>
 #include <atomic>
@@ -172,14 +173,8 @@ std::vector<Web_Pilot> Web_Site_Builder::List_Pilots() {
     std::vector<Web_Pilot> pilots;
     const auto folder = Find_Existing(state_.Task_Directory, "pilotdata");
     if (!folder) return pilots;
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == 12 && name.ends_with("TRK.csv")) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
+    for (const std::string& name : List_Track_Files(*folder)) {
+        if (name.size() != 12 || !name.ends_with("TRK.csv")) continue;
         const auto number = To_Integer(Leading_Number(name.substr(0, 5)));
         if (!number || *number <= 0) continue;
         Web_Pilot pilot;
