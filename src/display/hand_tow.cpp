@@ -77,7 +77,6 @@ void Record_Finish_Crossing(Program_State& state, Message_List& analist, Hand_To
 void Speed_Run_Step(Program_State& state, Message_List& analist, Hand_Tow_Run& run) {
     if (!run.Started) {
         if (!Check_Line_Crossing(state, run.Takeoff_Row)) return;
-        state.Segment_Colour = Colour_Green;
         Record_Start_Crossing(state, analist, run);
     }
     if (!run.Finished && Check_Line_Crossing(state, run.Goal_Row))
