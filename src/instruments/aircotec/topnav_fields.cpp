@@ -20,6 +20,19 @@ uint8_t Byte_At(std::string_view record, int position) {
     return i < record.size() ? static_cast<uint8_t>(record[i]) : 0;
 }
 
+// The count hex digits at position; nullopt unless all of them are there.
+std::optional<Long> Hex_Strict(std::string_view record, int position, int count) {
+    const std::string_view t = Get_Record_Text(record, position, count);
+    if (t.size() != static_cast<size_t>(count)) return std::nullopt;
+    Long v = 0;
+    for (char c : t) {
+        const int d = Hex_Digit(c);
+        if (d < 0) return std::nullopt;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
 } // namespace
 
 std::string_view Get_Record_Text(std::string_view record, int start, int count) {
@@ -49,27 +62,13 @@ Long Hex4_To_Long(std::string_view record, int position) {
 }
 
 std::optional<Long> Hex4_Strict(std::string_view record, int position) {
-    const std::string_view t = Get_Record_Text(record, position, 4);
-    if (t.size() != 4) return std::nullopt;
-    Long v = 0;
-    for (char c : t) {
-        const int d = Hex_Digit(c);
-        if (d < 0) return std::nullopt;
-        v = v * 16 + d;
-    }
-    return v;
+    return Hex_Strict(record, position, 4);
 }
 
 std::optional<Long> Hex6_To_Signed(std::string_view record, int position) {
-    const std::string_view t = Get_Record_Text(record, position, 6);
-    if (t.size() != 6) return std::nullopt;
-    Long v = 0;
-    for (char c : t) {
-        const int d = Hex_Digit(c);
-        if (d < 0) return std::nullopt;
-        v = v * 16 + d;
-    }
-    return (v & 0x800000) ? v - 0x1000000 : v;
+    const std::optional<Long> v = Hex_Strict(record, position, 6);
+    if (!v) return std::nullopt;
+    return (*v & 0x800000) ? *v - 0x1000000 : *v;
 }
 
 std::optional<double> Hex6_To_Degrees(std::string_view record, int position) {

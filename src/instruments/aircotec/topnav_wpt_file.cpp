@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace qv::aircotec {
 
@@ -14,10 +13,9 @@ namespace {
 
 constexpr char TAB = '\t';
 
+// v with at least width digits, zeros in front.
 std::string Digits(long long v, int width) {
-    std::string s = std::to_string(std::llabs(v));
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
-    return v < 0 ? "-" + s : s;
+    return Format_Pattern(static_cast<double>(v), std::string(static_cast<size_t>(width), '0'));
 }
 
 // Degrees, minutes and seconds, truncated. Worked in whole seconds so that

@@ -11,8 +11,9 @@ namespace qv {
 namespace {
 
 // The task editor's save starts the OziExplorer pin file and writes the
-// task's KML files through the operations the file-format windows register, and RACE's task file
-// when the RACE files are given. A task it loads is shown in Task_Info like any other.
+// task's KML files through the operations the file-format windows
+// register, and RACE's task file when the RACE files are given. A task it
+// loads is shown in Task_Info like any other.
 class Program_Setup_Hooks : public Pending_Setup_Hooks {
   public:
     Program_Setup_Hooks(Window_Context& context, Race_Competition_Files* race_files)

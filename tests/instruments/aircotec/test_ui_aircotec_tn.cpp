@@ -10,6 +10,7 @@
 #include "core/ui/qv_main.h"
 #include "core/ui/window_host.h"
 #include "core/ui_shell_fixture.h"
+#include "formats/ui/csv2igc.h"
 #include "formats/ui/formats_windows.h"
 #include "instruments/aircotec/ui/aircotec_tn.h"
 #include "instruments/aircotec/ui/aircotec_windows.h"
@@ -50,11 +51,13 @@ struct TN_Shell {
     Recording_Launcher launcher;
     Services services{&prompter, &lstTask, &fake_clock, &launcher, nullptr, nullptr};
     Qt_Window_Host host{state, services};
+    CSV2IGC_Exports exports{host.Context()};
     Simulated_Instrument* sim = nullptr; // behind the next port a transfer makes
 
     // real: the window's own serial ports and the computer's clock.
     explicit TN_Shell(bool real = false) {
         services.host = &host;
+        services.exports = &exports;
         if (real) {
             services.clock = &system_clock;
             Register_Aircotec_Windows(host);

@@ -2,7 +2,6 @@
 
 #include "core/numbers.h"
 #include "core/paths.h"
-#include "formats/ui/csv2igc.h"
 #include "instruments/aircotec/topnav_waypoints.h"
 #include "instruments/serial/comm_port.h"
 
@@ -345,8 +344,9 @@ void Aircotec_TN::Download(Topnav_Format format) {
     auto result = std::make_shared<Topnav_Download>();
     Run([=](Topnav_Link& link) { *result = Run_Topnav_Download(format, link, settings); },
         [this, result] {
-            if (File_Topnav_Download(context_.state, context_.services, *result))
-                Download_Fan_Out(context_, result->Track_File_Path);
+            if (File_Topnav_Download(context_.state, context_.services, *result) &&
+                context_.services.exports)
+                context_.services.exports->After_Download(result->Track_File_Path);
         });
 }
 
