@@ -74,7 +74,11 @@ void Garmin_Link::Close_Garmin_Port() {
 }
 
 bool Garmin_Link::Write(std::string_view bytes) {
-    return port_.Output(bytes);
+    const bool was_open = port_.Is_Open();
+    const bool sent = port_.Output(bytes);
+    // A receiver pulled out may be noticed by a write before any read.
+    if (was_open && !port_.Is_Open()) Lost_Connection();
+    return sent;
 }
 
 std::optional<uint8_t> Garmin_Link::Read_Garmin_Byte(int timeout_ms) {
@@ -93,10 +97,14 @@ int Garmin_Link::Fail(Receive_Error e) {
     return 0;
 }
 
+void Garmin_Link::Lost_Connection() {
+    Add_Line(services_.lstTask, "Lost the connection to the GPS on " + port_.Port_Name());
+}
+
 int Garmin_Link::Timed_Out(Read r, bool first_byte) {
     if (r == Read::Closed) {
         // The port was open as this receive began: the receiver is gone.
-        Add_Line(services_.lstTask, "Lost the connection to the GPS on " + port_.Port_Name());
+        Lost_Connection();
         return Fail(Receive_Error::Port);
     }
     in_sync_ = false;

@@ -122,6 +122,8 @@ class Garmin_Link {
     Read Read_At(int i, int timeout_ms);
     int Fail(Receive_Error e);
     int Timed_Out(Read r, bool first_byte);
+    // The line that says the port closed under a transfer.
+    void Lost_Connection();
 
     Comm_Port& port_;
     Garmin_Services services_;
