@@ -19,14 +19,6 @@ namespace {
 // Six tries for every packet of a transfer, as the receivers expect.
 constexpr int Attempts = 6;
 
-void Add(Message_List* list, const std::string& line) {
-    if (list) list->Add(line);
-}
-
-void Label(const Garmin_Link& link, const std::string& control, const std::string& text) {
-    if (link.Services().Set_Label) link.Services().Set_Label(control, text);
-}
-
 // A download file, created anew and empty; every exit closes it.
 class Download_File {
   public:
@@ -52,7 +44,7 @@ class Download_File {
 Download_Status Closed(Download_File& file, Download_Status status, Message_List* list,
                        const std::string& name) {
     if (file.Close() || status != Download_Status::Complete) return status;
-    Add(list, " Can not write " + name + " ");
+    Add_Line(list, " Can not write " + name + " ");
     return Download_Status::Incomplete;
 }
 
@@ -90,24 +82,24 @@ Transfer Run_Transfer(Garmin_Link& link, const Transfer_Texts& t,
     Transfer r;
     const auto incomplete = [&](Long received) {
         r.Status = Download_Status::Incomplete;
-        Add(t.List, " " + t.What + " download incomplete, " + Format_Long(received) + " of " +
-                        Format_Long(r.Count) + " records received ");
+        Add_Line(t.List, " " + t.What + " download incomplete, " + Format_Long(received) + " of " +
+                             Format_Long(r.Count) + " records received ");
         return r;
     };
     if (!link.Write(t.Command)) return r;
     if (link.Receive_Garmin_Packet() == 0) {
         for (const auto& line : t.No_Ack)
-            Add(t.List, line);
+            Add_Line(t.List, line);
         return r;
     }
-    if (!t.Requested_Status.empty()) Label(link, "lblGPS", t.Requested_Status);
+    if (!t.Requested_Status.empty()) link.Services().Label("lblGPS", t.Requested_Status);
     for (int attempt = 1;; ++attempt) {
         const int id = link.Receive_Garmin_Packet();
         if (id == Pid_Records && link.Received_Packet_Size >= 2) break;
-        if (id != 0) Add(t.List, t.Wrong_Id);
+        if (id != 0) Add_Line(t.List, t.Wrong_Id);
         link.Write(Nak_Records);
         if (attempt == Attempts) {
-            Add(t.List, t.Count_Error);
+            Add_Line(t.List, t.Count_Error);
             return r;
         }
     }
@@ -115,13 +107,13 @@ Transfer Run_Transfer(Garmin_Link& link, const Transfer_Texts& t,
     // than 32767.
     r.Count = static_cast<uint16_t>(link.Decode_Garmin_Int16(4));
     r.Counted = true;
-    Label(link, "lblGPS", t.Count_Status + Format_Long(r.Count));
-    Add(t.List, t.Count_Line + Format_Long(r.Count));
+    link.Services().Label("lblGPS", t.Count_Status + Format_Long(r.Count));
+    Add_Line(t.List, t.Count_Line + Format_Long(r.Count));
     link.Write(Ack_Records);
     if (r.Count == 0) {
         // The receiver closes an empty transfer with its transfer-complete
         // packet, which waits for the acknowledgement of the records.
-        Add(t.List, t.No_Records);
+        Add_Line(t.List, t.No_Records);
         link.Receive_Garmin_Packet();
         link.Write(Ack_Transfer_Complete);
         r.Status = Download_Status::Empty;
@@ -131,11 +123,11 @@ Transfer Run_Transfer(Garmin_Link& link, const Transfer_Texts& t,
     for (Long i = 1; i <= r.Count; ++i) {
         int id = 0;
         for (int attempt = 1; (id = link.Receive_Garmin_Packet()) == 0; ++attempt) {
-            Label(link, "lblGPS", t.Record_Status);
-            Add(t.List, t.Record_Line);
+            link.Services().Label("lblGPS", t.Record_Status);
+            Add_Line(t.List, t.Record_Line);
             link.Write(t.Nak_Record);
             if (attempt == Attempts) {
-                Add(t.List, t.Record_Error);
+                Add_Line(t.List, t.Record_Error);
                 if (t.Ack_Complete_On_Error) link.Write(Ack_Transfer_Complete);
                 return incomplete(i - 1);
             }
@@ -153,8 +145,8 @@ Transfer Run_Transfer(Garmin_Link& link, const Transfer_Texts& t,
     const int last = link.Receive_Garmin_Packet();
     link.Write(Ack_Transfer_Complete);
     if (last != 0 && last != Pid_Transfer_Complete) {
-        Add(t.List,
-            " The GPS sent more than the " + Format_Long(r.Count) + " records it announced ");
+        Add_Line(t.List,
+                 " The GPS sent more than the " + Format_Long(r.Count) + " records it announced ");
         return incomplete(r.Count);
     }
     if (refused) return incomplete(r.Count);
@@ -208,13 +200,13 @@ Track_Download Download_Garmin_Track(Garmin_Link& link, const Garmin_Protocols& 
     Track_Download d;
     Download_File file(track_file_name);
     if (!file.Is_Open()) {
-        Add(s.lstGPSTrk, " Can not write " + track_file_name + " ");
+        Add_Line(s.lstGPSTrk, " Can not write " + track_file_name + " ");
         return d;
     }
     const auto layout = Track_Layout(protocols.TRACK_POINT_TYPE);
     if (!layout) {
-        Add(s.lstGPSTrk,
-            " TRACK_POINT_TYPE " + Format_Long(protocols.TRACK_POINT_TYPE) + " not yet supported ");
+        Add_Line(s.lstGPSTrk, " TRACK_POINT_TYPE " + Format_Long(protocols.TRACK_POINT_TYPE) +
+                                  " not yet supported ");
         return d;
     }
     const Transfer_Texts texts{
@@ -241,9 +233,10 @@ Track_Download Download_Garmin_Track(Garmin_Link& link, const Garmin_Protocols& 
         const int size = link.Received_Packet_Size;
         if (id == Pid_Track_Header) return Record_Use::Skipped;
         if (id != Pid_Track_Point || size != layout->Size) {
-            Add(s.lstGPSTrk, " Record " + Format_Long(i) + " refused: packet " + Format_Long(id) +
-                                 " of " + Format_Long(size) + " bytes is no D" +
-                                 Format_Long(protocols.TRACK_POINT_TYPE) + " track point ");
+            Add_Line(s.lstGPSTrk, " Record " + Format_Long(i) + " refused: packet " +
+                                      Format_Long(id) + " of " + Format_Long(size) +
+                                      " bytes is no D" + Format_Long(protocols.TRACK_POINT_TYPE) +
+                                      " track point ");
             return Record_Use::Refused;
         }
         Track_Line p;
@@ -339,14 +332,14 @@ Waypoint_Download Get_Garmin_Waypoints(Garmin_Link& link, const Garmin_Protocols
     Waypoint_Download d;
     const Integer type = protocols.WAYPOINT_DATA_TYPE;
     if (!Waypoint_Type_Supported(type)) {
-        Add(s.lstGPSWpt, " WAYPOINT_DATA_TYPE " + Format_Long(type) + " not yet supported ");
+        Add_Line(s.lstGPSWpt, " WAYPOINT_DATA_TYPE " + Format_Long(type) + " not yet supported ");
         return d;
     }
     pilots.Reset_Current_Pilot();
     Download_File file(waypoint_file_name);
-    Label(link, "curwpt", waypoint_file_name);
+    link.Services().Label("curwpt", waypoint_file_name);
     if (!file.Is_Open()) {
-        Add(s.lstGPSWpt, " Can not write " + waypoint_file_name + " ");
+        Add_Line(s.lstGPSWpt, " Can not write " + waypoint_file_name + " ");
         return d;
     }
     const Transfer_Texts texts{
@@ -372,15 +365,15 @@ Waypoint_Download Get_Garmin_Waypoints(Garmin_Link& link, const Garmin_Protocols
         current.reset();
         if (link.Received_Packet_Id == Pid_Waypoint) current = Decode_Garmin_Waypoint(link, type);
         if (!current) {
-            Add(s.lstGPSWpt, " Record " + Format_Long(i) + " refused: packet " +
-                                 Format_Long(link.Received_Packet_Id) + " of " +
-                                 Format_Long(link.Received_Packet_Size) + " bytes is no D" +
-                                 Format_Long(type) + " waypoint ");
+            Add_Line(s.lstGPSWpt, " Record " + Format_Long(i) + " refused: packet " +
+                                      Format_Long(link.Received_Packet_Id) + " of " +
+                                      Format_Long(link.Received_Packet_Size) + " bytes is no D" +
+                                      Format_Long(type) + " waypoint ");
             return Record_Use::Refused;
         }
         const std::string shown = Waypoint_List_Line(*current);
-        Label(link, "lblGPS", shown);
-        Add(s.lstGPSWpt, shown);
+        link.Services().Label("lblGPS", shown);
+        Add_Line(s.lstGPSWpt, shown);
         file.Write(Format_Waypoint_Line(*current));
         ++d.Waypoints_Written;
         return Record_Use::Kept;

@@ -33,10 +33,6 @@ constexpr Model_Row Model_Table[] = {
     {{119, 141, 156, 247, 248, 419, X, X, X}, {200, 201, 100, 103, Table_Use::Never, 0}},
 };
 
-void Add(Message_List* list, const std::string& line) {
-    if (list) list->Add(line);
-}
-
 void Read_Protocol_Array(Garmin_Link& link, Garmin_Protocols& p) {
     Message_List* list = link.Services().lstTask;
     const int count = link.Received_Packet_Size / 3;
@@ -45,8 +41,8 @@ void Read_Protocol_Array(Garmin_Link& link, Garmin_Protocols& p) {
     };
     const auto number = [&](int e) { return link.Decode_Garmin_Int16(5 + 3 * e); };
     for (int e = 0; e < count; ++e)
-        Add(list, "PA " + std::to_string(4 + 3 * e) + " " + std::string(1, tag(e)) +
-                      std::to_string(number(e)));
+        Add_Line(list, "PA " + std::to_string(4 + 3 * e) + " " + std::string(1, tag(e)) +
+                           std::to_string(number(e)));
     for (int e = 0; e < count; ++e) {
         if (tag(e) != 'A') continue;
         const Integer n = number(e);
@@ -106,8 +102,8 @@ void Identify_Garmin(Garmin_Link& link, Garmin_Protocols& p) {
     const Integer version = link.Decode_Garmin_Int16(6);
     p.Garmin_Product_ID = id;
     p.Garmin_Software_Version = version;
-    Add(s.lstTask,
-        "GPS ID is " + std::to_string(id) + " Software Level " + std::to_string(version));
+    Add_Line(s.lstTask,
+             "GPS ID is " + std::to_string(id) + " Software Level " + std::to_string(version));
     if (!link.Write(Ack_Product_Data)) return;
 
     const std::string determine =
@@ -122,7 +118,7 @@ void Identify_Garmin(Garmin_Link& link, Garmin_Protocols& p) {
         p.TRACK_POINT_TYPE = 300;
         read_array = model->Use == Table_Use::Never || (model->Use == Table_Use::Up_To_Version &&
                                                         version > model->Last_Table_Version);
-        if (read_array) Add(s.lstGPSWpt, determine);
+        if (read_array) Add_Line(s.lstGPSWpt, determine);
     } else {
         Append_Text(Join(s.Comp_Directory, "gps2do.txt"),
                     std::to_string(id) + " " + std::to_string(version) + " " +
@@ -141,7 +137,7 @@ void Identify_Garmin(Garmin_Link& link, Garmin_Protocols& p) {
         } else if (a == Answer::No) {
             p.Garmin_Product_ID = 247;
         } else {
-            Add(s.lstGPSWpt, determine);
+            Add_Line(s.lstGPSWpt, determine);
         }
     }
     if (read_array) {
@@ -152,14 +148,15 @@ void Identify_Garmin(Garmin_Link& link, Garmin_Protocols& p) {
             return;
         }
     }
-    Add(s.lstTask, "GPS ID " + std::to_string(p.Garmin_Product_ID));
-    Add(s.lstTask, "TRACK_TRANSFER_PROTOCOL " + std::to_string(p.TRACK_TRANSFER_PROTOCOL));
-    Add(s.lstTask, "TRACK_POINT_TYPE " + std::to_string(p.TRACK_POINT_TYPE));
-    Add(s.lstTask, "TRACK_HEADER_TYPE " + std::to_string(p.TRACK_HEADER_TYPE));
-    Add(s.lstTask, "WAYPOINT_TRANSFER_PROTOCOL " + std::to_string(p.WAYPOINT_TRANSFER_PROTOCOL));
-    Add(s.lstTask, "WAYPOINT_DATA_TYPE  " + std::to_string(p.WAYPOINT_DATA_TYPE));
-    Add(s.lstTask, "ROUTE_TRANSFER_PROTOCOL " + std::to_string(p.ROUTE_TRANSFER_PROTOCOL));
-    Add(s.lstTask, "ROUTE_DATA_TYPE  " + std::to_string(p.ROUTE_DATA_TYPE));
+    Add_Line(s.lstTask, "GPS ID " + std::to_string(p.Garmin_Product_ID));
+    Add_Line(s.lstTask, "TRACK_TRANSFER_PROTOCOL " + std::to_string(p.TRACK_TRANSFER_PROTOCOL));
+    Add_Line(s.lstTask, "TRACK_POINT_TYPE " + std::to_string(p.TRACK_POINT_TYPE));
+    Add_Line(s.lstTask, "TRACK_HEADER_TYPE " + std::to_string(p.TRACK_HEADER_TYPE));
+    Add_Line(s.lstTask,
+             "WAYPOINT_TRANSFER_PROTOCOL " + std::to_string(p.WAYPOINT_TRANSFER_PROTOCOL));
+    Add_Line(s.lstTask, "WAYPOINT_DATA_TYPE  " + std::to_string(p.WAYPOINT_DATA_TYPE));
+    Add_Line(s.lstTask, "ROUTE_TRANSFER_PROTOCOL " + std::to_string(p.ROUTE_TRANSFER_PROTOCOL));
+    Add_Line(s.lstTask, "ROUTE_DATA_TYPE  " + std::to_string(p.ROUTE_DATA_TYPE));
 }
 
 void Record_Garmin_Receiver(Program_State& state, const Garmin_Protocols& protocols) {

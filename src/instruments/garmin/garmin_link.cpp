@@ -45,23 +45,20 @@ Garmin_Port Garmin_Port_For(const Program_State& state, Integer port_index) {
 Garmin_Link::Garmin_Link(Comm_Port& port, Garmin_Services services)
     : port_(port), services_(std::move(services)) {}
 
-void Garmin_Link::Box(const std::string& text) {
-    if (services_.prompter) services_.prompter->Message_Box(text, Buttons::OK, "QV");
-}
-
 bool Garmin_Link::Open_Garmin_Port(Integer comm_number, const std::string& device,
                                    Integer buffer_size) {
     Close_Garmin_Port();
     if (!port_.Set_Comm_Port(comm_number, device) || !port_.Set_Settings("9600,N,8,1")) {
-        Box("Is the GPS connected?\r\n Is the GPS set to GRMN/GRMN ? ");
+        services_.Box("Is the GPS connected?\r\n Is the GPS set to GRMN/GRMN ? ");
         return false;
     }
     port_.Set_Handshaking(Handshaking::None);
     port_.Set_In_Buffer_Size(buffer_size);
     if (const auto why = port_.Open()) {
-        if (services_.lstTask) services_.lstTask->Add(*why);
-        Box("COM " + std::to_string(comm_number) + " not available .\r\n Index pointer is " +
-            std::to_string(Port_Index) + "\r\n Change the COM Port.");
+        Add_Line(services_.lstTask, *why);
+        services_.Box("COM " + std::to_string(comm_number) +
+                      " not available .\r\n Index pointer is " + std::to_string(Port_Index) +
+                      "\r\n Change the COM Port.");
         return false;
     }
     port_.Discard_Input();
@@ -77,7 +74,11 @@ void Garmin_Link::Close_Garmin_Port() {
 }
 
 bool Garmin_Link::Write(std::string_view bytes) {
-    return port_.Output(bytes);
+    const bool was_open = port_.Is_Open();
+    const bool sent = port_.Output(bytes);
+    // A receiver pulled out may be noticed by a write before any read.
+    if (was_open && !port_.Is_Open()) Lost_Connection();
+    return sent;
 }
 
 std::optional<uint8_t> Garmin_Link::Read_Garmin_Byte(int timeout_ms) {
@@ -96,18 +97,20 @@ int Garmin_Link::Fail(Receive_Error e) {
     return 0;
 }
 
+void Garmin_Link::Lost_Connection() {
+    Add_Line(services_.lstTask, "Lost the connection to the GPS on " + port_.Port_Name());
+}
+
 int Garmin_Link::Timed_Out(Read r, bool first_byte) {
     if (r == Read::Closed) {
         // The port was open as this receive began: the receiver is gone.
-        if (services_.lstTask)
-            services_.lstTask->Add("Lost the connection to the GPS on " + port_.Port_Name());
+        Lost_Connection();
         return Fail(Receive_Error::Port);
     }
     in_sync_ = false;
-    if (services_.lstTask)
-        services_.lstTask->Add(
-            (first_byte ? "No answer from the GPS on " : "Packet cut short on ") +
-            port_.Port_Name());
+    Add_Line(services_.lstTask,
+             (first_byte ? "No answer from the GPS on " : "Packet cut short on ") +
+                 port_.Port_Name());
     return Fail(first_byte ? Receive_Error::Timeout : Receive_Error::Bad_Frame);
 }
 
@@ -124,7 +127,7 @@ int Garmin_Link::Unstuff_Garmin_Byte(int i) {
     }
     const uint8_t next = Garmin_Receive_Buffer[static_cast<size_t>(i)];
     if (next == DLE) return 0;
-    Box(" wrong DLE stuffing ");
+    services_.Box(" wrong DLE stuffing ");
     error_ = Receive_Error::Bad_Frame;
     in_sync_ = next == ETX;
     if (next != ETX) pending_id_ = next;
@@ -173,7 +176,7 @@ int Garmin_Link::Receive_Garmin_Packet() {
     sum += buf[3];
     if (Unstuff_Garmin_Byte(3)) {
         if (cut_short_) return 0;
-        Box(" wrong DLE Packet Size stuffing ");
+        services_.Box(" wrong DLE Packet Size stuffing ");
         return Fail(Receive_Error::Bad_Frame);
     }
     const int size = Received_Packet_Size;
@@ -183,7 +186,7 @@ int Garmin_Link::Receive_Garmin_Packet() {
         sum += buf[static_cast<size_t>(3 + k)];
         if (Unstuff_Garmin_Byte(3 + k)) {
             if (cut_short_) return 0;
-            Box(" wrong DLE Packetdata stuffing ");
+            services_.Box(" wrong DLE Packetdata stuffing ");
             return Fail(Receive_Error::Bad_Frame);
         }
     }
@@ -191,23 +194,23 @@ int Garmin_Link::Receive_Garmin_Packet() {
         return Timed_Out(r, false);
     if (Unstuff_Garmin_Byte(4 + size)) {
         if (cut_short_) return 0;
-        Box(" Wrong Checksum DLE Stuff ");
+        services_.Box(" Wrong Checksum DLE Stuff ");
         return Fail(Receive_Error::Bad_Frame);
     }
     if (buf[static_cast<size_t>(4 + size)] != (256 - sum % 256) % 256) {
-        Box(" Xfer error, 2 complements does not match ");
+        services_.Box(" Xfer error, 2 complements does not match ");
         return Fail(Receive_Error::Bad_Frame);
     }
     if (const Read r = Read_At(5 + size, Byte_Timeout_Ms); r != Read::Ok)
         return Timed_Out(r, false);
     if (buf[static_cast<size_t>(5 + size)] != DLE) {
-        Box(" Wrong DLE Trailer ");
+        services_.Box(" Wrong DLE Trailer ");
         return Fail(Receive_Error::Bad_Frame);
     }
     if (const Read r = Read_At(6 + size, Byte_Timeout_Ms); r != Read::Ok)
         return Timed_Out(r, false);
     if (buf[static_cast<size_t>(6 + size)] != ETX) {
-        Box(" Wrong ETX Trailer ");
+        services_.Box(" Wrong ETX Trailer ");
         // A DLE followed by an id may be the next packet beginning.
         if (buf[static_cast<size_t>(6 + size)] != DLE)
             pending_id_ = buf[static_cast<size_t>(6 + size)];

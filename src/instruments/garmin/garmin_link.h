@@ -39,7 +39,20 @@ struct Garmin_Services {
     // The window's caption.
     std::function<void(const std::string&)> Set_Caption;
     std::string Comp_Directory;
+
+    // Each does nothing where the window has no such control or prompter.
+    void Label(const std::string& control, const std::string& text) const {
+        if (Set_Label) Set_Label(control, text);
+    }
+    void Box(const std::string& text) const {
+        if (prompter) prompter->Message_Box(text, Buttons::OK, "QV");
+    }
 };
+
+// A line into a list the window may not have.
+inline void Add_Line(Message_List* list, const std::string& line) {
+    if (list) list->Add(line);
+}
 
 // The port of a window's Garmin port index, read from the program state on
 // the GUI thread before a transfer starts.
@@ -109,7 +122,8 @@ class Garmin_Link {
     Read Read_At(int i, int timeout_ms);
     int Fail(Receive_Error e);
     int Timed_Out(Read r, bool first_byte);
-    void Box(const std::string& text);
+    // The line that says the port closed under a transfer.
+    void Lost_Connection();
 
     Comm_Port& port_;
     Garmin_Services services_;

@@ -14,8 +14,7 @@ namespace qv::garmin {
 bool Switch_Off_Garmin(Garmin_Link& link) {
     link.Write(Command_Turn_Off);
     if (link.Receive_Garmin_Packet() != 0) return true;
-    if (link.Services().prompter)
-        link.Services().prompter->Message_Box(" Problem Switching Off the GPS ");
+    link.Services().Box(" Problem Switching Off the GPS ");
     return false;
 }
 
@@ -102,7 +101,7 @@ Filing File_Garmin_Download(Program_State& state, const Services& services,
     if (!state.Task_Loaded) return Filing::No_Task;
     if (!download.Track.Ready_For_Scoring()) {
         const std::string text = Not_Filed_Text(download.Track);
-        if (window.lstGPSTrk) window.lstGPSTrk->Add(text);
+        Add_Line(window.lstGPSTrk, text);
         if (window.Set_Status_Red) window.Set_Status_Red(text);
         return Filing::Not_Ready;
     }

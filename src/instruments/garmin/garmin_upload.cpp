@@ -20,18 +20,6 @@ namespace {
 
 constexpr double Semicircles_Per_Degree = 2147483648.0 / 180.0;
 
-void Add(Message_List* list, const std::string& line) {
-    if (list) list->Add(line);
-}
-
-void Label(const Garmin_Link& link, const std::string& control, const std::string& text) {
-    if (link.Services().Set_Label) link.Services().Set_Label(control, text);
-}
-
-void Box(const Garmin_Link& link, const std::string& text) {
-    if (link.Services().prompter) link.Services().prompter->Message_Box(text, Buttons::OK, "QV");
-}
-
 std::optional<int32_t> Semicircles(double degrees) {
     // The current rounding mode is to nearest, ties to even.
     const double s = std::nearbyint(degrees * Semicircles_Per_Degree);
@@ -210,8 +198,8 @@ Upload_Result Upload_Garmin_Waypoints(Garmin_Link& link, Integer declared,
     r.Offered = static_cast<Long>(waypoints.size());
     const Integer type = Upload_Record_Type(declared);
     if (type != declared && declared != 155)
-        Add(s.lstGPSWpt, " WAYPOINT_DATA_TYPE " + Format_Long(declared) +
-                             " not yet supported , using 100 format");
+        Add_Line(s.lstGPSWpt, " WAYPOINT_DATA_TYPE " + Format_Long(declared) +
+                                  " not yet supported , using 100 format");
     struct Packet {
         Waypoint_Record Sent;
         std::string Data;
@@ -221,13 +209,14 @@ Upload_Result Upload_Garmin_Waypoints(Garmin_Link& link, Integer declared,
         Waypoint_Record sent = Upload_Form(w, type);
         auto data = Garmin_Waypoint_Data(type, sent);
         if (!data) {
-            Add(s.lstGPSWpt, " " + Trim_Right(sent.Name) + " has no position the GPS takes (NS " +
-                                 Format_Double(w.Position.Lat) + " EW " +
-                                 Format_Double(w.Position.Lon) + "): not sent ");
+            Add_Line(s.lstGPSWpt, " " + Trim_Right(sent.Name) +
+                                      " has no position the GPS takes (NS " +
+                                      Format_Double(w.Position.Lat) + " EW " +
+                                      Format_Double(w.Position.Lon) + "): not sent ");
             continue;
         }
         if (Trim_Right(Upper(w.Name)) != Trim_Right(sent.Name))
-            Add(s.lstGPSWpt, " " + w.Name + " sent as " + Trim_Right(sent.Name) + " ");
+            Add_Line(s.lstGPSWpt, " " + w.Name + " sent as " + Trim_Right(sent.Name) + " ");
         packets.push_back({std::move(sent), std::move(*data)});
     }
     if (packets.empty()) return r;
@@ -236,10 +225,10 @@ Upload_Result Upload_Garmin_Waypoints(Garmin_Link& link, Integer declared,
     case Reply::Acked:
         break;
     case Reply::Refused:
-        Box(link, " The GPS refused the waypoint count" + stops);
+        link.Services().Box(" The GPS refused the waypoint count" + stops);
         return r;
     case Reply::Silent:
-        Box(link, " No answer from the GPS to the waypoint count" + stops);
+        link.Services().Box(" No answer from the GPS to the waypoint count" + stops);
         r.No_Answer = true;
         return r;
     }
@@ -247,13 +236,13 @@ Upload_Result Upload_Garmin_Waypoints(Garmin_Link& link, Integer declared,
         const Reply reply = Send_Acked(link, Pid_Waypoint, p.Data);
         const std::string name = Trim_Right(p.Sent.Name);
         if (reply == Reply::Silent) {
-            Box(link, " No answer from the GPS to waypoint " + name + stops);
+            link.Services().Box(" No answer from the GPS to waypoint " + name + stops);
             r.No_Answer = true;
             return r;
         }
         if (reply == Reply::Refused) {
-            Box(link, " The GPS refused waypoint " + name + " " + Format_Long(Upload_Attempts) +
-                          " times" + stops);
+            link.Services().Box(" The GPS refused waypoint " + name + " " +
+                                Format_Long(Upload_Attempts) + " times" + stops);
             // Closes the receiver's side of the transfer.
             Send_Acked(link, Pid_Transfer_Complete, Uint16_Data(7));
             return r;
@@ -263,15 +252,14 @@ Upload_Result Upload_Garmin_Waypoints(Garmin_Link& link, Integer declared,
         const std::string lat = Format_Double(w.Position.Lat);
         const std::string lon = Format_Double(w.Position.Lon);
         const std::string alt = Format_Single(w.Altitude);
-        Add(s.lstGPSWpt,
-            w.Name + " NS " + lat + " EW " + lon + " ALT " + alt + " " + Fixed(w.Comment, 40));
-        Label(link, "lblGPS",
-              w.Name + " NS " + lat + " " + "EW " + lon + " " + " ALTITUDE " + alt + " " +
-                  w.Comment);
+        Add_Line(s.lstGPSWpt,
+                 w.Name + " NS " + lat + " EW " + lon + " ALT " + alt + " " + Fixed(w.Comment, 40));
+        link.Services().Label("lblGPS", w.Name + " NS " + lat + " " + "EW " + lon + " " +
+                                            " ALTITUDE " + alt + " " + w.Comment);
     }
     const Reply done = Send_Acked(link, Pid_Transfer_Complete, Uint16_Data(7));
     if (done != Reply::Acked)
-        Add(s.lstGPSWpt, " The GPS did not acknowledge the end of the waypoint transfer ");
+        Add_Line(s.lstGPSWpt, " The GPS did not acknowledge the end of the waypoint transfer ");
     r.No_Answer = done == Reply::Silent;
     r.Complete = done == Reply::Acked && r.Sent == r.Offered;
     return r;
@@ -300,7 +288,7 @@ bool CREATE_A_GARMIN_WAYPOINT_WITH_PILOTID(Garmin_Link& link, Garmin_Protocols& 
     }
     const auto w = pilots.Create_Waypoint();
     if (!w) return false;
-    Label(link, "lblGPS", Fixed(w->Comment, 40));
+    link.Services().Label("lblGPS", Fixed(w->Comment, 40));
     if (Upload_Garmin_Waypoints(link, protocols.WAYPOINT_DATA_TYPE, {*w}).Sent != 1) return false;
     pilots.Log_Upload();
     return true;
@@ -341,19 +329,19 @@ Upload_Result Upload_Turnpoints(Garmin_Link& link, const Garmin_Port& port,
     const std::string& path = settings.Turnpoint_File;
     std::vector<Waypoint_Record> turnpoints;
     if (const auto lines = Read_Lines(path)) {
-        Label(link, "curwpt", "Using " + path);
+        link.Services().Label("curwpt", "Using " + path);
         for (size_t i = 0; i < lines->size(); ++i) {
             const std::string& line = (*lines)[i];
             if (Trim(line).empty()) continue;
             auto w = Parse_Waypoint_Line(line);
             if (!w) {
-                Add(s.lstGPSWpt, " Line " + Format_Long(static_cast<Long>(i + 1)) +
-                                     " is no turnpoint record: not sent ");
+                Add_Line(s.lstGPSWpt, " Line " + Format_Long(static_cast<Long>(i + 1)) +
+                                          " is no turnpoint record: not sent ");
                 continue;
             }
             const std::string ident = Read_Record(line).at(0).Text;
             if (const auto box = Pilot_ID_Lookalike_Box(ident, settings.Comp_ID, path)) {
-                Box(link, *box);
+                link.Services().Box(*box);
                 continue;
             }
             // The whole ident, so that a cut to the record's width is said.
@@ -361,7 +349,7 @@ Upload_Result Upload_Turnpoints(Garmin_Link& link, const Garmin_Port& port,
             turnpoints.push_back(std::move(*w));
         }
     } else {
-        Box(link, path + " not found?");
+        link.Services().Box(path + " not found?");
     }
     if (!turnpoints.empty()) {
         if (protocols.WAYPOINT_DATA_TYPE == 0) {
@@ -374,8 +362,8 @@ Upload_Result Upload_Turnpoints(Garmin_Link& link, const Garmin_Port& port,
     }
     const std::string count =
         Format_Long(r.Sent) + " of " + Format_Long(r.Offered) + " Waypoints uploaded";
-    Label(link, "lblGPS", count);
-    Add(s.lstGPSWpt, count);
+    link.Services().Label("lblGPS", count);
+    Add_Line(s.lstGPSWpt, count);
     // A receiver that stopped answering is not asked for more.
     if (!r.No_Answer && s.prompter &&
         s.prompter->Message_Box(std::string(Add_Pilot_ID_Question), Buttons::Yes_No, "QV") ==
