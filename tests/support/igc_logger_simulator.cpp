@@ -38,10 +38,7 @@ void IGC_Logger_Simulator::Receive(std::string_view bytes, int64_t now_us) {
 }
 
 void IGC_Logger_Simulator::Queue(std::string bytes, int64_t after_us, int baud) {
-    const double byte_us = 10.0 * 1e6 / baud;
-    const int64_t start = std::max(out_end_, after_us);
-    out_end_ = start + static_cast<int64_t>(byte_us * static_cast<double>(bytes.size()));
-    out_.push_back({out_end_, std::move(bytes), baud});
+    out_.Queue(std::move(bytes), after_us, baud);
 }
 
 void IGC_Logger_Simulator::Send_Flight(int64_t now_us, int baud) {
@@ -59,7 +56,7 @@ void IGC_Logger_Simulator::Send_Flight(int64_t now_us, int baud) {
             from = Pause_At;
             continue;
         }
-        if (Pause_At == from) out_end_ = std::max(out_end_, at) + Pause_Us;
+        if (Pause_At == from) out_.End_Us = std::max(out_.End_Us, at) + Pause_Us;
         Queue(Flight.substr(from, to - from), at, baud);
         from = to;
     }
@@ -139,25 +136,15 @@ std::string IGC_Logger_Simulator::Take_Due(int64_t now_us) {
     std::string out;
     // The $PMLR side first: the two never talk at once.
     out += Pmlr.Take_Due(now_us);
-    while (!out_.empty() && out_.front().Due <= now_us) {
-        std::string bytes = std::move(out_.front().Bytes);
-        if (out_.front().Baud != line_baud_)
-            for (char& c : bytes)
-                c = '\xFF';
-        out += bytes;
-        out_.pop_front();
-    }
-    if (out_.empty()) {
-        out_end_ = 0;
-        baud_ = 4800;
-    }
+    out += out_.Take_Due(now_us, line_baud_);
+    if (out_.Empty()) baud_ = 4800;
     return out;
 }
 
 std::optional<int64_t> IGC_Logger_Simulator::Next_Due() const {
-    std::optional<int64_t> next = Pmlr.Next_Due();
-    if (!out_.empty() && (!next || out_.front().Due < *next)) next = out_.front().Due;
-    return next;
+    const std::optional<int64_t> pmlr = Pmlr.Next_Due(), own = out_.Next_Due();
+    if (pmlr && own) return std::min(*pmlr, *own);
+    return pmlr ? pmlr : own;
 }
 
 } // namespace qv::test

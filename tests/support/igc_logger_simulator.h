@@ -17,7 +17,6 @@
 #include "simulated_instrument.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -79,13 +78,7 @@ class IGC_Logger_Simulator : public Simulated_Instrument {
     int line_baud_ = 4800;
     int baud_ = 4800; // the MaxLogger's own speed
     std::string in_;
-    struct Out {
-        int64_t Due;
-        std::string Bytes;
-        int Baud;
-    };
-    std::deque<Out> out_;
-    int64_t out_end_ = 0;
+    Sim_Output out_;
 };
 
 } // namespace qv::test

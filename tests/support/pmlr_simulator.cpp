@@ -115,8 +115,8 @@ bool Pmlr_Simulator::Has_Fault(Fault f, int frame) const {
 void Pmlr_Simulator::Receive(std::string_view bytes, int64_t now_us) {
     if (bytes.empty()) return;
     // Any byte from the host ends a transfer.
-    if (baud_ != 4800 || !out_.empty()) {
-        out_.clear();
+    if (baud_ != 4800 || !out_.Empty()) {
+        out_.Drop();
         baud_ = 4800;
     }
     if (line_baud_ != baud_) {
@@ -134,10 +134,7 @@ void Pmlr_Simulator::Receive(std::string_view bytes, int64_t now_us) {
 }
 
 void Pmlr_Simulator::Queue(std::string bytes, int64_t after_us) {
-    const double byte_us = 10.0 * 1e6 / baud_;
-    const int64_t start = std::max(out_end_, after_us);
-    out_end_ = start + static_cast<int64_t>(byte_us * static_cast<double>(bytes.size()));
-    out_.push_back({out_end_, std::move(bytes), baud_});
+    out_.Queue(std::move(bytes), after_us, baud_);
 }
 
 void Pmlr_Simulator::Line(const std::string& line, int64_t now_us) {
@@ -181,7 +178,7 @@ void Pmlr_Simulator::Line(const std::string& line, int64_t now_us) {
     if (body == "$PMLR,06,00,") {
         return;
     } else if (body == "$PMLR,26,01,01," || body == "$PMLR,0E,01,01,") {
-        out_end_ = 0;
+        out_.End_Us = 0;
         if (!Noise_Before_Identity.empty()) Queue(Noise_Before_Identity, at);
         const int replies = kind_ == Kind::MLR ? 6 : 1;
         for (int i = 0; i < replies; ++i)
@@ -213,7 +210,7 @@ std::string Pmlr_Simulator::Identity_Sentence() const {
 
 void Pmlr_Simulator::Start_Transfer(int kind, int baud, int64_t now_us) {
     baud_ = baud;
-    out_end_ = 0;
+    out_.End_Us = 0;
     Transfer_Bauds.push_back(baud);
     const int64_t at = now_us + Reply_Delay_Us;
     Queue(Before_Debut + Sim_Debut_Frame(), at);
@@ -253,27 +250,40 @@ void Pmlr_Simulator::Start_Transfer(int kind, int baud, int64_t now_us) {
 }
 
 std::string Pmlr_Simulator::Take_Due(int64_t now_us) {
-    std::string out;
-    while (!out_.empty() && out_.front().Due <= now_us) {
-        std::string bytes = std::move(out_.front().Bytes);
-        // Sent at one speed and read at another: junk.
-        if (out_.front().Baud != line_baud_)
-            for (char& c : bytes)
-                c = '\xFF';
-        out += bytes;
-        out_.pop_front();
-    }
-    if (out_.empty()) {
-        out_end_ = 0;
-        // The transfer has gone out: the logger waits at its speed for the
-        // host's end command.
-    }
-    return out;
+    // Once the transfer has gone out the logger waits at its speed for the
+    // host's end command.
+    return out_.Take_Due(now_us, line_baud_);
 }
 
 std::optional<int64_t> Pmlr_Simulator::Next_Due() const {
-    if (out_.empty()) return std::nullopt;
-    return out_.front().Due;
+    return out_.Next_Due();
+}
+
+void Sim_Output::Queue(std::string bytes, int64_t after_us, int baud) {
+    const double byte_us = 10.0 * 1e6 / baud;
+    const int64_t start = std::max(End_Us, after_us);
+    End_Us = start + static_cast<int64_t>(byte_us * static_cast<double>(bytes.size()));
+    pieces_.push_back({End_Us, std::move(bytes), baud});
+}
+
+std::string Sim_Output::Take_Due(int64_t now_us, int line_baud) {
+    std::string out;
+    while (!pieces_.empty() && pieces_.front().Due <= now_us) {
+        std::string bytes = std::move(pieces_.front().Bytes);
+        // Sent at one speed and read at another: junk.
+        if (pieces_.front().Baud != line_baud)
+            for (char& c : bytes)
+                c = '\xFF';
+        out += bytes;
+        pieces_.pop_front();
+    }
+    if (pieces_.empty()) End_Us = 0;
+    return out;
+}
+
+std::optional<int64_t> Sim_Output::Next_Due() const {
+    if (pieces_.empty()) return std::nullopt;
+    return pieces_.front().Due;
 }
 
 } // namespace qv::test

@@ -17,10 +17,32 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace qv::test {
+
+// What an instrument has sent and the host not yet read: each piece is due once
+// its last byte has crossed the line at the speed it went out at; a host
+// listening at another speed reads junk.
+class Sim_Output {
+  public:
+    void Queue(std::string bytes, int64_t after_us, int baud);
+    std::string Take_Due(int64_t now_us, int line_baud);
+    std::optional<int64_t> Next_Due() const;
+    bool Empty() const { return pieces_.empty(); }
+    void Drop() { pieces_.clear(); }
+    int64_t End_Us = 0; // when the last queued byte has gone out
+
+  private:
+    struct Piece {
+        int64_t Due;
+        std::string Bytes;
+        int Baud;
+    };
+    std::deque<Piece> pieces_;
+};
 
 struct Sim_Fix {
     int16_t Number = 0;
@@ -119,13 +141,7 @@ class Pmlr_Simulator : public Simulated_Instrument {
     int baud_ = 4800;
     int line_baud_ = 4800;
     std::string in_;
-    struct Out {
-        int64_t Due;
-        std::string Bytes;
-        int Baud;
-    };
-    std::deque<Out> out_;
-    int64_t out_end_ = 0;
+    Sim_Output out_;
     std::vector<std::pair<Fault, int>> faults_;
 };
 
