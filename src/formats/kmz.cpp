@@ -1,9 +1,11 @@
 #include "kmz.h"
 
-#include "core/files.h"
 #include "core/paths.h"
 
 #include <zip.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace qv {
 
@@ -59,10 +61,14 @@ std::string Create_Zip(const std::string& folder, const std::string& file_name,
         Is_Safe_File_Name(file_name) ? Find_Existing(folder, file_name) : std::nullopt;
     if (!found) {
         failure = Failure(ZIP_ER_NOENT, "No such file: " + Join(folder, file_name));
-    } else if (const std::optional<std::string> document = Read_File(*found); !document) {
-        failure = Failure(ZIP_ER_READ, "Read error: " + *found);
     } else {
-        failure = Zip_Document(archive_path, fs::path(*found).filename().string(), *document);
+        std::ifstream in(*found, std::ios::binary);
+        std::string document((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+        if (!in && !in.eof())
+            failure = Failure(ZIP_ER_READ, "Read error: " + *found);
+        else
+            failure = Zip_Document(archive_path, fs::path(*found).filename().string(), document);
     }
     if (!failure.empty() && prompter) prompter->Message_Box(failure, Buttons::OK, "QV");
     return failure;
