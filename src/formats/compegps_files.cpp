@@ -5,8 +5,6 @@
 #include "core/records.h"
 #include "core/text.h"
 
-#include <filesystem>
-
 namespace qv {
 
 namespace {
@@ -63,12 +61,7 @@ Conversion_Result CompeGPS_To_Waypoint_File(const std::string& compe_path,
     Conversion_Result result;
     const std::optional<std::string> text = Read_Source(compe_path, result);
     if (!text) return result;
-    std::error_code ec;
-    if (std::filesystem::equivalent(compe_path, waypoint_path, ec)) {
-        result.Problem =
-            " " + waypoint_path + " would replace the file it is made from: nothing written";
-        return result;
-    }
+    if (Would_Replace_Source(result, compe_path, waypoint_path)) return result;
     std::string out;
     std::string_view first;
     Long first_number = 0;

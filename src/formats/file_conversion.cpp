@@ -24,13 +24,16 @@ void Finish_Conversion(Conversion_Result& result, const std::string& source_path
             " No " + std::string(what) + " could be read from " + source_path + ": nothing written";
         return;
     }
-    std::error_code ec;
-    if (std::filesystem::equivalent(source_path, out_path, ec)) {
-        result.Problem =
-            " " + out_path + " would replace the file it is made from: nothing written";
-        return;
-    }
+    if (Would_Replace_Source(result, source_path, out_path)) return;
     if (!Write_File_Atomic(out_path, out)) result.Problem = " Could not write " + out_path;
+}
+
+bool Would_Replace_Source(Conversion_Result& result, const std::string& source_path,
+                          const std::string& out_path) {
+    std::error_code ec;
+    if (!std::filesystem::equivalent(source_path, out_path, ec)) return false;
+    result.Problem = " " + out_path + " would replace the file it is made from: nothing written";
+    return true;
 }
 
 bool On_Globe(const Lat_Lon& p) {

@@ -39,6 +39,10 @@ void Note_Skipped(Conversion_Result& result, const std::string& path, Long line,
 void Finish_Conversion(Conversion_Result& result, const std::string& source_path,
                        const std::string& out_path, std::string_view out, std::string_view what);
 
+// True, with result.Problem set, when out_path is the source file itself.
+bool Would_Replace_Source(Conversion_Result& result, const std::string& source_path,
+                          const std::string& out_path);
+
 // True for a position on the globe (latitude within 90, longitude within
 // 180 degrees); a writer leaves out, and notes, a record that is not.
 bool On_Globe(const Lat_Lon& position);

@@ -13,6 +13,14 @@ std::string Beside_With_Ending(const std::string& source, const std::string& end
     return source.substr(0, source.size() >= 4 ? source.size() - 4 : 0) + ending;
 }
 
+std::optional<std::string> Choose_File(const Services& services, const std::string& title,
+                                       const std::string& folder, const std::string& filter) {
+    if (!services.prompter) return std::nullopt;
+    std::optional<std::string> chosen = services.prompter->Open_File(title, folder, filter);
+    if (chosen && chosen->empty()) return std::nullopt;
+    return chosen;
+}
+
 std::optional<std::string> Choose_IGC_File(const Program_State& state, const Services& services) {
     return services.prompter->Open_File("", state.Comp_Directory, "IGC Files|*.igc");
 }

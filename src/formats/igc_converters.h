@@ -18,6 +18,11 @@ namespace qv {
 // replaced by ending.
 std::string Beside_With_Ending(const std::string& source, const std::string& ending);
 
+// An open dialog of the converters; nullopt when cancelled, when nothing
+// was chosen or when there is no prompter to ask.
+std::optional<std::string> Choose_File(const Services& services, const std::string& title,
+                                       const std::string& folder, const std::string& filter);
+
 // The open dialog of the IGC-file converters: the competition folder,
 // "IGC Files|*.igc". nullopt when cancelled.
 std::optional<std::string> Choose_IGC_File(const Program_State& state, const Services& services);

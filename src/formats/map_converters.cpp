@@ -14,14 +14,6 @@ namespace qv {
 
 namespace {
 
-std::optional<std::string> Choose(const Services& services, const std::string& title,
-                                  const std::string& folder, const std::string& filter) {
-    if (!services.prompter) return std::nullopt;
-    std::optional<std::string> chosen = services.prompter->Open_File(title, folder, filter);
-    if (chosen && chosen->empty()) return std::nullopt;
-    return chosen;
-}
-
 std::string Pilotdata_Folder(const Program_State& state) {
     return Resolve(state.Task_Directory, "pilotdata");
 }
@@ -32,7 +24,7 @@ using Conversion = Conversion_Result (*)(const std::string&, const std::string&,
 std::string Convert_Track(const Services& services, Message_List& list, const std::string& title,
                           const std::string& folder, const std::string& filter, const char* ending,
                           Conversion convert) {
-    const std::optional<std::string> chosen = Choose(services, title, folder, filter);
+    const std::optional<std::string> chosen = Choose_File(services, title, folder, filter);
     if (!chosen) return "";
     const std::string out = Replace_Extension(*chosen, ending);
     list.Add("From " + *chosen);
@@ -45,7 +37,7 @@ std::string Convert_Track(const Services& services, Message_List& list, const st
 std::string Convert_Waypoints(const Services& services, Message_List& list,
                               const std::string& title, const std::string& folder,
                               const std::string& filter, const char* ending, Conversion convert) {
-    const std::optional<std::string> chosen = Choose(services, title, folder, filter);
+    const std::optional<std::string> chosen = Choose_File(services, title, folder, filter);
     if (!chosen) return "";
     const std::string out = Replace_Extension(*chosen, ending);
     list.Add(" From " + *chosen);
@@ -65,7 +57,7 @@ std::string Partial_Text(const Conversion_Result& result, const std::string& sou
 
 std::string Convert_GPX_File(Program_State& state, const Services& services, Message_List& list) {
     const std::optional<std::string> chosen =
-        Choose(services, "", state.Comp_Directory, "GPX Files|*.gpx");
+        Choose_File(services, "", state.Comp_Directory, "GPX Files|*.gpx");
     if (!chosen) return "";
     const std::string track = Replace_Extension(*chosen, ".csv");
     list.Clear();
@@ -116,7 +108,7 @@ std::string Convert_Ozi_Waypoints(const Program_State& state, const Services& se
 std::string Convert_Track_To_Gardown(const Program_State& state, const Services& services,
                                      Message_List& list) {
     const std::string folder = Pilotdata_Folder(state);
-    const std::optional<std::string> chosen = Choose(
+    const std::optional<std::string> chosen = Choose_File(
         services, " Choose from " + folder + " a xxxTRK.csv file to convert to gardown format ",
         folder, "TRK.csv Files|*TRK.csv");
     if (!chosen) return "";
@@ -130,7 +122,8 @@ std::string Convert_Track_To_Gardown(const Program_State& state, const Services&
 
 std::string Convert_Gardown_Track(Program_State& state, const Services& services,
                                   Message_List& list) {
-    const std::optional<std::string> chosen = Choose(services, "", "", "Gardown Track Files|*.gd");
+    const std::optional<std::string> chosen =
+        Choose_File(services, "", "", "Gardown Track Files|*.gd");
     if (!chosen) return "";
     const std::string track = Replace_Extension(*chosen, "TRK.csv");
     const Conversion_Result result = Gardown_To_Track_File(*chosen, track, &list);

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/xml_text.h"
+#include "formats/igc_converters.h"
 #include "formats/world_wind.h"
 
 #include <filesystem>
@@ -72,22 +73,14 @@ std::string Title_Of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<std::string> Choose(const Services& services, const std::string& folder,
-                                  const std::string& filter) {
-    if (!services.prompter) return std::nullopt;
-    std::optional<std::string> chosen = services.prompter->Open_File("", folder, filter);
-    if (chosen && chosen->empty()) return std::nullopt;
-    return chosen;
-}
-
 enum class Source { IGC, Track };
 
 // The window exports: steps shared by WORLDWIND and CSV2WW.
 std::string Export_File_To_WW(const Program_State& state, const Services& services,
                               Message_List& list, Source source) {
     const bool igc = source == Source::IGC;
-    const std::optional<std::string> chosen =
-        Choose(services, state.Comp_Directory, igc ? "IGC Files|*.igc" : "CSV Files|*.csv");
+    const std::optional<std::string> chosen = Choose_File(
+        services, "", state.Comp_Directory, igc ? "IGC Files|*.igc" : "CSV Files|*.csv");
     if (!chosen) {
         if (!igc) list.Add(" No file provided to process");
         return "";

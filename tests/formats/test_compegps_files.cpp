@@ -98,5 +98,15 @@ TEST(CompeGPS_To_Waypoint_File, WithoutAWaypointNothingIsWrittenAndTheListSaysWh
     }
 }
 
+TEST(CompeGPS_To_Waypoint_File, NeverWritesOverItsOwnSource) {
+    Temp_Dir dir;
+    const std::string in = dir.File("day1.wpt");
+    const std::string text = *Read_File(Test_Data("formats/compegps/day1.wpt"));
+    dir.Write("day1.wpt", text);
+    const Conversion_Result r = CompeGPS_To_Waypoint_File(in, in, nullptr);
+    EXPECT_EQ(r.Problem, " " + in + " would replace the file it is made from: nothing written");
+    EXPECT_EQ(*Read_File(in), text);
+}
+
 } // namespace
 } // namespace qv

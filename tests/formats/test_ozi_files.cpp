@@ -158,6 +158,17 @@ TEST(OziWaypoints, TheWriterAgainstItsGoldenFileAndTheRoundTrip) {
     }
 }
 
+TEST(OziWaypoints, AConversionNeverWritesOverItsOwnSource) {
+    test::Temp_Dir dir;
+    dir.Copy_Fixture("formats/map", "in");
+    const std::string in = dir.File("in/waypoints.csv");
+    const std::string text = dir.Read("in/waypoints.csv");
+    const Conversion_Result r = Waypoint_File_To_Ozi(in, in, nullptr);
+    EXPECT_EQ(r.Records, 3);
+    EXPECT_EQ(r.Problem, " " + in + " would replace the file it is made from: nothing written");
+    EXPECT_EQ(dir.Read("in/waypoints.csv"), text);
+}
+
 TEST(OziWaypoints, OtherLinesAreSkippedAndTheReadingGoesOn) {
     test::Temp_Dir dir;
     dir.Write("mixed.wpt",

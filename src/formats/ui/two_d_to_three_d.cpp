@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/paths.h"
+#include "formats/igc_converters.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,15 +62,16 @@ void TwoD2ThreeD::Form_Load() {
     const auto fail = [&] {
         prompter->Message_Box("Problem while showing the 2 files ", Buttons::OK, "TwoD2ThreeD");
     };
-    std::optional<std::string> track =
-        prompter->Open_File(" Choose from " + folder + " a csv file to convert to 3D ", folder,
-                            "TRACK xxxTRK.csv Files|*TRK.csv");
-    if (!track || track->empty()) return fail();
+    const std::optional<std::string> track =
+        Choose_File(context_.services, " Choose from " + folder + " a csv file to convert to 3D ",
+                    folder, "TRACK xxxTRK.csv Files|*TRK.csv");
+    if (!track) return fail();
     gps_list_.Add("Using 2D track file " + *track);
     Track_File_Path = *track;
-    std::optional<std::string> alti = prompter->Open_File(
-        " Choose from " + folder + " a cmp alti info file ", folder, "AVC .cmp Files|*.cmp");
-    if (!alti || alti->empty()) return fail();
+    const std::optional<std::string> alti =
+        Choose_File(context_.services, " Choose from " + folder + " a cmp alti info file ", folder,
+                    "AVC .cmp Files|*.cmp");
+    if (!alti) return fail();
     alti_list_.Add("Using Alti cmp file file " + *alti);
     Merged_File_Path = Merged_Track_Path(Track_File_Path);
 
