@@ -95,4 +95,23 @@ class Brauniger_Simulator : public Simulated_Instrument {
     std::deque<Out> out_;
 };
 
+// A GPS receiver on the port where the instrument should be: "$GPRMC"
+// sentences without end at the line's pace (one a second of its own clock,
+// back to back on the wire), whatever the host sends.
+class Nmea_Stream_Simulator : public Simulated_Instrument {
+  public:
+    explicit Nmea_Stream_Simulator(int baud = 57600) : byte_us_(10.0 * 1e6 / baud) {}
+    void Receive(std::string_view bytes, int64_t now_us) override;
+    std::string Take_Due(int64_t now_us) override;
+    std::optional<int64_t> Next_Due() const override;
+    int64_t Sent = 0; // bytes
+    std::string Host_Bytes;
+
+  private:
+    double byte_us_;
+    int64_t t0_ = -1;
+    int sentence_ = 0;
+    std::string pending_;
+};
+
 } // namespace qv::test
