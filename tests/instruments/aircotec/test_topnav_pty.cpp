@@ -67,7 +67,9 @@ TEST(TopnavPty, EachFormatDownloadsThroughTheRealSerialPortAndIsFiled) {
 
         EXPECT_TRUE(job_prompter.Log.empty()) << job_prompter.Texts().front();
         EXPECT_TRUE(result.Complete) << result.Problem;
-        const std::string expected = Expected_Track(c.Flight, c.Flight.Fixes.size(), {});
+        const std::string expected =
+            Expected_Track(c.Flight, c.Flight.Fixes.size(), {},
+                           c.Format == Topnav_Format::PWC ? Pwc_Serial_Shift : 0);
         EXPECT_EQ(comp.dir.Read(c.Work_File), expected);
         EXPECT_TRUE(sim.Host_Bytes.empty());
 
