@@ -199,6 +199,28 @@ TEST(TopnavDownload, TheInstrumentsFlowControlBytesChangeNoDownload) {
     }
 }
 
+// A TNC stream that never reaches its @EOF ends beyond the longest flight.
+TEST(TopnavDownload, ATncStreamWithoutEndStopsAtTheBound) {
+    Topnav_Competition comp;
+    Sim_Flight endless = Make_Flight("endless", 46.5, 8.05, 195000, 1, At(6, 0, 0));
+    for (Sim_Fix& f : endless.Fixes) { // circling over the take-off
+        f.Lat_6000 = endless.Fixes[0].Lat_6000;
+        f.Lon_6000 = endless.Fixes[0].Lon_6000;
+        f.Altitude = 1200;
+    }
+    std::string stream = Sim_Tnc(endless);
+    stream.resize(stream.size() - 6); // no @EOF
+    Topnav_Simulator sim(stream, 115200);
+    Topnav_Bench bench(sim, comp.t.clock, comp.t.prompter);
+    bench.link->Baud_Rate = 115200;
+    const auto d = aircotec::Download_Tnc_Track(
+        *bench.link, aircotec::Topnav_Download_Settings_For(comp.state, 0, false));
+    EXPECT_FALSE(d.Complete);
+    EXPECT_EQ(d.Problem, " Stopped after 200000 records without @EOF: more than any flight");
+    EXPECT_LT(sim.Sent, static_cast<int64_t>(stream.size()));
+    EXPECT_FALSE(bench.port.Is_Open());
+}
+
 TEST(TopnavDownload, UseTmzChangesNothingInAPwcDownload) {
     Topnav_Competition comp;
     Topnav_Simulator sim(Sim_Pwc(Alps), 19200);

@@ -186,6 +186,17 @@ TEST(TopnavWaypoints, ARecordWithAWrongCheckByteIsRefusedAndNotAcknowledged) {
     EXPECT_TRUE(b.comp.t.prompter.Log.empty());
 }
 
+TEST(TopnavWaypoints, AReceiveOfMoreWaypointsThanAnInstrumentHoldsStops) {
+    Wpt_Bench b;
+    b.sim.To_Send.assign(static_cast<size_t>(Topnav_Max_Waypoints) + 5,
+                         Sim_Wpt_Record({"TP01", "ZA", 6000, 6000, 100}));
+    const Wpt_Receive r = Receive_Topnav_Waypoints(*b.bench.link, b.Tnwpt());
+    EXPECT_EQ(r.Received, Topnav_Max_Waypoints);
+    EXPECT_EQ(b.comp.t.prompter.Texts(),
+              std::vector<std::string>{" Stopped after 1000 waypoints: more than an instrument holds"});
+    EXPECT_FALSE(b.bench.port.Is_Open());
+}
+
 TEST(TopnavWaypoints, AnInstrumentThatSendsNothingLeavesAnEmptyFile) {
     Wpt_Bench b;
     b.comp.dir.Write("work/tnwpt.csv", "an earlier receive\r\n");
