@@ -175,8 +175,8 @@ std::string Nmea_Stream_Simulator::Take_Due(int64_t now_us) {
                           t / 3600 % 24, t / 60 % 60, t % 60);
             pending_ = Sim_Sentence(body);
         }
-        const auto n = static_cast<size_t>(std::min<int64_t>(
-            due - Sent, static_cast<int64_t>(pending_.size())));
+        const auto n = static_cast<size_t>(
+            std::min<int64_t>(due - Sent, static_cast<int64_t>(pending_.size())));
         out += pending_.substr(0, n);
         pending_.erase(0, n);
         Sent += static_cast<int64_t>(n);

@@ -56,33 +56,33 @@ std::string Sim_Pwc(const Sim_Flight& f, bool flow_control) {
 std::string Sim_Tnc(const Sim_Flight& f, int fixes_per_time, bool flow_control) {
     const int64_t landing = f.Fixes.empty() ? f.Takeoff : f.Fixes.back().Clock;
     std::string location = "FIESCH     ";
-    std::string out = (flow_control ? Flow : "") + "@TN  " + Sim_Hex(f.Serial & 0xFFFF, 4) + "V3" + "    " + Date(f) +
-                      Hms(f.Takeoff, false) + Hms(landing, false) + Two(f.Zone) + location +
-                      std::string(36, '.') + CRLF;
+    std::string out = (flow_control ? Flow : "") + "@TN  " + Sim_Hex(f.Serial & 0xFFFF, 4) + "V3" +
+                      "    " + Date(f) + Hms(f.Takeoff, false) + Hms(landing, false) + Two(f.Zone) +
+                      location + std::string(36, '.') + CRLF;
     // Wind bytes, text in the format but here with XON, XOFF and a NUL.
     const std::string wind{'\x11', '\x13', 'S', 'W', '\0', '\x11', '0', '5'};
     for (size_t n = 0; n < f.Fixes.size(); ++n) {
         const Sim_Fix& x = f.Fixes[n];
         if (n % static_cast<size_t>(fixes_per_time) == 0)
             out += With_Flow(Hms(x.Clock) + wind + CRLF, flow_control);
-        out += With_Flow(Sim_Hex(x.Lat_6000, 6) + Sim_Hex(x.Lon_6000, 6) +
-                             Sim_Hex(x.Altitude, 4) + std::string(14, ' ') + CRLF,
+        out += With_Flow(Sim_Hex(x.Lat_6000, 6) + Sim_Hex(x.Lon_6000, 6) + Sim_Hex(x.Altitude, 4) +
+                             std::string(14, ' ') + CRLF,
                          flow_control);
     }
     return out + With_Flow(std::string("@EOF") + CRLF, flow_control);
 }
 
 std::string Sim_Mxp(const Sim_Flight& f, bool flow_control) {
-    std::string out = (flow_control ? Flow : "") + "@  " + std::string("2004") + Sim_Hex(f.Serial & 0xFFFF, 4) + "  " + Date(f) +
-                      Hms(f.Takeoff) + "  " + Sim_Hex(static_cast<int64_t>(f.Fixes.size()), 4);
+    std::string out = (flow_control ? Flow : "") + "@  " + std::string("2004") +
+                      Sim_Hex(f.Serial & 0xFFFF, 4) + "  " + Date(f) + Hms(f.Takeoff) + "  " +
+                      Sim_Hex(static_cast<int64_t>(f.Fixes.size()), 4);
     out += static_cast<char>(f.Interval >> 8);
     out += static_cast<char>(f.Interval & 0xFF);
     out += std::string(5, ' ') + CRLF;
     for (size_t n = 0; n < f.Fixes.size(); ++n) {
         const Sim_Fix& x = f.Fixes[n];
-        out += With_Flow(Sim_Hex(static_cast<int64_t>(n + 1), 4) +
-                             Sim_Hex(x.Clock - f.Takeoff, 4) + "  " +
-                             Sim_Hex(int64_t{x.Lat_6000} * 4, 6) +
+        out += With_Flow(Sim_Hex(static_cast<int64_t>(n + 1), 4) + Sim_Hex(x.Clock - f.Takeoff, 4) +
+                             "  " + Sim_Hex(int64_t{x.Lat_6000} * 4, 6) +
                              Sim_Hex(int64_t{x.Lon_6000} * 4, 6) + Sim_Hex(x.Altitude, 4) + "  " +
                              CRLF,
                          flow_control);

@@ -54,8 +54,7 @@ struct Sim_Flight {
 // character (a digit).
 std::string Sim_Pwc(const Sim_Flight& flight, bool flow_control = false);
 // A time record before the first fix and before every fixes_per_time-th.
-std::string Sim_Tnc(const Sim_Flight& flight, int fixes_per_time = 30,
-                    bool flow_control = false);
+std::string Sim_Tnc(const Sim_Flight& flight, int fixes_per_time = 30, bool flow_control = false);
 std::string Sim_Mxp(const Sim_Flight& flight, bool flow_control = false);
 // "0A3F", "FCEED8": the simulator's own hexadecimal text.
 std::string Sim_Hex(int64_t value, int digits);

@@ -120,7 +120,7 @@ struct Header_Kind {
     const char* Name;   // "TNC"
     const char* Prefix; // what the header starts with
     int Length;
-    int Text_Upto; // its leading text fields end here
+    int Text_Upto;       // its leading text fields end here
     const char* Missing; // the reason when no header came
 };
 

@@ -187,8 +187,8 @@ Wpt_Send Send_Topnav_Waypoints(Topnav_Link& link, const std::string& turnpoint_f
     if (lines && result.Problem.empty() && !result.Unconfirmed.empty()) {
         result.Problem = " The instrument did not confirm " + Join_Names(result.Unconfirmed);
         if (!not_sent.empty())
-            result.Problem += "\r\n It answered nothing, so these were not sent: " +
-                              Join_Names(not_sent);
+            result.Problem +=
+                "\r\n It answered nothing, so these were not sent: " + Join_Names(not_sent);
     } else if (lines && !result.Unconfirmed.empty()) {
         result.Problem += "\r\n The instrument did not confirm " + Join_Names(result.Unconfirmed);
     }

@@ -60,8 +60,8 @@ constexpr int Topnav_Silent_Waypoints = 3;
 
 struct Wpt_Send {
     bool Port_Opened = false;
-    Long Sent = 0;         // confirmed by the instrument
-    bool Complete = false; // every turnpoint went in
+    Long Sent = 0;                        // confirmed by the instrument
+    bool Complete = false;                // every turnpoint went in
     std::vector<std::string> Unconfirmed; // idents, in the file's order
     std::string Problem;
 };

@@ -38,12 +38,12 @@ Igc_Receipt Receive_IGC_Lines(Comm_Port& port, Clock& clock, const Igc_Receive_O
             // The instrument sends its G line last: when its end does not
             // come, the flight has come all the same.
             const bool g_pending = options.G_Line_Gap_Ms >= 0 && !line.empty() && line[0] == 'G';
-            const int64_t left =
-                last + (g_pending ? std::min(limit, options.G_Line_Gap_Ms) : limit) -
-                clock.Monotonic_Ms();
+            const int64_t left = last +
+                                 (g_pending ? std::min(limit, options.G_Line_Gap_Ms) : limit) -
+                                 clock.Monotonic_Ms();
             if (left <= 0) {
                 r.G_Seen = r.G_Seen || g_pending;
-                r.End = g_pending        ? Igc_End::G_Record
+                r.End = g_pending       ? Igc_End::G_Record
                         : !line.empty() ? Igc_End::Line_Stalled
                         : r.G_Seen      ? Igc_End::G_Record
                         : any           ? Igc_End::Cut_Off

@@ -1,6 +1,6 @@
 // The PWC and TNC file converters: the same flights as the downloads give
-// the same track files (but for the PWC download's 10 s), a line that cannot be read is said with its
-// number, and a half file is scored only when the operator says so.
+// the same track files (but for the PWC download's 10 s), a line that cannot be read is said with
+// its number, and a half file is scored only when the operator says so.
 #include "instruments/aircotec/topnav_converters.h"
 #include "instruments/aircotec/topnav_downloads.h"
 #include "topnav_fixture.h"
@@ -57,8 +57,9 @@ TEST(TopnavConverters, AFileGivesTheTrackFileOfTheDownloadOfTheSameFlight) {
         const std::string expected = Expected_Track(flight, flight.Fixes.size(), {2, false, 0});
         // A PWC download's first fix lies 10 s after the header's time, the
         // file's at it.
-        EXPECT_EQ(b.Downloaded, Expected_Track(flight, flight.Fixes.size(), {2, false, 0},
-                                               format == Topnav_Format::PWC ? Pwc_Serial_Shift : 0));
+        EXPECT_EQ(b.Downloaded,
+                  Expected_Track(flight, flight.Fixes.size(), {2, false, 0},
+                                 format == Topnav_Format::PWC ? Pwc_Serial_Shift : 0));
         EXPECT_EQ(b.Converted, expected);
         EXPECT_EQ(b.Filed, expected);
         EXPECT_NE(b.Caption.find(" Writing to "), std::string::npos);

@@ -169,8 +169,8 @@ TEST(TopnavLink, TheReplyWaitReadsAReplyByItsFrameSoTheNextWaitsForTheNext) {
     // A reply in the instrument's whole 33-byte buffer, then one between
     // its XOFF and XON, then one with an XON in its frame after line noise.
     const std::string ok = "@@OK\x04\r\n";
-    Topnav_Simulator sim(ok + std::string(26, '\0') + "\x13" + ok + "\x11" + "xy\r\n@@\x11OK\x04\r\n",
-                         9600);
+    Topnav_Simulator sim(
+        ok + std::string(26, '\0') + "\x13" + ok + "\x11" + "xy\r\n@@\x11OK\x04\r\n", 9600);
     sim.Press_Delay_Us = 0;
     Topnav_Bench bench(sim, clock, prompter);
     ASSERT_TRUE(bench.link->Open_Topnav_Port());
@@ -190,7 +190,12 @@ TEST(TopnavLink, TheReplyWaitReadsAReplyByItsFrameSoTheNextWaitsForTheNext) {
 TEST(TopnavLink, FlowControlBytesArePassedOverWhereNoFieldHoldsThem) {
     Fake_Clock clock;
     Scripted_Prompter prompter;
-    Topnav_Simulator sim("\x13\x11" "A\x11" "B\x13" "C\r\n" "\x11@@WP\x11\x13\r\n", 115200);
+    Topnav_Simulator sim("\x13\x11"
+                         "A\x11"
+                         "B\x13"
+                         "C\r\n"
+                         "\x11@@WP\x11\x13\r\n",
+                         115200);
     Topnav_Bench bench(sim, clock, prompter);
     ASSERT_TRUE(bench.link->Open_Topnav_Port());
     const std::array text3{Known_Length{"", 0, 3}};

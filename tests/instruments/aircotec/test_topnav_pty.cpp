@@ -74,10 +74,9 @@ TEST(TopnavPty, EachFormatDownloadsThroughTheRealSerialPortAndIsFiled) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Flight.Name);
         Topnav_Competition comp;
-        const std::string stream = c.Format == Topnav_Format::PWC ? Sim_Pwc(c.Flight, c.Flow)
-                                   : c.Format == Topnav_Format::TNC
-                                       ? Sim_Tnc(c.Flight, 30, c.Flow)
-                                       : Sim_Mxp(c.Flight, c.Flow);
+        const std::string stream = c.Format == Topnav_Format::PWC   ? Sim_Pwc(c.Flight, c.Flow)
+                                   : c.Format == Topnav_Format::TNC ? Sim_Tnc(c.Flight, 30, c.Flow)
+                                                                    : Sim_Mxp(c.Flight, c.Flow);
         Topnav_Simulator sim(stream, c.Baud);
         sim.Press_Delay_Us = 300000; // the host's port is open by then
         aircotec::Topnav_Download result;
@@ -121,8 +120,8 @@ TEST(TopnavPty, TheWaypointSendGoesOnPastAnUnconfirmedWaypointAndNamesIt) {
     EXPECT_EQ(sim.Received[2].Name, "C03        ");
     EXPECT_EQ(result.Sent, 2);
     EXPECT_EQ(result.Unconfirmed, std::vector<std::string>{"B02"});
-    EXPECT_EQ(boxes,
-              std::vector<std::string>{" The instrument did not confirm B02\r\n 002 Waypoints sent"});
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         " The instrument did not confirm B02\r\n 002 Waypoints sent"});
 }
 
 } // namespace

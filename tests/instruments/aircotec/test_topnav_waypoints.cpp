@@ -66,7 +66,11 @@ TEST(TopnavWaypoints, ASendGoesOnPastAWaypointTheInstrumentDoesNotConfirmAndName
         {"replies in the whole 33-byte buffer, with XOFF and XON", {}, true, true, 3, ""},
         {"the second unconfirmed", {Reply::Ok, Reply::None}, false, false, 2, "B02"},
         {"the second unconfirmed, padded replies", {Reply::Ok, Reply::None}, true, true, 2, "B02"},
-        {"corrupted replies", {Reply::Corrupt, Reply::Ok, Reply::Corrupt}, false, false, 1,
+        {"corrupted replies",
+         {Reply::Corrupt, Reply::Ok, Reply::Corrupt},
+         false,
+         false,
+         1,
          "A01, C03"},
     };
     for (const Case& c : cases) {
@@ -81,7 +85,8 @@ TEST(TopnavWaypoints, ASendGoesOnPastAWaypointTheInstrumentDoesNotConfirmAndName
         // Every turnpoint reached the instrument.
         ASSERT_EQ(b.sim.Received.size(), 3u);
         EXPECT_TRUE(b.sim.Bad_Packets.empty());
-        EXPECT_EQ(b.sim.Received[1], (Sim_Topnav_Waypoint{"B02        ", "D-", -274500, -39000, 0}));
+        EXPECT_EQ(b.sim.Received[1],
+                  (Sim_Topnav_Waypoint{"B02        ", "D-", -274500, -39000, 0}));
         EXPECT_EQ(b.sim.Received[2].Altitude, 65535);
         const std::string count = "00" + std::to_string(c.Sent) + " Waypoints sent";
         EXPECT_EQ(b.bench.Label1, count);
@@ -90,7 +95,8 @@ TEST(TopnavWaypoints, ASendGoesOnPastAWaypointTheInstrumentDoesNotConfirmAndName
             EXPECT_TRUE(b.comp.t.prompter.Log.empty()) << b.comp.t.prompter.Texts().front();
         } else {
             EXPECT_EQ(b.bench.Label2, " Handshake error ");
-            const std::string said = std::string(" The instrument did not confirm ") + c.Unconfirmed;
+            const std::string said =
+                std::string(" The instrument did not confirm ") + c.Unconfirmed;
             EXPECT_EQ(b.comp.t.prompter.Texts(), std::vector<std::string>{said + "\r\n " + count});
             EXPECT_EQ(b.bench.List1.Lines.back(), said);
         }
@@ -192,8 +198,9 @@ TEST(TopnavWaypoints, AReceiveOfMoreWaypointsThanAnInstrumentHoldsStops) {
                          Sim_Wpt_Record({"TP01", "ZA", 6000, 6000, 100}));
     const Wpt_Receive r = Receive_Topnav_Waypoints(*b.bench.link, b.Tnwpt());
     EXPECT_EQ(r.Received, Topnav_Max_Waypoints);
-    EXPECT_EQ(b.comp.t.prompter.Texts(),
-              std::vector<std::string>{" Stopped after 1000 waypoints: more than an instrument holds"});
+    EXPECT_EQ(
+        b.comp.t.prompter.Texts(),
+        std::vector<std::string>{" Stopped after 1000 waypoints: more than an instrument holds"});
     EXPECT_FALSE(b.bench.port.Is_Open());
 }
 

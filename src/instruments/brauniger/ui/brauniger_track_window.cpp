@@ -303,8 +303,8 @@ void Brauniger_Track_Window::GETTRK_Click() {
     };
     // The instrument may take its time, or never answer: the window says
     // that it waits until the first line or the end of the wait.
-    Label2_->setText(To_Q(" Waiting for the flight from the " + std::string(model_.Section) +
-                          " ..."));
+    Label2_->setText(
+        To_Q(" Waiting for the flight from the " + std::string(model_.Section) + " ..."));
     job_->Start([self] {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
