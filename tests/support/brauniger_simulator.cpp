@@ -164,6 +164,7 @@ void Nmea_Stream_Simulator::Receive(std::string_view bytes, int64_t now_us) {
 
 std::string Nmea_Stream_Simulator::Take_Due(int64_t now_us) {
     if (t0_ < 0) t0_ = now_us;
+    if (Off) return "";
     const auto due = static_cast<int64_t>(static_cast<double>(now_us - t0_) / byte_us_);
     std::string out;
     while (Sent < due) {
@@ -185,6 +186,7 @@ std::string Nmea_Stream_Simulator::Take_Due(int64_t now_us) {
 }
 
 std::optional<int64_t> Nmea_Stream_Simulator::Next_Due() const {
+    if (Off) return std::nullopt;
     if (t0_ < 0) return 0;
     return t0_ + static_cast<int64_t>(std::ceil(byte_us_ * static_cast<double>(Sent + 1)));
 }

@@ -13,6 +13,7 @@
 
 #include "simulated_instrument.h"
 
+#include <atomic>
 #include <deque>
 #include <optional>
 #include <string>
@@ -104,8 +105,11 @@ class Nmea_Stream_Simulator : public Simulated_Instrument {
     void Receive(std::string_view bytes, int64_t now_us) override;
     std::string Take_Due(int64_t now_us) override;
     std::optional<int64_t> Next_Due() const override;
-    int64_t Sent = 0; // bytes
+    std::atomic<int64_t> Sent{0}; // bytes
     std::string Host_Bytes;
+    // Switched off (from any thread): nothing more is sent, so the far end
+    // of a pseudo-terminal can be stopped.
+    std::atomic<bool> Off{false};
 
   private:
     double byte_us_;

@@ -90,6 +90,10 @@ Waypoint_Download Download_Brauniger_Waypoints(Brauniger_Link& link,
             break;
         }
         const Nmea_Read_Status r = link.Read_Nmea_Sentence();
+        if (link.Stopped()) {
+            d.End = Waypoint_List_End::Stopped;
+            break;
+        }
         if (r == Nmea_Read_Status::Nothing) break;
         if (r == Nmea_Read_Status::Port_Closed) {
             d.End = Waypoint_List_End::Port_Closed;

@@ -219,8 +219,8 @@ TEST(GalileoWindow, AStreamWithoutEndStopsBeyondTheLongestFlight) {
     w.Form_Load();
     Window_Shell::Click(&w, "rqtrk");
     w.Wait();
-    EXPECT_GT(gps.Sent, brauniger::Igc_Max_Bytes);
-    EXPECT_LT(gps.Sent, brauniger::Igc_Max_Bytes + 64 * 1024);
+    EXPECT_GT(gps.Sent.load(), brauniger::Igc_Max_Bytes);
+    EXPECT_LT(gps.Sent.load(), brauniger::Igc_Max_Bytes + 64 * 1024);
     EXPECT_EQ(shell.dir.Read("work/COMPEO.igc"), "kept\r\n");
     EXPECT_TRUE(std::filesystem::is_empty(shell.dir.File("comp/task3/PILOTDATA")));
     const std::string said = List_Lines(w.findChild<QListWidget*>("List1")).back();

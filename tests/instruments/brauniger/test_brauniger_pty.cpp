@@ -101,7 +101,6 @@ TEST(BraunigerPty, StopEndsAGpsStreamOnTheInstrumentsPort) {
         auto* stop = w->findChild<QPushButton*>("cmdStop");
         ASSERT_TRUE(stop);
         EXPECT_FALSE(stop->isEnabled());
-        const size_t before = shell.List(w).size();
         Window_Shell::Click(w, row.Button);
         if (std::string_view(row.Window) == "Compeo") {
             // Ten of the receiver's sentences shown.
@@ -112,8 +111,10 @@ TEST(BraunigerPty, StopEndsAGpsStreamOnTheInstrumentsPort) {
             timer.start();
             while (gps.Sent < 2000 && timer.elapsed() < 20000)
                 QTest::qWait(10);
-            (void)before;
         }
+        // The receiver goes quiet as Stop is pressed, so that the far end
+        // of the line can be stopped after it.
+        gps.Off = true;
         Window_Shell::Click(w, "cmdStop");
         w->Wait();
         pty->Stop();

@@ -194,7 +194,7 @@ TEST(BraunigerWaypointDownload, AStreamThatIsNoWaypointListEndsAtTheBoundOrTheSt
         EXPECT_EQ(r.End, stop ? Waypoint_List_End::Stopped : Waypoint_List_End::Too_Much);
         EXPECT_EQ(r.Waypoints, 0);
         EXPECT_EQ(work.Read("COMPEO_wpt.csv"), "");
-        EXPECT_LE(gps.Sent, Waypoint_List_Max_Bytes + 2048);
+        EXPECT_LE(gps.Sent.load(), Waypoint_List_Max_Bytes + 2048);
         EXPECT_LE(list.Lines.size(), static_cast<size_t>(Waypoint_List_Max_Sentences) + 1);
         ASSERT_FALSE(list.Lines.empty());
         if (stop) {
