@@ -1,6 +1,7 @@
 #include "settings_saves.h"
 
 #include "core/files.h"
+#include "core/ini_file.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/platform_paths.h"
@@ -262,6 +263,24 @@ Save_Result Save_Comp_Setup(Program_State& state, Services& services, const Setu
     Write_Comp_Then_Program(state, services, log);
     Set_Main_Caption(services, " Using " + state.Comp_ID);
     return Ended(log);
+}
+
+void Offer_Use_Race_For_Task(Program_State& state, Services& services) {
+    if (!state.Task_Loaded || !services.prompter) return;
+    const auto task_ini = Find_Existing(state.Task_Directory, "TASK.ini");
+    if (!task_ini) return;
+    const std::string held = Upper(Trim(Read_Ini_Value(*task_ini, "COMP", "USE_RACE", "")));
+    if (held.empty() || held == state.Use_Race) return;
+    const std::string wanted = state.Use_Race;
+    const Answer a = services.prompter->Message_Box(
+        " The loaded task's " + *task_ini + " holds USE_RACE=" + held +
+            ", and a task's settings win over these: the next task load sets USE_RACE=" + held +
+            " again.\r\n Set USE_RACE=" + wanted + " in " + *task_ini + " as well?",
+        Buttons::Yes_No);
+    if (a != Answer::Yes) return;
+    if (!Write_Ini_Value(*task_ini, "COMP", "USE_RACE", wanted))
+        Say(services, " Could not write " + *task_ini + ": USE_RACE stays " + held +
+                          " for the task.");
 }
 
 Save_Result Save_Options(Program_State& state, Services& services,
