@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -65,6 +66,12 @@ TEST_F(TaskSetup_Test, OpeningShowsTheTaskValuesAndChangesNone) {
     EXPECT_TRUE(Ticked(window, "cft")); // neither Y nor N shows ticked
     EXPECT_FALSE(Ticked(window, "stsc"));
     EXPECT_TRUE(Control<QGroupBox>(window, "RaceFrame")->isVisible());
+    // The second stationary box carries the name the scorers look for.
+    auto* sink_label = Control<QLabel>(window, "lblsink");
+    ASSERT_NE(sink_label, nullptr);
+    EXPECT_EQ(sink_label->text().toStdString(), "Min height difference");
+    EXPECT_EQ(sink_label->buddy(), Control<QLineEdit>(window, "sink"));
+    EXPECT_TRUE(sink_label->isVisible());
     // The save button names the file the save writes, as it is spelt.
     EXPECT_EQ(Control<QPushButton>(window, "savesettings")->text().toStdString(),
               "Save these Settings into \n\r" + Path("comp/TASK03/TASK.ini"));
