@@ -156,8 +156,9 @@ std::optional<Integer> Ask_Pilot_Number(Prompter& prompter, const std::string& p
 }
 
 std::string Not_A_Pilot_Number_Message(const std::string& answer) {
-    return " \"" + answer + "\" is not a pilot number: enter a number from 1 to 32767, or "
-                             "nothing to quit.";
+    return " \"" + answer +
+           "\" is not a pilot number: enter a number from 1 to 32767, or "
+           "nothing to quit.";
 }
 
 std::string Track_Not_Filed_Message(const std::string& track_file) {

@@ -233,8 +233,7 @@ void Set_Hand_Tow_View(Program_State& state) {
     if (Open_Pilot_Track(reader, state, state.Current_Pilot.Pilot_Number)) {
         Track_Line line;
         while (!reader.At_End() && reader.Read(line))
-            if (line.Lat != 0.0 && line.Lon != 0.0)
-                take(Lat_Lon{line.Lat, line.Lon});
+            if (line.Lat != 0.0 && line.Lon != 0.0) take(Lat_Lon{line.Lat, line.Lon});
     }
     // The view spans the box's mean extent each way from its middle, so a
     // box half as wide as the view.

@@ -73,9 +73,8 @@ std::string Config_Earth(const Program_State& state) {
 std::optional<std::string> Missing_Config_Earth(const Program_State& state) {
     const std::string folder = Config_Earth(state);
     if (Is_Directory(folder)) return std::nullopt;
-    return " World Wind's folder " + folder +
-           " does not exist: is World Wind installed in " + state.WorldWind_Directory +
-           "? Nothing was written.";
+    return " World Wind's folder " + folder + " does not exist: is World Wind installed in " +
+           state.WorldWind_Directory + "? Nothing was written.";
 }
 
 // The file's name in the path (after the last separator of either kind).

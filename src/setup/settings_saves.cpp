@@ -279,8 +279,8 @@ void Offer_Use_Race_For_Task(Program_State& state, Services& services) {
         Buttons::Yes_No);
     if (a != Answer::Yes) return;
     if (!Write_Ini_Value(*task_ini, "COMP", "USE_RACE", wanted))
-        Say(services, " Could not write " + *task_ini + ": USE_RACE stays " + held +
-                          " for the task.");
+        Say(services,
+            " Could not write " + *task_ini + ": USE_RACE stays " + held + " for the task.");
 }
 
 Save_Result Save_Options(Program_State& state, Services& services,

@@ -68,8 +68,8 @@ struct Whole_Program : Shell {
                                  "[GARMIN]\r\nGARMIN_PORTS_USED=3\r\nGARMIN_COMPORT1=1\r\n"
                                  "GARMIN_COMPORT2=2\r\nGARMIN_COMPORT3=3\r\n[SERIAL]\r\n");
         for (int i = 1; i <= 9; ++i)
-            ini += "COM" + std::to_string(i) + "=" + dir.File("no-port-" + std::to_string(i)) +
-                   "\r\n";
+            ini +=
+                "COM" + std::to_string(i) + "=" + dir.File("no-port-" + std::to_string(i)) + "\r\n";
         Write_Ini(ini);
         Start();
     }

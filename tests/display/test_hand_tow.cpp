@@ -392,8 +392,8 @@ TEST_F(Hand_Tow_Window_Test, TheTrackViewOpensOnBothLinesAndTheWholeTrack) {
     } cases[] = {
         {"a run between the lines", Run(-11.5, 50)},
         {"a run on to 1.2 km", Run(-11.5, 250)},
-        {"a drift 600 m east", {North(-20, 0), Fix(s.Offset(Takeoff, 0.1, 0.6), T0 + 60, 100.0f, 0),
-                                North(250, 120)}},
+        {"a drift 600 m east",
+         {North(-20, 0), Fix(s.Offset(Takeoff, 0.1, 0.6), T0 + 60, 100.0f, 0), North(250, 120)}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);

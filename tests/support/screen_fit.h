@@ -34,16 +34,15 @@ inline std::vector<std::string> Unreachable_Controls(QWidget* window) {
     const QRect available = screen->availableGeometry();
     // Where the window opens: pos() is the top left of its frame, and the
     // title bar comes above the window's own area.
-    const QRect frame(window->pos(),
-                      QSize(window->width(), window->height() + Title_Bar_Height));
+    const QRect frame(window->pos(), QSize(window->width(), window->height() + Title_Bar_Height));
     // A window that chooses no place is put where the window manager likes,
     // which on a laptop was often too low for it.
     if (window->isWindow() && !window->testAttribute(Qt::WA_Moved))
         out.push_back("the window (placed by the window manager, not by itself)");
     else if (window->isWindow() && !available.contains(frame))
         out.push_back("the window (" + std::to_string(window->width()) + "x" +
-                      std::to_string(window->height()) + " at " + std::to_string(frame.x()) +
-                      "," + std::to_string(frame.y()) + ")");
+                      std::to_string(window->height()) + " at " + std::to_string(frame.x()) + "," +
+                      std::to_string(frame.y()) + ")");
     const QRect inside = window->rect();
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || w->isWindow()) continue;

@@ -24,8 +24,8 @@ QMargins Frame_Margins(const QWidget* window) {
 } // namespace
 
 QRect Free_Screen_Area(const QWidget* window) {
-    const QScreen* screen = window && window->screen() ? window->screen()
-                                                       : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
 }
 
