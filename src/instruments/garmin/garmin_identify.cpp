@@ -18,6 +18,8 @@ struct Model_Row {
 };
 
 constexpr Integer X = -1;
+// Receivers send one to three Extended Product Data packets.
+constexpr int Max_Extended_Product_Data = 16;
 // Receivers that predate the protocol capability report, and those whose
 // report is read; the track protocol and point type are 300 throughout.
 constexpr Model_Row Model_Table[] = {
@@ -141,9 +143,20 @@ void Identify_Garmin(Garmin_Link& link, Garmin_Protocols& p) {
         }
     }
     if (read_array) {
-        if (link.Receive_Garmin_Packet_Nak_Bad() != 0) {
+        // Newer receivers send Extended Product Data packets first: each is
+        // acknowledged and passed over, up to more than any receiver sends.
+        int pid = link.Receive_Garmin_Packet_Nak_Bad();
+        for (int n = 0; pid == Pid_Ext_Product_Data && n < Max_Extended_Product_Data; ++n) {
+            if (!link.Write(Ack_Of(Pid_Ext_Product_Data))) return;
+            pid = link.Receive_Garmin_Packet_Nak_Bad();
+        }
+        if (pid == Pid_Protocol_Array) {
             Read_Protocol_Array(link, p);
             if (!link.Write(Ack_Protocol_Array)) return;
+        } else if (pid != 0) {
+            // Another packet is no array: acknowledged, and the table or
+            // default values stand.
+            if (!link.Write(Ack_Of(static_cast<uint8_t>(pid)))) return;
         } else if (link.Last_Error() == Receive_Error::Port) {
             return;
         }

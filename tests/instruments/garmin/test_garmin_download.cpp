@@ -100,8 +100,9 @@ TEST(GarminTrack, D300AndD301LogsAreWrittenLineForLine) {
         // What goes on the wire from the host, in order.
         std::string host =
             std::string(garmin::Command_Transfer_Track) + std::string(garmin::Ack_Records);
-        for (int i = 0; i < d.Track_Point_Count; ++i)
-            host += garmin::Ack_Track_Point;
+        // Each record by its own id: a header is no track point.
+        for (const Sim_Record& record : r.sim.Track_Log)
+            host += garmin::Ack_Of(record.Id);
         host += garmin::Ack_Transfer_Complete;
         EXPECT_EQ(Hex(r.sim.Host_Bytes), Hex(host));
     }
