@@ -2,6 +2,7 @@
 // port, checked against the files they write.
 #include "garmin_fixture.h"
 #include "instruments/garmin/garmin_download.h"
+#include "instruments/garmin/garmin_session.h"
 
 #include "core/files.h"
 #include "core/program_state.h"
@@ -479,6 +480,34 @@ TEST(GarminDownload, AnEndlessStreamMidTransferEndsTheDownload) {
         EXPECT_LE(f.seams.clock.Ms, 7 * per_try) << waypoints;
         EXPECT_GT(line.Sent(), 1000u) << waypoints;
     }
+}
+
+// No receiver on the line: after the identification's wait nothing more
+// is asked of it, and the lists say so; the pilot of an earlier download
+// goes.
+TEST(GarminDownload, ASilentLineIsSaidOnceAndAskedNothingMore) {
+    Garmin_Simulator sim(Receiver("eTrex"));
+    sim.Stop_After = 0;
+    Link_Fixture f(sim);
+    Pilot_State_Fixture p(f.comp.Str());
+    Garmin_Protocols protocols = Protocols(301, 108); // of an earlier identification
+    const garmin::Score_Download d = garmin::Score_A_Pilot_Transfer(
+        *f.link, {1, "/dev/simulated", 1024}, protocols,
+        {f.comp.File("trk0.csv"), f.comp.File("WAYPOINT0.csv")}, true, p.pilots);
+    EXPECT_TRUE(d.Opened);
+    EXPECT_FALSE(d.Answered);
+    EXPECT_EQ(d.Track.Status, Download_Status::Failed);
+    EXPECT_EQ(f.lstGPSTrk.Lines, std::vector<std::string>{" No GPS answered on COM 1 "
+                                                          "(/dev/simulated): no track was "
+                                                          "downloaded "});
+    EXPECT_EQ(f.lstGPSWpt.Lines, std::vector<std::string>{" No GPS answered on COM 1 "
+                                                          "(/dev/simulated): no waypoints were "
+                                                          "downloaded "});
+    EXPECT_EQ(f.Boxes(),
+              std::vector<std::string>{" Is the GPS connected, switched on, set to GARMIN?"});
+    EXPECT_EQ(Hex(sim.Host_Bytes), Hex(garmin::Product_Request));
+    EXPECT_LE(f.seams.clock.Ms, f.link->Reply_Timeout_Ms);
+    EXPECT_EQ(p.state.Current_Pilot.Pilot_Number, 0);
 }
 
 } // namespace
