@@ -82,7 +82,8 @@ TEST(GarminIdentify, ProtocolArrayLinesNameEachEntryByItsBufferIndex) {
     const std::vector<std::string> pa = {"PA 4 P0",     "PA 7 L1",    "PA 10 A10",
                                          "PA 13 A100",  "PA 16 D103", "PA 19 A300"};
     const auto& lines = id.f.seams.list.Lines;
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 7), pa);
+    ASSERT_GE(lines.size(), pa.size() + 1) << "the protocol array was not listed whole";
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 1 + pa.size()), pa);
     EXPECT_EQ(id.f.lstGPSWpt.Lines,
               std::vector<std::string>{" GPS Model ID 96 determine protocol now "});
 }

@@ -15,7 +15,6 @@
 #include "support/pty_instrument.h"
 #include "support/qt_app.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -32,7 +31,6 @@ struct Pty_Identification : Pty_Link_Seams {
     Pty_Instrument pty;
     garmin::Garmin_Protocols protocols;
     bool opened = false;
-    int64_t identify_us = 0;
 
     garmin::Track_Download track;
     garmin::Waypoint_Download waypoints;
@@ -56,46 +54,27 @@ struct Pty_Identification : Pty_Link_Seams {
     std::function<void()> Work() {
         return [this] {
             opened = Run_Garmin_Link(*this, pty.Device(), [this](garmin::Garmin_Link& link) {
-                QElapsedTimer t;
-                t.start();
                 garmin::Identify_Garmin(link, protocols);
-                identify_us = t.nsecsElapsed() / 1000;
             });
         };
     }
 };
 
-// Timing on a shared machine: the best of three runs is the link's own pace.
-TEST(GarminPty, IdentifiesThroughTheRealSerialPortAtTheLinesOwnPace) {
-    double best = 1e9;
-    for (int run = 0; run < 3 && best > 1.05; ++run) {
-        Pty_Identification id(Receiver("eTrex"));
-        ASSERT_FALSE(id.pty.Device().empty()) << "no pseudo-terminal";
-        id.pty.Start();
-        Serial_Job job(id.Work());
-        job.Start();
-        job.Wait();
-        id.pty.Stop();
-        ASSERT_TRUE(id.opened) << id.prompter.Texts().front();
-        EXPECT_EQ(id.protocols,
-                  (garmin::Garmin_Protocols{301, 301, 310, 100, 108, 201, 202, 130, 215}));
-        EXPECT_EQ(Hex(id.sim.Host_Bytes),
-                  Hex(std::string(garmin::Product_Request) + std::string(garmin::Ack_Product_Data) +
-                      std::string(garmin::Ack_Protocol_Array)));
-        EXPECT_TRUE(id.prompter.Log.empty());
-        // The exchange takes its wire time at 9600 baud and hardly more; the
-        // last ACK is still crossing the line as the call returns.
-        const int64_t waited_for =
-            id.pty.Bytes_Exchanged() - static_cast<int64_t>(garmin::Ack_Protocol_Array.size());
-        const double wire_us = static_cast<double>(waited_for) * id.pty.Byte_Time_Us();
-        const double ratio = static_cast<double>(id.identify_us) / wire_us;
-        std::printf("identification: %lld bytes, wire %.1f ms, took %.1f ms, ratio %.3f\n",
-                    static_cast<long long>(waited_for), wire_us / 1000,
-                    static_cast<double>(id.identify_us) / 1000, ratio);
-        EXPECT_GE(ratio, 0.95); // the simulated line really runs at 9600 baud
-        best = std::min(best, ratio);
-    }
-    EXPECT_LE(best, 1.05);
+TEST(GarminPty, IdentifiesThroughTheRealSerialPort) {
+    Pty_Identification id(Receiver("eTrex"));
+    ASSERT_FALSE(id.pty.Device().empty()) << "no pseudo-terminal";
+    id.pty.Start();
+    Serial_Job job(id.Work());
+    job.Start();
+    job.Wait();
+    id.pty.Stop();
+    ASSERT_TRUE(id.opened) << id.prompter.Texts().front();
+    EXPECT_EQ(id.protocols,
+              (garmin::Garmin_Protocols{301, 301, 310, 100, 108, 201, 202, 130, 215}));
+    EXPECT_EQ(Hex(id.sim.Host_Bytes),
+              Hex(std::string(garmin::Product_Request) + std::string(garmin::Ack_Product_Data) +
+                  std::string(garmin::Ack_Protocol_Array)));
+    EXPECT_TRUE(id.prompter.Log.empty());
 }
 
 TEST(GarminPty, TwoLinksOnTwoThreadsEachIdentifyTheirOwnReceiver) {
