@@ -79,8 +79,8 @@ TEST(GarminIdentify, EachReceiverOfTheTableGetsItsProtocols) {
 TEST(GarminIdentify, ProtocolArrayLinesNameEachEntryByItsBufferIndex) {
     Identified id(Receiver("GPS 12 XL v4"));
     id.Run();
-    const std::vector<std::string> pa = {"PA 4 P0",     "PA 7 L1",    "PA 10 A10",
-                                         "PA 13 A100",  "PA 16 D103", "PA 19 A300"};
+    const std::vector<std::string> pa = {"PA 4 P0",    "PA 7 L1",    "PA 10 A10", "PA 13 A100",
+                                         "PA 16 D103", "PA 19 A300", "PA 22 D300"};
     const auto& lines = id.f.seams.list.Lines;
     ASSERT_GE(lines.size(), pa.size() + 1) << "the protocol array was not listed whole";
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 1 + pa.size()), pa);
