@@ -175,6 +175,7 @@ std::string Nmea_Stream_Simulator::Take_Due(int64_t now_us) {
                           "GPRMC,%02d%02d%02d,A,4530.600,N,00630.600,E,012.5,087.0,150726,,",
                           t / 3600 % 24, t / 60 % 60, t % 60);
             pending_ = Sim_Sentence(body);
+            if (Without_Dollar) pending_[0] = '#';
         }
         const auto n = static_cast<size_t>(
             std::min<int64_t>(due - Sent, static_cast<int64_t>(pending_.size())));

@@ -112,6 +112,8 @@ class Nmea_Stream_Simulator : public Simulated_Instrument {
     // Switched off (from any thread): nothing more is sent, so the far end
     // of a pseudo-terminal can be stopped.
     std::atomic<bool> Off{false};
+    // A receiver at another speed: what arrives holds no "$".
+    bool Without_Dollar = false;
 
   private:
     double byte_us_;

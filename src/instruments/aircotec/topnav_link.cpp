@@ -152,8 +152,10 @@ bool Topnav_Link::Wait_Topnav_Reply() {
     const int64_t deadline = services_.clock->Monotonic_Ms() + Reply_Timeout_Ms;
     bool came = false;
     while (!came) {
+        // A line that never stops (noise, another device) ends the wait too.
         const int64_t left = deadline - services_.clock->Monotonic_Ms();
-        const auto b = Read_Byte(port_, *services_.clock, static_cast<int>(left > 0 ? left : 0));
+        if (left <= 0) break;
+        const auto b = Read_Byte(port_, *services_.clock, static_cast<int>(left));
         if (!b) break;
         const char c = static_cast<char>(*b);
         if (c == XON || c == XOFF) continue;

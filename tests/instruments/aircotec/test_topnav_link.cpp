@@ -204,6 +204,14 @@ TEST(TopnavLink, TheReplyWaitReadsAReplyByItsFrameSoTheNextWaitsForTheNext) {
     EXPECT_FALSE(bench.link->Wait_Topnav_Reply());
     EXPECT_EQ(bench.link->Reply(), "");
     EXPECT_EQ(clock.Ms - before, bench.link->Reply_Timeout_Ms);
+
+    // Noise without end is no reply, and the wait still ends in its time.
+    Topnav_Simulator noise(std::string(100000, 'x'), 9600); // 104 s of it
+    noise.Press_Delay_Us = 0;
+    Topnav_Bench noisy(noise, clock, prompter);
+    ASSERT_TRUE(noisy.link->Open_Topnav_Port());
+    EXPECT_FALSE(noisy.link->Wait_Topnav_Reply());
+    EXPECT_LT(noise.Sent, 100000);
 }
 
 // The instrument's XON and XOFF where no field can hold them: before a

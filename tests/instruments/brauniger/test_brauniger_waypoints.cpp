@@ -210,6 +210,22 @@ TEST(BraunigerWaypointDownload, AStreamThatIsNoWaypointListEndsAtTheBoundOrTheSt
     }
 }
 
+// Bytes without end and without a "$" (a receiver at another speed): the
+// reader's wait for a sentence still ends in its time.
+TEST(BraunigerWaypointDownload, BytesWithoutEndAndWithoutASentenceEndTheWait) {
+    Nmea_Stream_Simulator noise;
+    noise.Without_Dollar = true;
+    Link_Fixture f(noise);
+    Temp_Dir work;
+    const Waypoint_Download r =
+        Download_Brauniger_Waypoints(*f.link, work.File("COMPEO_wpt.csv"), false, "TEST12", 0);
+    EXPECT_EQ(r.End, Waypoint_List_End::Silence);
+    EXPECT_EQ(r.Sentences, 0);
+    EXPECT_EQ(f.List1.Lines.size(), 1u);
+    EXPECT_LE(f.seams.clock.Ms, 2500);
+    EXPECT_FALSE(f.port.Is_Open());
+}
+
 TEST(BraunigerWaypointDownload, AMissingPortSaysSoAndSendsNothing) {
     Download_Fixture d;
     d.f.port.Fail_Open = "no such port";
