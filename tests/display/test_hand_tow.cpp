@@ -120,6 +120,29 @@ TEST_F(Hand_Tow_Test, SpeedRunsAreTimedFromTheFirstStartToTheFinishCrossing) {
     }
 }
 
+// The same flight drifting east of the course and its mirror image drifting
+// west: the lines are crossed at the mirrored points, at the same moments,
+// so both score alike, speed and distance.
+TEST_F(Hand_Tow_Test, AFlightAndItsMirrorImageAcrossTheCourseScoreTheSame) {
+    // 30 m off the axis at the start, drifting 0.5 m/s further out.
+    const auto drifting = [&](double side) {
+        std::vector<Track_Line> fixes;
+        for (int k = 0; k < 50; ++k)
+            fixes.push_back(
+                Fix(s.Offset(Takeoff, (-11.5 + 5.0 * k) / 1000.0, side * (30.0 + 0.5 * k) / 1000.0),
+                    T0 + k, 100.0f, 0));
+        return fixes;
+    };
+    const std::vector<Track_Line> east = drifting(1.0), west = drifting(-1.0);
+    const Hand_Tow_Run east_run = Speed(east), west_run = Speed(west);
+    ASSERT_TRUE(east_run.Finished);
+    EXPECT_EQ(Speed_Run_Record(s.state, Log_Time, west_run),
+              Speed_Run_Record(s.state, Log_Time, east_run));
+    EXPECT_EQ(Distance_Run_Record(s.state, Log_Time, Distance(west)),
+              Distance_Run_Record(s.state, Log_Time, Distance(east)));
+    EXPECT_EQ(Speed_Run_Record(s.state, Log_Time, east_run), "\"SPEED\"," + Record_Head + "40\r\n");
+}
+
 TEST_F(Hand_Tow_Test, ACleanRunTellsItsCrossingsAndAppendsItsRecord) {
     // Over the start line 0.3 s after 08:00:02, over the finish 0.3 s after
     // 08:00:42.
