@@ -109,8 +109,7 @@ bool Write_File_Atomic(const std::string& path, std::string_view content) {
     return Write_File_Atomic(path, content, error);
 }
 
-bool Write_File_Atomic(const std::string& path, std::string_view content,
-                       std::error_code& error) {
+bool Write_File_Atomic(const std::string& path, std::string_view content, std::error_code& error) {
     error.clear();
     const auto failed = [&error] {
         if (!error) error = std::error_code(errno, std::generic_category());

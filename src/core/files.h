@@ -50,8 +50,7 @@ std::filesystem::path Link_Target(const std::filesystem::path& path);
 // untouched).
 bool Write_File_Atomic(const std::string& path, std::string_view content);
 // The same, with the system's reason for a failure in error.
-bool Write_File_Atomic(const std::string& path, std::string_view content,
-                       std::error_code& error);
+bool Write_File_Atomic(const std::string& path, std::string_view content, std::error_code& error);
 // Appends text with one write to a file opened for appending (created when
 // missing). A file that does not end in a line end (what a failed append
 // left) gets a CR LF first, so the text starts a line of its own. A write

@@ -213,10 +213,9 @@ GPX_Result Convert_IGC_To_GPX(const Program_State& state, const std::string& igc
                               const std::string& gpx_path, std::string_view, std::string_view,
                               std::string_view track_name, std::string_view track_type,
                               Long track_number) {
-    return Write_Track_Document(
-        igc_path, gpx_path, [&](const std::string& igc, std::string& out) {
-            return Write_IGC_GPX(state, igc, out, track_name, track_type, track_number);
-        });
+    return Write_Track_Document(igc_path, gpx_path, [&](const std::string& igc, std::string& out) {
+        return Write_IGC_GPX(state, igc, out, track_name, track_type, track_number);
+    });
 }
 
 GPX_Result Convert_Track_To_GPX(const Program_State& state, const std::string& track_path,

@@ -256,10 +256,9 @@ KML_Result Write_Track_KML(std::string_view track, std::string& out, std::string
 KML_Result Convert_IGC_To_KML(const std::string& igc_path, const std::string& kml_path,
                               std::string_view id, std::string_view description,
                               std::string_view name, Track_Colour_Picker& colours) {
-    return Write_Track_Document(igc_path, kml_path,
-                                [&](const std::string& igc, std::string& out) {
-                                    return Write_IGC_KML(igc, out, id, description, name, colours);
-                                });
+    return Write_Track_Document(igc_path, kml_path, [&](const std::string& igc, std::string& out) {
+        return Write_IGC_KML(igc, out, id, description, name, colours);
+    });
 }
 
 KML_Result Convert_Track_To_KML(const std::string& track_path, const std::string& kml_path,

@@ -41,8 +41,8 @@ inline std::string Describe_Early_End(const Track_Document_Result& result) {
 // write(source_text, out) appends the document to out and gives the result
 // without Written, which is set here once the document is on disk.
 template <class Write>
-Track_Document_Result Write_Track_Document(const std::string& source_path,
-                                           const std::string& path, Write write) {
+Track_Document_Result Write_Track_Document(const std::string& source_path, const std::string& path,
+                                           Write write) {
     Track_Document_Result result;
     const std::optional<std::string> source = Read_File(source_path);
     if (!source) {

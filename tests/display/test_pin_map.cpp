@@ -151,9 +151,10 @@ TEST_F(Pin_Map_Test, TheWindowShowsThePinsAndPrintsOnOnePage) {
 // beside the map, never over it, and the course runs into the goal there
 // on the window as shown.
 TEST_F(Pin_Map_Test, NoControlCoversTheMap) {
-    s.dir.Write("comp/TASK01/task.csv", "\"TO  \",\"SS\",\"T01   \",-25.705,28.189,3,\"Pretoria\"\r\n"
-                                        "\"1   \",\"  \",\"B07   \",-25.85,28.09,0.4,\"Centurion\"\r\n"
-                                        "\"GOAL\",\"ES\",\"G10   \",-25.654,27.935,0.4,\"Corner\"\r\n");
+    s.dir.Write("comp/TASK01/task.csv",
+                "\"TO  \",\"SS\",\"T01   \",-25.705,28.189,3,\"Pretoria\"\r\n"
+                "\"1   \",\"  \",\"B07   \",-25.85,28.09,0.4,\"Centurion\"\r\n"
+                "\"GOAL\",\"ES\",\"G10   \",-25.654,27.935,0.4,\"Corner\"\r\n");
     s.Load_Copied("comp/TASK01");
     s.host.Show_Window("PinChart");
     auto* w = qobject_cast<PinChart*>(s.host.Window("PinChart"));

@@ -183,8 +183,8 @@ TEST(FanOut, ATrackWhoseFirstFixStartsNoSegmentGivesADatedIGCFile) {
     EXPECT_EQ(*(first_b - 2), "HFDTE250705");
     pugi::xml_document gpx;
     ASSERT_TRUE(gpx.load_file(f.File("comp/task/GPX/00007TASK03.gpx").c_str()));
-    EXPECT_EQ(std::string(gpx.child("gpx").child("trk").child("trkseg").child("trkpt").child_value(
-                              "time"))
+    EXPECT_EQ(std::string(
+                  gpx.child("gpx").child("trk").child("trkseg").child("trkpt").child_value("time"))
                   .substr(0, 10),
               "2005-07-25");
 

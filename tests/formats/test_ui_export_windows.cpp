@@ -114,8 +114,8 @@ TEST(IGC2KML, ABrokenRecordAndAFullDiskAreSaidWithTheirLineAndReason) {
             test::Full_Disk full(64);
             s.Click("mnu" + std::string(window));
         }
-        EXPECT_EQ(s.Messages(), std::vector<std::string>{" Could not write " + out +
-                                                         ": File too large"});
+        EXPECT_EQ(s.Messages(),
+                  std::vector<std::string>{" Could not write " + out + ": File too large"});
         EXPECT_FALSE(fs::exists(out));
     }
 }

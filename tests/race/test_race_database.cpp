@@ -22,14 +22,15 @@ TEST_F(Race_Database_Test, AMissingFileIsMadeWithRacesTables) {
         c->Lookup("tblGeoDate", {{"gedName", std::string("WGS84")}}, {"gedPk", Race_Type::Whole});
     ASSERT_TRUE(datum.Ok()) << datum.Error.Describe();
     EXPECT_EQ(std::get<Long>(*datum.Value), 243);
-    const auto origins = c->List("tblOrigin", {{"oriPk", Race_Type::Whole},
-                                               {"natPk", Race_Type::Whole},
-                                               {"oriRegion", Race_Type::Text}});
+    const auto origins = c->List(
+        "tblOrigin",
+        {{"oriPk", Race_Type::Whole}, {"natPk", Race_Type::Whole}, {"oriRegion", Race_Type::Text}});
     ASSERT_TRUE(origins.Ok()) << origins.Error.Describe();
     ASSERT_EQ(origins.Value->size(), 1u);
     EXPECT_EQ(std::get<Long>(origins.Value->front()[0]), 1);
-    const auto nation = c->Lookup("tblNation", {{"natPk", std::get<Long>(origins.Value->front()[1])}},
-                                  {"natName", Race_Type::Text});
+    const auto nation =
+        c->Lookup("tblNation", {{"natPk", std::get<Long>(origins.Value->front()[1])}},
+                  {"natName", Race_Type::Text});
     EXPECT_TRUE(nation.Ok()) << nation.Error.Describe();
     for (const char* table : {"tblPilot", "tblTask", "tblTurnpoint", "tblResult"}) {
         const auto rows = c->List(table, {});

@@ -11,8 +11,8 @@
 #include "core/numbers.h"
 #include "core/pilot_files.h"
 #include "display/cursor_score.h"
-#include "scoring/score_file.h"
 #include "scoring/scan_task.h"
+#include "scoring/score_file.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,8 @@ struct Pilot_Case {
     std::string (*Track)(const Program_State&);
 };
 
-// Each track leaves take-off slowly at 12:30 (take-off is seen inside its
-// area), then flies on. Take-off (-20, -20) km, the start a 5 km cylinder around it, one
-// turnpoint at (-40, -20), goal at (-40, -50).
+// Take-off (-20, -20) km, the start a 5 km cylinder around it (taken on
+// leaving it), one turnpoint at (-40, -20), goal at (-40, -50).
 void Set_Southern_Western_Task(Hand_Off_Fixture& f) {
     Program_State& s = f.state;
     const Program_State folders = s;
@@ -47,13 +46,16 @@ void Set_Southern_Western_Task(Hand_Off_Fixture& f) {
     s.Program_Ini_File = folders.Program_Ini_File;
     s.Use_Race = "Y";
     s.Task_Type = "G";
-    s.Use_Closest_Distance = "N"; // RACE gets the landing point
+    s.Use_Closest_Distance = "N";      // RACE gets the landing point
     s.SS_From_Inside_Or_Outside = "I"; // the start is taken on leaving its cylinder
     Set_Task(s, {{"TO", "", "T01", -20, -20},
                  {"1", "SS", "S01", -20, -20, 5.0},
                  {"2", "", "B02", -40, -20},
                  {"GOAL", "ES", "G10", -40, -50}});
 }
+
+// Each track leaves take-off slowly at 12:30, so that the take-off is seen
+// inside its area, then flies on.
 
 // Starts, misses the turnpoint and lands at (-30, -26).
 std::string Misses_The_Turnpoint(const Program_State& s) {
@@ -64,7 +66,11 @@ std::string Misses_The_Turnpoint(const Program_State& s) {
 // Starts, takes the turnpoint and lands on the way to goal at (-40, -35).
 std::string Takes_The_Turnpoint(const Program_State& s) {
     Track_Builder b(Local(s, 11, 30), -20, -20, 1000);
-    b.Stay(60, 60).Fly_To(-20.2, -20, 2, 60).Fly_To(-40, -20, 40, 60, 500).Fly_To(-40, -35, 30, 60).Stay(10, 60);
+    b.Stay(60, 60)
+        .Fly_To(-20.2, -20, 2, 60)
+        .Fly_To(-40, -20, 40, 60, 500)
+        .Fly_To(-40, -35, 30, 60)
+        .Stay(10, 60);
     return b.Text();
 }
 // Leaves take-off but never the start cylinder; lands at (-22, -21).
