@@ -513,11 +513,16 @@ std::string Access_Connection_String(const std::string& driver, const std::strin
     return "DRIVER=" + Braced(driver) + ";DBQ=" + Braced(path) + ";";
 }
 
-std::optional<std::vector<Race_Task>>
+Race_Outcome<std::vector<Race_Task>>
 Sql_Race_Database::Read_Tasks(const std::string& database_path) {
     const std::filesystem::path given(database_path);
-    if (!Find_Existing(given.parent_path().string(), given.filename().string()))
-        return std::nullopt;
+    if (!Find_Existing(given.parent_path().string(), given.filename().string())) {
+        Race_Error missing;
+        missing.Kind = Race_Failure::Cannot_Open;
+        missing.Database = database_path;
+        missing.Engine_Text = "the file does not exist";
+        return {std::nullopt, missing};
+    }
     return Race_Database::Read_Tasks(database_path);
 }
 

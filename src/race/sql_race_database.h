@@ -29,7 +29,7 @@ class Sql_Race_Database : public Race_Database {
     explicit Sql_Race_Database(Sql_Race_Options options = {}) : options_(std::move(options)) {}
     Race_Outcome<std::unique_ptr<Race_Connection>> Open(const std::string& database_path) override;
     // Only from a file that is there: listing RACE's tasks never makes one.
-    std::optional<std::vector<Race_Task>> Read_Tasks(const std::string& database_path) override;
+    Race_Outcome<std::vector<Race_Task>> Read_Tasks(const std::string& database_path) override;
 
   private:
     Sql_Race_Options options_;
