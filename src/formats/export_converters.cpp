@@ -51,6 +51,7 @@ std::string Convert_IGC_File_To_KML(const Program_State& state, const Services& 
     list.Add(File_Title(*chosen));
     list.Add(base);
     list.Add(kml);
+    if (!Accept_Source(services, list, *chosen, kml, Source_Kind::IGC, "QV")) return "";
     const KML_Result r = Convert_IGC_To_KML(*chosen, kml, base, base, base, colours);
     if (!r.Written) {
         Problem(services);
@@ -72,6 +73,7 @@ std::string Convert_Track_File_To_KML(const Program_State& state, const Services
     list.Add("Using " + *chosen);
     list.Add(base);
     list.Add(kml);
+    if (!Accept_Source(services, list, *chosen, kml, Source_Kind::Track, "QV")) return "";
     const KML_Result r = Convert_Track_To_KML(*chosen, kml, base, base, base, colours);
     if (!r.Written) {
         list.Add(" Could not convert " + *chosen);
@@ -96,6 +98,7 @@ std::string Convert_IGC_File_To_GPX(const Program_State& state, const Services& 
     list.Add(File_Title(*chosen));
     list.Add(name);
     list.Add(gpx);
+    if (!Accept_Source(services, list, *chosen, gpx, Source_Kind::IGC, "QV")) return "";
     const GPX_Result r = Convert_IGC_To_GPX(state, *chosen, gpx, name, name, name, "IGC", 1);
     if (!r.Written) {
         Problem(services);
@@ -115,6 +118,7 @@ std::string Convert_Track_File_To_GPX(const Program_State& state, const Services
     list.Add("Using " + *chosen);
     list.Add(Base_Name(*chosen));
     const std::string gpx = Beside_With_Ending(*chosen, ".gpx");
+    if (!Accept_Source(services, list, *chosen, gpx, Source_Kind::Track, "QV")) return "";
     list.Add(" Creating " + gpx);
     if (!Convert_Track_To_GPX(state, *chosen, gpx).Written)
         list.Add(" Could not convert " + *chosen);

@@ -201,6 +201,7 @@ void HandTowScore::mouseDoubleClickEvent(QMouseEvent*) {
 void Register_Hand_Tow_Windows(Qt_Window_Host& host) {
     host.Register_Window("HandTowScore",
                          [](Window_Context& c, int) { return new HandTowScore(c); });
+    host.Takes_New_Work("HandTowScore");
     host.Register_Window("HandTowTrack",
                          [](Window_Context& c, int) { return new HandTowTrack(c); });
 }
