@@ -88,7 +88,7 @@ class Qt_Window_Host : public Window_Host {
     // Every open instance of the name (several for GARMIN).
     std::vector<QWidget*> Windows(const std::string& name) const;
     // Closes and discards the shared instance (not the per-argument ones).
-    void Unload_Window(const std::string& name);
+    void Unload_Window(const std::string& name) override;
     // Closes the named windows in this order (every instance of each), then
     // every other window this host opened. Never throws.
     void Unload_All_Windows(const std::vector<std::string>& order);
