@@ -355,6 +355,8 @@ void Unload_Other_Competition_Task(Program_State& state, Services& services) {
     if (services.host)
         for (const std::string& window : Load_Task_Unload_Order())
             services.host->Unload_Window(window);
+    // The pin map draws the loaded task: it waits for the next task load.
+    if (services.main_window) services.main_window->Enable_Menu("mnuPinChart", false);
 }
 
 Save_Result Save_Wizard_Server(Program_State& state, Services& services,

@@ -327,6 +327,7 @@ TEST_F(Wizard_Test, SavingAnotherCompetitionUnloadsTheOldTask) {
     EXPECT_EQ(state.Task_Directory, "");
     EXPECT_EQ(state.Pilotdata_Directory, "");
     EXPECT_EQ(state.Current_Pilot.Pilot_Number, 0);
+    EXPECT_FALSE(ts.main_window.Menu.at("mnuPinChart"));
     for (const char* window : {"Cylinder", "Task_Draw", "Task_Info", "GARMIN"})
         EXPECT_NE(std::find(ts.host.Unloaded.begin(), ts.host.Unloaded.end(), window),
                   ts.host.Unloaded.end())
