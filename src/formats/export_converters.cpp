@@ -67,6 +67,7 @@ std::string Convert_IGC_File_To_KML(const Program_State& state, const Services& 
     list.Add(File_Title(*chosen));
     list.Add(base);
     list.Add(kml);
+    if (!Accept_Source(services, list, *chosen, kml, Source_Kind::IGC, "QV")) return "";
     const KML_Result r = Convert_IGC_To_KML(*chosen, kml, base, base, base, colours);
     if (!r.Written) {
         Not_Written(services, list, r);
@@ -88,6 +89,7 @@ std::string Convert_Track_File_To_KML(const Program_State& state, const Services
     list.Add("Using " + *chosen);
     list.Add(base);
     list.Add(kml);
+    if (!Accept_Source(services, list, *chosen, kml, Source_Kind::Track, "QV")) return "";
     const KML_Result r = Convert_Track_To_KML(*chosen, kml, base, base, base, colours);
     if (!r.Written) {
         list.Add(" Could not convert " + *chosen);
@@ -113,6 +115,7 @@ std::string Convert_IGC_File_To_GPX(const Program_State& state, const Services& 
     list.Add(File_Title(*chosen));
     list.Add(name);
     list.Add(gpx);
+    if (!Accept_Source(services, list, *chosen, gpx, Source_Kind::IGC, "QV")) return "";
     const GPX_Result r = Convert_IGC_To_GPX(state, *chosen, gpx, name, name, name, "IGC", 1);
     if (!r.Written) {
         Not_Written(services, list, r);
@@ -132,6 +135,7 @@ std::string Convert_Track_File_To_GPX(const Program_State& state, const Services
     list.Add("Using " + *chosen);
     list.Add(Base_Name(*chosen));
     const std::string gpx = Beside_With_Ending(*chosen, ".gpx");
+    if (!Accept_Source(services, list, *chosen, gpx, Source_Kind::Track, "QV")) return "";
     list.Add(" Creating " + gpx);
     const GPX_Result r = Convert_Track_To_GPX(state, *chosen, gpx);
     if (!r.Written) {

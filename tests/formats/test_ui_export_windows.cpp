@@ -64,9 +64,14 @@ TEST(IGC2KML, WritesKMLAndKMZBesideTheChosenFileAndOpensTheViewer) {
     EXPECT_EQ(s.launcher.Calls[0].Arguments, std::vector<std::string>{kmz});
     EXPECT_TRUE(s.Messages().empty());
 
-    // Shown again while open it converts nothing; a double-click closes it.
+    // Shown again while open it asks for a file again (here cancelled); a
+    // double-click closes it.
+    const std::size_t asked = s.prompter.Log.size();
+    s.prompter.Answer_File(std::nullopt);
     s.Click("mnuIGCKML");
     EXPECT_TRUE(s.prompter.Script_Empty());
+    ASSERT_GT(s.prompter.Log.size(), asked);
+    EXPECT_EQ(s.prompter.Log[asked].Kind, "open");
     QWidget* w = s.host.Window("IGC2KML");
     test::Mouse(w, QEvent::MouseButtonDblClick);
     EXPECT_FALSE(w->isVisible());
@@ -202,8 +207,8 @@ TEST(CSV2IGC, LoadedHiddenItRunsTheFanOutOfADownload) {
         EXPECT_FALSE(window->isVisible());
         if (!first) first = window;
         EXPECT_EQ(window, first);
-        const std::string name = Five_Digit_Number(pilot) + "TASK" +
-                                 Format_Pattern(s.state.Task_Number, "00");
+        const std::string name =
+            Five_Digit_Number(pilot) + "TASK" + Format_Pattern(s.state.Task_Number, "00");
         for (const std::string& file : {"IGC/" + name + ".IGC", "KML/" + name + ".kml",
                                         "KMZ/" + name + ".kmz", "GPX/" + name + ".gpx"})
             EXPECT_TRUE(Find_Existing(s.state.Task_Directory, file)) << file;
