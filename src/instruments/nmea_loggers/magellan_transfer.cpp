@@ -1,5 +1,7 @@
 #include "magellan_transfer.h"
 
+#include "sentence_text.h"
+
 #include "core/date_time.h"
 #include "core/files.h"
 #include "core/numbers.h"
@@ -37,17 +39,6 @@ std::string Without_Line_End(const std::string& s) {
     std::string out = s;
     while (!out.empty() && (out.back() == '\r' || out.back() == '\n'))
         out.pop_back();
-    return out;
-}
-
-// Text that goes into a sentence: a comma, "*" or "$" there would move the
-// receiver's fields or end the sentence early.
-std::string Sentence_Text(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == ',' || c == '*' || c == '$' || u < 0x20 || u == 0x7F) c = ' ';
-    }
     return out;
 }
 

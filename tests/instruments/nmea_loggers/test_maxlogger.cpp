@@ -75,7 +75,7 @@ TEST(MaxLoggerDownload, FlightsToFilesWithTheBaudSwitch) {
             ADD_FAILURE() << e;
         EXPECT_EQ(r.sim.Transfer_Baud, 19200);
         EXPECT_EQ(r.sim.Commands,
-                  (std::vector<std::string>{"$PMXL,ON", "$PMXL,IGC,2", "$PMXL,OFF"}));
+                  (std::vector<std::string>{"$PMXL,ON", "$PMXL,STA", "$PMXL,IGC,2", "$PMXL,OFF"}));
         EXPECT_EQ(r.Work("maxlogger.igc"), std::string(Flight1) + Flight2);
         EXPECT_EQ(r.Work("AMXL01.igc"), Flight1);
         EXPECT_EQ(r.Work("AMXL02.igc"), Flight2);

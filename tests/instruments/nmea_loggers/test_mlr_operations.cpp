@@ -123,7 +123,7 @@ TEST(MlrUpload, SendsTheTurnpointsAsGpwplSentencesAndSkipsLookAlikes) {
     Pmlr_Simulator sim(Pmlr_Simulator::Kind::MLR);
     Mlr_Test t(sim);
     test::Temp_Dir& d = t.dir;
-    d.Write("comp/COMP01.csv", "\"ALPS01\",45.5,6.25,1200,\"Summit\"\r\n"
+    d.Write("comp/COMP01.csv", "\"ALPS01\",45.5,6.25,1200,\"Fiesch, take*off\"\r\n"
                                "\"PILOTID\",50,100,0,\"x\"\r\n"
                                "\"COMP01\",49,99,17,\"00017 x\"\r\n"
                                "\"-OLD\",1,1,0,\"x\"\r\n"
@@ -135,7 +135,9 @@ TEST(MlrUpload, SendsTheTurnpointsAsGpwplSentencesAndSkipsLookAlikes) {
         .Answer_Message(Answer::OK)
         .Answer_Message(Answer::No);
     Mlr_Upload_Waypoints(t.job);
-    const std::string c1 = "$GPWPL,4530.000,N,00615.000,E,ALPS010Summit" + std::string(34, ' ');
+    // The comment's comma and "*" would add a field and end the sentence.
+    const std::string c1 =
+        "$GPWPL,4530.000,N,00615.000,E,ALPS010Fiesch  take off" + std::string(24, ' ');
     const std::string c2 = "$GPWPL,3355.500,S,01824.000,W,CAPE  0" + std::string(40, ' ');
     ASSERT_EQ(sim.Uploads.size(), 2u);
     EXPECT_EQ(sim.Uploads[0], c1 + "*" + Compute_Nmea_Checksum(c1 + "*"));
