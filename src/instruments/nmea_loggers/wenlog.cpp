@@ -280,6 +280,15 @@ void Wenlog_Binary_Download(Logger_Job& job, Wenlog_Debug& debug) {
     job.link.Status(" Done ");
 }
 
+namespace {
+
+// The lines received, as the window counts them (16 bits).
+Integer Lines_Received(Long lines) {
+    return static_cast<Integer>(std::min<Long>(lines, INT16_MAX));
+}
+
+} // namespace
+
 Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
     debug = 0;
     std::string track_path, igc_path;
@@ -292,7 +301,8 @@ Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
     });
     job.list.Clear();
     std::string igc, track;
-    Integer lines = 0;
+    // Counted in 32 bits: a long flight has more lines than 16 bits hold.
+    Long lines = 0;
     std::string problem; // why the flight did not arrive whole
     IGC_Track_Builder builder(IGC_Track_Builder::Segments::At_Date);
     if (Open_Session(job, Wenlog_IGC_Baud, true)) {
@@ -369,16 +379,16 @@ Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
     job.list.Add(Format_Long(lines));
     if (!written) {
         Tell_Operator(job, Work_File_Failure_Message("WenLog", files), " WenLog");
-        return lines;
+        return Lines_Received(lines);
     }
-    if (lines <= 0) return lines;
+    if (lines <= 0) return 0;
     if (!problem.empty()) {
         const std::string text = " The IGC download from the WenLog did not arrive whole (" +
                                  problem + "): nothing was filed." + CRLF + " What arrived is in " +
                                  igc_path + CRLF + " Download the track again. ";
         job.list.Add(text);
         job.prompter.Message_Box(text, Buttons::OK, " WenLog");
-        return lines;
+        return Lines_Received(lines);
     }
     Gui_Call([&] {
         if (job.state.Task_Loaded)
@@ -386,7 +396,7 @@ Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
                               static_cast<Integer>(std::min<Long>(builder.Fixes(), INT16_MAX)), "");
         Copy_Received_IGC(job.state, igc_path);
     });
-    return lines;
+    return Lines_Received(lines);
 }
 
 void Wenlog_Get_Time_Zone(Logger_Job& job) {
