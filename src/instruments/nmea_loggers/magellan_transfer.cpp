@@ -51,7 +51,12 @@ Answer Tell(Magellan_Job& job, const std::string& text) {
     return job.prompter.Message_Box(text, Buttons::OK, Title);
 }
 
-enum class Receive_End { End, Silent, Damaged };
+enum class Receive_End { End, Silent, Damaged, Endless };
+
+// The most sentences one transfer takes: twice the 32767 points the
+// program counts. A receiver that sends on past it (its NMEA output left
+// on, a receiver gone wrong) is stopped there.
+constexpr long Transfer_Sentence_Limit = 2 * 32767;
 
 // Reads data sentences up to "$PMGNCMD,END", answering each sound one. A
 // damaged sentence is not answered, so the receiver sends it again.
@@ -59,7 +64,8 @@ Receive_End Receive_Until_End(Magellan_Job& job,
                               const std::function<void(const std::string&)>& handle) {
     int damaged = 0;
     std::string last;
-    while (true) {
+    for (long sentences = 0;; ++sentences) {
+        if (sentences == Transfer_Sentence_Limit) return Receive_End::Endless;
         const Read_Status r = job.link.Read_Nmea_Sentence();
         if (r == Read_Status::Silent) return Receive_End::Silent;
         if (r == Read_Status::Too_Long || !job.link.Sentence_Ok()) {
@@ -86,6 +92,11 @@ Receive_End Receive_Until_End(Magellan_Job& job,
 std::string Stopped_Text(Receive_End end, const std::string& what) {
     if (end == Receive_End::Silent)
         return " The Magellan stopped sending before the end of the transfer. " + what;
+    if (end == Receive_End::Endless)
+        return " The Magellan sent more than " + Format_Long(Transfer_Sentence_Limit) +
+               " sentences, more than any track or waypoint list holds (is its NMEA output on?). "
+               "The transfer is stopped. " +
+               what;
     return " Sentences from the Magellan kept arriving damaged (" + Format_Long(Max_Tries) +
            " times). The transfer is stopped. " + what;
 }
