@@ -77,6 +77,21 @@ TEST(MaxLoggerWindow, ALoggerThatDoesNotAnswerIsNotSwitchedOn) {
     EXPECT_EQ(r.w.prompter.Texts()[0].substr(0, 30), " No reply from the MaxLogger: ");
 }
 
+TEST(MaxLoggerDownload, ALoggerThatAnsweredButSendsNoLineHasNoTrackPoints) {
+    // Get Track is open only once the logger has answered its activation:
+    // a download that then brings no line goes to the pilot-file store,
+    // which says so.
+    Rig r;
+    r.sim.Flight.clear();
+    r.Activate();
+    r.w.prompter.Answer_Input("7").Answer_Input("PILOT");
+    r.w.Click("MaxLogger", "trkdownload");
+    EXPECT_TRUE(Has_Line_In(r.w.Lines("MaxLogger"), " No flight came from the MaxLogger"));
+    const auto texts = r.w.prompter.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), " There are no Track points"), texts.end());
+    EXPECT_FALSE(Read_File(r.w.state.Task_Directory + "/IGC/7TASK1.IGC"));
+}
+
 // The operator ticks Debug once the download is under way (Get Track
 // clears the flag when it starts).
 struct Debug_Ticked_During_Download : test::Simulated_Instrument {
