@@ -52,6 +52,10 @@ std::string Download_Endless_Message(const std::string& logger) {
            "\r\n" + " Is the " + logger + " on this port? Download the track again. ";
 }
 
+std::string Download_Stopped_Message(const std::string& logger) {
+    return " The download from the " + logger + " was stopped: nothing was filed. ";
+}
+
 std::string No_Reply_Message(const std::string& logger, Integer port) {
     return " No reply from the " + logger + ": nothing was downloaded or filed." + "\r\n" +
            " Is the " + logger + " connected and switched on, and is COM" + Format_Long(port) +
@@ -68,6 +72,10 @@ bool Keep_Pmlr_Track(Logger_Job& job, const std::string& logger, const std::stri
     using pmlr::Outcome;
     // The port's own message has been shown.
     if (d.Result == Outcome::No_Port) return false;
+    if (job.link.Stopped()) {
+        Tell_Operator(job, Download_Stopped_Message(logger), " " + logger);
+        return false;
+    }
     if (d.Result == Outcome::No_Reply && !answered) {
         Tell_Operator(job, No_Reply_Message(logger, job.settings.Port), " " + logger);
         return false;

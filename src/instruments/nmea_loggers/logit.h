@@ -51,6 +51,8 @@ std::string Logit_Track_File(const Program_State& state);
 std::string Download_Broken_Message(const std::string& logger, const std::string& track_file);
 // Says that a logger sent without end and was stopped.
 std::string Download_Endless_Message(const std::string& logger);
+// Says that the operator stopped a download.
+std::string Download_Stopped_Message(const std::string& logger);
 // Says that nothing answered on the port.
 std::string No_Reply_Message(const std::string& logger, Integer port);
 

@@ -229,6 +229,10 @@ Maxlogger_Download Maxlogger_Get_Track(Logger_Job& job, Maxlogger_Session& sessi
                 problem = "the logger stopped inside line " + Format_Long(d.Lines + 1);
                 break;
             }
+            if (job.link.Stopped()) {
+                problem = "it was stopped";
+                break;
+            }
             if (line.Status == IGC_Line_Status::Silent) {
                 if (d.Lines > 0) problem = "the logger stopped before the flight's end";
                 break;
@@ -301,13 +305,17 @@ Maxlogger_Download Maxlogger_Get_Track(Logger_Job& job, Maxlogger_Session& sessi
     }
     // No port: its message has been shown, and nothing came to file.
     if (!port) return d;
-    if (d.Lines == 0) {
+    if (d.Lines == 0 && problem.empty()) {
         // Get Track is there only once the logger has answered its
         // activation: a logger that then sends no line holds no flight,
         // and the pilot-file store says that there are no track points.
         job.list.Add(" No flight came from the MaxLogger");
     } else if (!d.Complete || !problem.empty()) {
         d.Complete = false;
+        if (d.Lines == 0) {
+            Tell(job, " The track download from the MaxLogger was stopped: nothing was filed. ");
+            return d;
+        }
         Tell(job, " The track download from the MaxLogger did not arrive whole (" +
                       (problem.empty() ? std::string("no G record") : problem) +
                       "): nothing was filed." + CRLF + " What arrived is in " + igc_path + CRLF +

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -127,9 +128,20 @@ bool Link::Send(std::string_view text) {
 
 std::optional<uint8_t> Link::Next_Byte() {
     if (pushed_) return std::exchange(pushed_, std::nullopt);
-    const auto b = Read_Byte(port_, clock_, Byte_Timeout_Ms);
-    if (b) ++received_;
-    return b;
+    // The wait goes in short steps, so that Stop is heard within one.
+    constexpr int Step_Ms = 250;
+    for (int waited = 0; waited < Byte_Timeout_Ms; waited += Step_Ms) {
+        if (stop_ && stop_->load()) {
+            stopped_ = true;
+            return std::nullopt;
+        }
+        if (const auto b = Read_Byte(port_, clock_, std::min(Step_Ms, Byte_Timeout_Ms - waited))) {
+            ++received_;
+            return b;
+        }
+        if (!port_.Is_Open()) return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool Link::Switch_Speed(std::string_view command, int baud) {

@@ -16,6 +16,7 @@
 #include "core/seams.h"
 #include "instruments/serial/comm_port.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -123,6 +124,10 @@ class Link {
     bool Switch_Speed(std::string_view command, int baud);
     // Bytes received since the last transfer command (or speed switch).
     long Bytes_Received() const { return received_; }
+    // The window's Stop: once it is set, every read gives nothing, so the
+    // operation ends as at a silent line; Stopped() then says why.
+    void Set_Stop(const std::atomic<bool>* stop) { stop_ = stop; }
+    bool Stopped() const { return stopped_; }
     bool Is_Open() const { return port_.Is_Open(); }
 
     std::optional<uint8_t> Read_Serial_Byte();
@@ -185,6 +190,8 @@ class Link {
     int buffer_size_ = 1024;
     std::optional<uint8_t> pushed_;
     long received_ = 0;
+    const std::atomic<bool>* stop_ = nullptr;
+    bool stopped_ = false;
 };
 
 } // namespace qv::pmlr

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +40,22 @@ Logger_Window::Logger_Window(Window_Context& context, Logger_Port_Factory factor
     Label1_ = new QLabel(this);
     Label1_->setObjectName("Label1");
     Label1_->setEnabled(false);
+    Stop_ = new QPushButton("Stop Transfer", this);
+    Stop_->setObjectName("cmdStop");
+    Stop_->setToolTip("Stop the transfer; nothing of it is filed");
+    Stop_->setEnabled(false);
+    connect(Stop_, &QPushButton::clicked, this, [this] {
+        if (stop_) stop_->store(true);
+    });
+}
+
+QWidget* Logger_Window::Status_Row() {
+    auto* row = new QWidget(this);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(Label1_, 1);
+    h->addWidget(Stop_);
+    return row;
 }
 
 Logger_Window::~Logger_Window() {
@@ -117,6 +134,9 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
     for (QPushButton* b : buttons_)
         b->setEnabled(false);
     done_ = false;
+    const auto stop = std::make_shared<std::atomic<bool>>(false);
+    stop_ = stop;
+    Stop_->setEnabled(true);
     Program_State& state = context_.state;
     const Services& gui = context_.services;
     Clock& clock = *gui.clock;
@@ -145,6 +165,7 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
         };
         pmlr::Link link(logger, *port, clock, seams);
         link.Set_Port(settings.Port, device, settings.Buffer_Size);
+        link.Set_Stop(stop.get());
         Logger_Job job{state, gui, link, prompter, list, clock, settings, {}};
         job.caption = caption;
         op(job);
@@ -154,6 +175,7 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
         if (!self) return;
         for (QPushButton* b : self->buttons_)
             b->setEnabled(b->objectName() != "nmeawpt");
+        self->Stop_->setEnabled(false);
         self->done_ = true;
     });
 }

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,6 +53,8 @@ class Logger_Window : public QWidget {
     void Save_Settings();
     // Runs op as the window's one transfer; nothing while one runs.
     void Run(std::function<void(Logger_Job&)> op);
+    // The status label with the Stop button beside it, for the layout.
+    QWidget* Status_Row();
     void Set_Status(const std::string& text, bool red);
 
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -74,6 +77,10 @@ class Logger_Window : public QWidget {
     std::vector<QPushButton*> buttons_;
     std::unique_ptr<Serial_Job> job_;
     bool done_ = true;
+    // Stop: usable only while a transfer runs; the transfer then ends at
+    // its next read and files nothing.
+    QPushButton* Stop_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> stop_;
 };
 
 } // namespace qv
