@@ -51,7 +51,7 @@ Answer Tell(Magellan_Job& job, const std::string& text) {
     return job.prompter.Message_Box(text, Buttons::OK, Title);
 }
 
-enum class Receive_End { End, Silent, Damaged, Endless };
+enum class Receive_End { End, Silent, Damaged, Endless, Stopped };
 
 // The most sentences one transfer takes: twice the 32767 points the
 // program counts. A receiver that sends on past it (its NMEA output left
@@ -67,6 +67,7 @@ Receive_End Receive_Until_End(Magellan_Job& job,
     for (long sentences = 0;; ++sentences) {
         if (sentences == Transfer_Sentence_Limit) return Receive_End::Endless;
         const Read_Status r = job.link.Read_Nmea_Sentence();
+        if (job.link.Stopped()) return Receive_End::Stopped;
         if (r == Read_Status::Silent) return Receive_End::Silent;
         if (r == Read_Status::Too_Long || !job.link.Sentence_Ok()) {
             job.list.Add(" damaged sentence, asking again ");
@@ -90,6 +91,7 @@ Receive_End Receive_Until_End(Magellan_Job& job,
 }
 
 std::string Stopped_Text(Receive_End end, const std::string& what) {
+    if (end == Receive_End::Stopped) return " The transfer was stopped. " + what;
     if (end == Receive_End::Silent)
         return " The Magellan stopped sending before the end of the transfer. " + what;
     if (end == Receive_End::Endless)
@@ -103,6 +105,7 @@ std::string Stopped_Text(Receive_End end, const std::string& what) {
 
 bool Start(Magellan_Job& job) {
     if (job.link.Start_Magellan_Session(job.settings, job.device)) return true;
+    if (job.link.Stopped()) Tell(job, " The transfer was stopped. ");
     job.link.Stop_Magellan_Session();
     return false;
 }
@@ -110,7 +113,8 @@ bool Start(Magellan_Job& job) {
 // A request that goes unanswered ends the transfer with this message.
 bool Request(Magellan_Job& job, const std::string& text, const std::string& what) {
     if (job.link.Send_Magellan_Request(text)) return true;
-    Tell(job, " The Magellan did not acknowledge " + text + " " + what);
+    Tell(job, job.link.Stopped() ? " The transfer was stopped. " + what
+                                 : " The Magellan did not acknowledge " + text + " " + what);
     job.link.Stop_Magellan_Session();
     return false;
 }
