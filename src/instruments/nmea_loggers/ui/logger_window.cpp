@@ -40,13 +40,18 @@ Logger_Window::Logger_Window(Window_Context& context, Logger_Port_Factory factor
     Label1_ = new QLabel(this);
     Label1_->setObjectName("Label1");
     Label1_->setEnabled(false);
-    Stop_ = new QPushButton("Stop Transfer", this);
-    Stop_->setObjectName("cmdStop");
-    Stop_->setToolTip("Stop the transfer; nothing of it is filed");
-    Stop_->setEnabled(false);
-    connect(Stop_, &QPushButton::clicked, this, [this] {
-        if (stop_) stop_->store(true);
+    Stop_ = Stop_Button(this, stop_);
+}
+
+QPushButton* Stop_Button(QWidget* parent, const std::shared_ptr<std::atomic<bool>>& stop) {
+    auto* b = new QPushButton("Stop Transfer", parent);
+    b->setObjectName("cmdStop");
+    b->setToolTip("Stop the transfer; nothing of it is filed");
+    b->setEnabled(false);
+    QObject::connect(b, &QPushButton::clicked, parent, [&stop] {
+        if (stop) stop->store(true);
     });
+    return b;
 }
 
 QWidget* Logger_Window::Status_Row() {

@@ -31,6 +31,10 @@ namespace qv {
 // port in the program, a simulated one in tests.
 using Logger_Port_Factory = std::function<std::unique_ptr<Comm_Port>()>;
 
+// The "Stop Transfer" button (cmdStop) of a window's running transfer:
+// disabled while none runs; a click sets the flag that stop holds then.
+QPushButton* Stop_Button(QWidget* parent, const std::shared_ptr<std::atomic<bool>>& stop);
+
 class Logger_Window : public QWidget {
     Q_OBJECT
   public:

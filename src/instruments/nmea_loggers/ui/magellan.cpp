@@ -1,5 +1,7 @@
 #include "magellan.h"
 
+#include "logger_window.h"
+
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "instruments/nmea_loggers/magellan_transfer.h"
@@ -104,13 +106,7 @@ Magellan::Magellan(Window_Context& context, QWidget* parent) : QWidget(parent), 
     layout->addWidget(List1_, 1);
     Label1_ = new QLabel(this);
     Label1_->setObjectName("Label1");
-    Stop_ = new QPushButton("Stop Transfer", this);
-    Stop_->setObjectName("cmdStop");
-    Stop_->setToolTip("Stop the transfer; nothing of it is filed");
-    Stop_->setEnabled(false);
-    connect(Stop_, &QPushButton::clicked, this, [this] {
-        if (stop_) stop_->store(true);
-    });
+    Stop_ = Stop_Button(this, stop_);
     auto* status_row = new QHBoxLayout;
     status_row->addWidget(Label1_, 1);
     status_row->addWidget(Stop_);
