@@ -53,8 +53,7 @@ void Magellan_Simulator::Host_Sentence(const std::string& body, int64_t at) {
             // receiver's, its replies to commands too (as gpsbabel does):
             // taken without a word. One that names nothing it sent is the
             // host's fault.
-            if (std::find(sent_sums_.begin(), sent_sums_.end(), body.substr(8)) !=
-                sent_sums_.end())
+            if (std::find(sent_sums_.begin(), sent_sums_.end(), body.substr(8)) != sent_sums_.end())
                 ++Acks_Outside_Downloads;
             else
                 Host_Errors.push_back("acknowledgement of nothing: " + body);

@@ -148,9 +148,9 @@ void Pmlr_Simulator::Line(const std::string& line, int64_t now_us) {
         std::snprintf(hex, sizeof hex, "%02X", x);
         // $GPWPL,lat,N,lon,E,ident: six fields, ident (name, "0" and
         // comment) the last, before the one "*".
-        const auto fields = std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(
-                                                                        std::min(star, line.size())),
-                                       ',');
+        const auto fields = std::count(
+            line.begin(), line.begin() + static_cast<std::ptrdiff_t>(std::min(star, line.size())),
+            ',');
         if (star == std::string::npos || line.substr(star + 1) != hex)
             Host_Errors.push_back("bad checksum: " + line);
         else if (fields != 5)

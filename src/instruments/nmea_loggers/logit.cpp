@@ -48,8 +48,9 @@ std::string Download_Broken_Message(const std::string& logger, const std::string
 }
 
 std::string Download_Endless_Message(const std::string& logger) {
-    return " The " + logger + " sent more than any track holds and was stopped: nothing was filed." +
-           "\r\n" + " Is the " + logger + " on this port? Download the track again. ";
+    return " The " + logger +
+           " sent more than any track holds and was stopped: nothing was filed." + "\r\n" +
+           " Is the " + logger + " on this port? Download the track again. ";
 }
 
 std::string Download_Stopped_Message(const std::string& logger) {

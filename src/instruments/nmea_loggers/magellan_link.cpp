@@ -105,8 +105,8 @@ Read_Status Magellan_Link::Read_Nmea_Sentence(int wait_ms) {
                 return std::nullopt;
             }
             const int64_t left = deadline - seams_.clock.Monotonic_Ms();
-            const auto b = Read_Byte(port_, seams_.clock,
-                                     static_cast<int>(std::clamp<int64_t>(left, 0, 250)));
+            const auto b =
+                Read_Byte(port_, seams_.clock, static_cast<int>(std::clamp<int64_t>(left, 0, 250)));
             if (b || left <= 250 || !port_.Is_Open()) return b;
         }
     };

@@ -19,7 +19,6 @@ std::string Hex_Byte(uint8_t b) {
     return buf;
 }
 
-
 std::string Hex_Bytes(std::string_view bytes) {
     std::string out;
     for (const char c : bytes) {

@@ -186,7 +186,9 @@ pmlr::Track_Download Download_Wenlog_Track(Logger_Job& job, Integer time_zone,
     };
     auto dispatch = [&](const pmlr::Frame& frame) {
         if (debug >= 1) {
-            job.list.Add(" cc " + Format_Long(frame.Length() >= 2 ? static_cast<uint8_t>(frame.Bytes[1]) : 0));
+            job.list.Add(" cc " + Format_Long(frame.Length() >= 2
+                                                  ? static_cast<uint8_t>(frame.Bytes[1])
+                                                  : 0));
             job.list.Add(" b1 " + Format_Long(frame.Type() < 0 ? 0 : frame.Type()));
         }
         const int type = frame.Type();
@@ -217,7 +219,8 @@ pmlr::Track_Download Download_Wenlog_Track(Logger_Job& job, Integer time_zone,
         while (true) {
             dispatch(frame);
             if (frames >= pmlr::Block_Frame_Limit) {
-                job.list.Add(" more frames than any logger's memory holds: the transfer was ended ");
+                job.list.Add(
+                    " more frames than any logger's memory holds: the transfer was ended ");
                 t.Result = pmlr::Outcome::Endless;
                 return t;
             }

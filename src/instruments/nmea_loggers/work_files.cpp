@@ -19,7 +19,8 @@ bool Work_Files::Write(const std::string& path, std::string_view content) {
 std::string Work_File_Failure_Message(const std::string& logger, const Work_Files& files) {
     return " The download from the " + logger + " could not be kept: QV could not write " +
            files.Failed() + "." + "\r\n" + " Nothing was filed; the tracks filed before are kept." +
-           "\r\n" + " Make room on the disk or give QV the right to write there, then download again. ";
+           "\r\n" +
+           " Make room on the disk or give QV the right to write there, then download again. ";
 }
 
 } // namespace qv

@@ -53,8 +53,8 @@ TEST(LoggerEndless, EveryDownloadOfFramesEndsAtItsBoundAndFilesNothing) {
         f.Load_Task();
         c.run(f.job);
         EXPECT_EQ(f.Boxes(), std::vector<std::string>{c.said});
-        EXPECT_TRUE(Contains(f.list.Lines,
-                             " more frames than any logger's memory holds: the transfer was ended "));
+        EXPECT_TRUE(Contains(
+            f.list.Lines, " more frames than any logger's memory holds: the transfer was ended "));
         EXPECT_TRUE(std::filesystem::is_empty(f.state.Task_Directory + "/PILOTDATA"));
         // The end command stopped it.
         EXPECT_EQ(sim.Commands.back(), "$PMLR,06,00,02A9");

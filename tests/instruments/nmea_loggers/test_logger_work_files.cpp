@@ -68,8 +68,7 @@ std::vector<Window_Case> Cases() {
          }},
         {"MaxLogger", "trkdownload",
          [] {
-             auto s =
-                 std::make_unique<IGC_Logger_Simulator>(IGC_Logger_Simulator::Kind::MaxLogger);
+             auto s = std::make_unique<IGC_Logger_Simulator>(IGC_Logger_Simulator::Kind::MaxLogger);
              s->Flight = Igc_Flight("AMXL0001\r\n");
              return s;
          },
@@ -81,7 +80,8 @@ TEST(LoggerWorkFiles, AFullDiskOrAReadOnlyWorkFolderFilesNothingAndSaysWhichFile
     const std::string earlier = "46.5,7.25,700000000,1,1500\r\n46.5001,7.25,700000001,0,1501\r\n";
     for (const Window_Case& c : Cases()) {
         for (const bool full : {true, false}) {
-            SCOPED_TRACE(std::string(c.window) + " " + c.button + (full ? " full disk" : " read-only"));
+            SCOPED_TRACE(std::string(c.window) + " " + c.button +
+                         (full ? " full disk" : " read-only"));
             const auto sim = c.make();
             Pty_Instrument pty(*sim, 4800);
             if (pty.Device().empty()) GTEST_SKIP() << "no pseudo-terminal";
@@ -91,8 +91,8 @@ TEST(LoggerWorkFiles, AFullDiskOrAReadOnlyWorkFolderFilesNothingAndSaysWhichFile
             const std::string filed = w.state.Task_Directory + "/PILOTDATA/00042TRK.csv";
             w.dir.Write("comp/TASK01/PILOTDATA/00042TRK.csv", earlier);
             // The last download's work files: another pilot's track.
-            for (const char* name : {"logittrk.csv", "mlrtrk.csv", "WenLog.csv", "wenlog.csv",
-                                     "maxlogger.csv"})
+            for (const char* name :
+                 {"logittrk.csv", "mlrtrk.csv", "WenLog.csv", "wenlog.csv", "maxlogger.csv"})
                 w.dir.Write(std::string("work/") + name, "45.1,6.1,600000000,1,900\r\n");
             w.Open(c.window);
             if (c.activate) w.Click(c.window, "Activate");
@@ -109,8 +109,8 @@ TEST(LoggerWorkFiles, AFullDiskOrAReadOnlyWorkFolderFilesNothingAndSaysWhichFile
             }
             pty.Stop();
             EXPECT_EQ(Read_File(filed), earlier);
-            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(
-                                        w.state.Task_Directory + "/PILOTDATA"),
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(w.state.Task_Directory +
+                                                                        "/PILOTDATA"),
                                     std::filesystem::directory_iterator()),
                       1);
             const auto texts = w.prompter.Texts();

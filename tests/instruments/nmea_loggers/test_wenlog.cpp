@@ -427,18 +427,18 @@ TEST(WenLogCommands, DumpListsTheLinesAndTheDebugLevelAddsTheirLengths) {
     EXPECT_EQ(r.Lines(), r.sim.Dump_Lines);
     r.w.Control<QLineEdit>("WenLog", "idbugtxt")->setText("1");
     r.w.Click("WenLog", "dumpit");
-    EXPECT_EQ(r.Lines(), (std::vector<std::string>{"MS Comm input buffer Byte count 36",
-                                                   " Bytes 18", r.sim.Dump_Lines[0],
-                                                   "MS Comm input buffer Byte count 18",
-                                                   " Bytes 18", r.sim.Dump_Lines[1]}));
+    EXPECT_EQ(r.Lines(),
+              (std::vector<std::string>{"MS Comm input buffer Byte count 36", " Bytes 18",
+                                        r.sim.Dump_Lines[0], "MS Comm input buffer Byte count 18",
+                                        " Bytes 18", r.sim.Dump_Lines[1]}));
     // Level 2: every byte, the one after the CR without " b1 is ".
     r.sim.Dump_Lines = {"AB"};
     r.w.Control<QLineEdit>("WenLog", "idbugtxt")->setText("2");
     r.w.Click("WenLog", "dumpit");
-    EXPECT_EQ(r.Lines(), (std::vector<std::string>{"MS Comm input buffer Byte count 4",
-                                                   " b1 is 65 41 A", " b1 is 66 42 B",
-                                                   " b1 is 13 D \r", "10 A \n", " Bytes 4", "AB",
-                                                   "AB"}));
+    EXPECT_EQ(r.Lines(),
+              (std::vector<std::string>{"MS Comm input buffer Byte count 4", " b1 is 65 41 A",
+                                        " b1 is 66 42 B", " b1 is 13 D \r", "10 A \n", " Bytes 4",
+                                        "AB", "AB"}));
     r.sim.Dump_Lines = {"0000 FF FF FF FF", "0010 FF FF FF FF"};
     // A download starts at level 0 again.
     r.w.Click("WenLog", "IGC");
