@@ -14,7 +14,11 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -90,24 +94,141 @@ std::optional<uint32_t> Qt_Prompter::Choose_Colour(uint32_t initial) {
     return static_cast<uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
+// What a message list keeps with its box: the turn's pending flush, how
+// long the last one took, and the width of its items. The box lays out its
+// items as all the size of one (a box of varying sizes measures every line
+// at each layout); that one is as wide as the longest line, so that a long
+// line can still be scrolled to.
+class List_Widget_Message_List::Batch : public QObject {
+  public:
+    Batch(List_Widget_Message_List& owner, QListWidget& box)
+        : QObject(&box), owner_(owner), box_(box) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { owner_.Flush(); });
+        previous_delegate_ = box.itemDelegate();
+        delegate_ = new Widest_Line_Delegate(*this);
+        box.setItemDelegate(delegate_);
+        box.setUniformItemSizes(true);
+    }
+    // Gives the box its own delegate back, while the box still stands (a
+    // batch that goes with its box touches nothing).
+    void Release() {
+        if (box_.itemDelegate() == delegate_) box_.setItemDelegate(previous_delegate_);
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    List_Widget_Message_List& Owner() { return owner_; }
+    void Schedule() {
+        if (!timer_.isActive()) timer_.start(delay_ms_);
+    }
+    void Stop() { timer_.stop(); }
+    // A flush that took a while waits ten times as long before the next,
+    // so that laying out a very long box never takes more than a tenth of
+    // the window's time; a short box shows each turn's lines at once.
+    void Took(qint64 ms) {
+        delay_ms_ = ms < 2 ? 0 : static_cast<int>(std::min<qint64>(ms * 10, 250));
+    }
+    void Note_Line(size_t row, size_t length) {
+        if (length <= widest_length_ && widest_row_ >= 0) return;
+        widest_length_ = length;
+        widest_row_ = static_cast<int>(row);
+    }
+    void Forget_Lines() {
+        widest_row_ = -1;
+        widest_length_ = 0;
+        delay_ms_ = 0;
+    }
+
+  private:
+    class Widest_Line_Delegate : public QStyledItemDelegate {
+      public:
+        explicit Widest_Line_Delegate(Batch& batch) : QStyledItemDelegate(&batch), batch_(batch) {}
+        QSize sizeHint(const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const override {
+            QSize size = QStyledItemDelegate::sizeHint(option, index);
+            if (batch_.widest_row_ >= 0 && batch_.widest_row_ != index.row()) {
+                const QModelIndex widest = index.sibling(batch_.widest_row_, 0);
+                if (widest.isValid())
+                    size.setWidth(std::max(size.width(),
+                                           QStyledItemDelegate::sizeHint(option, widest).width()));
+            }
+            return size;
+        }
+
+      private:
+        Batch& batch_;
+    };
+
+    List_Widget_Message_List& owner_;
+    QListWidget& box_;
+    QTimer timer_;
+    int delay_ms_ = 0;
+    int widest_row_ = -1;
+    size_t widest_length_ = 0;
+    Widest_Line_Delegate* delegate_ = nullptr;
+    QPointer<QAbstractItemDelegate> previous_delegate_;
+};
+
+List_Widget_Message_List::~List_Widget_Message_List() {
+    Unbind();
+}
+
+void List_Widget_Message_List::Unbind() {
+    if (batch_) batch_->Release();
+    delete batch_.data();
+    batch_ = nullptr;
+    list_ = nullptr;
+    shown_ = 0;
+}
+
 void List_Widget_Message_List::Bind(QListWidget* list) {
+    Unbind();
     list_ = list;
     if (!list_) return;
+    batch_ = new Batch(*this, *list_);
     list_->clear();
-    for (const auto& l : Lines) list_->addItem(To_Q(l));
+    Flush();
 }
 
 void List_Widget_Message_List::Add(const std::string& line) {
     Memory_Message_List::Add(line);
-    if (list_) {
-        list_->addItem(To_Q(line));
-        list_->scrollToBottom();
+    if (batch_) batch_->Schedule();
+}
+
+void List_Widget_Message_List::Flush() {
+    if (!list_ || !batch_) return;
+    batch_->Stop();
+    if (shown_ >= Lines.size()) return;
+    QElapsedTimer took;
+    took.start();
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(Lines.size() - shown_));
+    for (size_t i = shown_; i < Lines.size(); ++i) {
+        lines.append(To_Q(Lines[i]));
+        batch_->Note_Line(i, Lines[i].size());
     }
+    shown_ = Lines.size();
+    list_->addItems(lines);
+    list_->scrollToBottom();
+    batch_->Took(took.elapsed());
 }
 
 void List_Widget_Message_List::Clear() {
     Memory_Message_List::Clear();
+    shown_ = 0;
+    if (batch_) {
+        batch_->Stop();
+        batch_->Forget_Lines();
+    }
     if (list_) list_->clear();
+}
+
+void Flush_Message_List(const QListWidget* list) {
+    if (!list) return;
+    for (QObject* child : list->children())
+        if (auto* batch = dynamic_cast<List_Widget_Message_List::Batch*>(child))
+            batch->Owner().Flush();
 }
 
 Date_Time System_Clock::Now() {
