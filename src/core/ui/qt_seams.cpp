@@ -94,8 +94,8 @@ std::optional<uint32_t> Qt_Prompter::Choose_Colour(uint32_t initial) {
     return static_cast<uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-// What a message list keeps with its box: the turn's pending flush, how
-// long the last one took, and the width of its items. The box lays out its
+// What a message list keeps with its box: the pending flush, how soon it
+// comes, and the width of the box's items. The box lays out its
 // items as all the size of one (a box of varying sizes measures every line
 // at each layout); that one is as wide as the longest line, so that a long
 // line can still be scrolled to.
@@ -123,11 +123,14 @@ class List_Widget_Message_List::Batch : public QObject {
         if (!timer_.isActive()) timer_.start(delay_ms_);
     }
     void Stop() { timer_.stop(); }
-    // A flush that took a while waits ten times as long before the next,
-    // so that laying out a very long box never takes more than a tenth of
-    // the window's time; a short box shows each turn's lines at once.
-    void Took(qint64 ms) {
-        delay_ms_ = ms < 2 ? 0 : static_cast<int>(std::min<qint64>(ms * 10, 250));
+    // A box of a few hundred thousand lines takes some milliseconds to lay
+    // out, and lines handed over one at a time (a download) would have it
+    // laid out for each: past Quick_Rows the batches come at most every
+    // rows / Rows_Per_Ms milliseconds, so that laying out never takes more
+    // than about a tenth of the window's time.
+    void Shown(size_t rows) {
+        delay_ms_ =
+            rows < Quick_Rows ? 0 : static_cast<int>(std::min<size_t>(rows / Rows_Per_Ms, 250));
     }
     void Note_Line(size_t row, size_t length) {
         if (length <= widest_length_ && widest_row_ >= 0) return;
@@ -163,6 +166,8 @@ class List_Widget_Message_List::Batch : public QObject {
     List_Widget_Message_List& owner_;
     QListWidget& box_;
     QTimer timer_;
+    static constexpr size_t Quick_Rows = 20000;
+    static constexpr size_t Rows_Per_Ms = 2000;
     int delay_ms_ = 0;
     int widest_row_ = -1;
     size_t widest_length_ = 0;
@@ -200,8 +205,6 @@ void List_Widget_Message_List::Flush() {
     if (!list_ || !batch_) return;
     batch_->Stop();
     if (shown_ >= Lines.size()) return;
-    QElapsedTimer took;
-    took.start();
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(Lines.size() - shown_));
     for (size_t i = shown_; i < Lines.size(); ++i) {
@@ -211,7 +214,7 @@ void List_Widget_Message_List::Flush() {
     shown_ = Lines.size();
     list_->addItems(lines);
     list_->scrollToBottom();
-    batch_->Took(took.elapsed());
+    batch_->Shown(shown_);
 }
 
 void List_Widget_Message_List::Clear() {

@@ -37,9 +37,9 @@ class Qt_Prompter : public Prompter {
 // A score or a download writes tens of thousands of lines, so a line costs
 // the same however long the list is: the lines added since the last turn of
 // the event loop go into the box in one batch, with one scroll to the
-// newest. Every line stays, in order. A list box of a few hundred thousand
-// lines takes a few milliseconds to lay out, so while the box is that long
-// the batches come less often, and the window stays responsive.
+// newest. Every line stays, in order. While the box holds tens of
+// thousands of lines the batches come less often (each lays the whole box
+// out), so the window stays responsive.
 class List_Widget_Message_List : public Memory_Message_List {
   public:
     List_Widget_Message_List() = default;
