@@ -66,6 +66,11 @@ int Pilots() {
     return Setting("QV_WINDOWS_BENCH_PILOTS", 20);
 }
 
+// A sum over the iterations, reported as the mean of one.
+benchmark::Counter Per_Iteration(double total) {
+    return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+}
+
 double Ms_Since(Steady::time_point began) {
     return std::chrono::duration<double, std::milli>(Steady::now() - began).count();
 }
@@ -256,9 +261,9 @@ void BM_Scoring_Window_Pilot(benchmark::State& st) {
         const auto began = Steady::now();
         button->click();
         Drain_Events();
-        ms = Ms_Since(began);
+        ms += Ms_Since(began);
     }
-    st.counters["ms"] = ms;
+    st.counters["ms"] = Per_Iteration(ms);
     st.counters["lines"] = c.Lines("Cylinder", "analist");
     st.counters["fixes"] = Fixes();
 }
@@ -276,9 +281,9 @@ void BM_Scoring_Engine_Pilot(benchmark::State& st) {
         c.state.Current_Pilot.Pilot_Number = 1;
         Scan_Context ctx{c.state, analist, c.services, map};
         benchmark::DoNotOptimize(Score_Track_File(ctx, c.pilotdata, Track_Name(1), nullptr));
-        ms = Ms_Since(began);
+        ms += Ms_Since(began);
     }
-    st.counters["ms"] = ms;
+    st.counters["ms"] = Per_Iteration(ms);
     st.counters["lines"] = static_cast<double>(analist.Lines.size());
     st.counters["fixes"] = Fixes();
 }
@@ -306,19 +311,19 @@ void BM_Scoring_Window_Batch(benchmark::State& st) {
         const auto began = Steady::now();
         button->click();
         Drain_Events();
-        ms = Ms_Since(began);
+        ms += Ms_Since(began);
         const auto& p = c.clock.Pauses;
         if (p.size() >= 2) {
-            first = std::chrono::duration<double, std::milli>(p[0] - began).count();
-            last = std::chrono::duration<double, std::milli>(p.back() - p[p.size() - 2]).count();
+            first += std::chrono::duration<double, std::milli>(p[0] - began).count();
+            last += std::chrono::duration<double, std::milli>(p.back() - p[p.size() - 2]).count();
         }
     }
-    st.counters["ms"] = ms;
+    st.counters["ms"] = Per_Iteration(ms);
     st.counters["pilots"] = pilots;
     st.counters["scored"] = static_cast<double>(c.clock.Pauses.size());
-    st.counters["ms_per_pilot"] = ms / pilots;
-    st.counters["first_pilot_ms"] = first;
-    st.counters["last_pilot_ms"] = last;
+    st.counters["ms_per_pilot"] = Per_Iteration(ms / pilots);
+    st.counters["first_pilot_ms"] = Per_Iteration(first);
+    st.counters["last_pilot_ms"] = Per_Iteration(last);
     st.counters["lines"] = c.Lines("Cylinder", "analist");
 }
 BENCHMARK(BM_Scoring_Window_Batch)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -338,11 +343,11 @@ void BM_Scoring_Engine_Batch(benchmark::State& st) {
             Scan_Context ctx{c.state, analist, c.services, map};
             benchmark::DoNotOptimize(Score_Track_File(ctx, c.pilotdata, Track_Name(p), nullptr));
         }
-        ms = Ms_Since(began);
+        ms += Ms_Since(began);
     }
-    st.counters["ms"] = ms;
+    st.counters["ms"] = Per_Iteration(ms);
     st.counters["pilots"] = pilots;
-    st.counters["ms_per_pilot"] = ms / pilots;
+    st.counters["ms_per_pilot"] = Per_Iteration(ms / pilots);
 }
 BENCHMARK(BM_Scoring_Engine_Batch)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -358,9 +363,9 @@ void BM_CSV2IGC_Window(benchmark::State& st) {
         c.host.Show_Window("CSV2IGC");
         QMetaObject::invokeMethod(c.host.Window("CSV2IGC"), "Convert_a_file");
         Drain_Events();
-        ms = Ms_Since(began);
+        ms += Ms_Since(began);
     }
-    st.counters["ms"] = ms;
+    st.counters["ms"] = Per_Iteration(ms);
     st.counters["lines"] = c.Lines("CSV2IGC", "TList");
     st.counters["fixes"] = Fixes();
 }
@@ -375,9 +380,9 @@ void BM_CSV2IGC_Engine(benchmark::State& st) {
     for (auto _ : st) {
         const auto began = Steady::now();
         benchmark::DoNotOptimize(Convert_a_file(writer, c.state, c.services, list));
-        ms = Ms_Since(began);
+        ms += Ms_Since(began);
     }
-    st.counters["ms"] = ms;
+    st.counters["ms"] = Per_Iteration(ms);
     st.counters["lines"] = static_cast<double>(list.Lines.size());
 }
 BENCHMARK(BM_CSV2IGC_Engine)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -391,14 +396,14 @@ void BM_CSV2OZI_Window(benchmark::State& st) {
         const auto began = Steady::now();
         c.host.Show_Window("Track_CSV_2_OZI");
         Drain_Events();
-        ms = Ms_Since(began);
+        ms += Ms_Since(began);
         lines = c.Lines("Track_CSV_2_OZI", "List1");
         st.PauseTiming();
         c.host.Unload_Window("Track_CSV_2_OZI");
         Drain_Events();
         st.ResumeTiming();
     }
-    st.counters["ms"] = ms;
+    st.counters["ms"] = Per_Iteration(ms);
     st.counters["lines"] = lines;
     st.counters["fixes"] = Fixes();
 }
@@ -413,9 +418,9 @@ void BM_CSV2OZI_Engine(benchmark::State& st) {
         list.Clear();
         const auto began = Steady::now();
         benchmark::DoNotOptimize(Convert_Track_To_Ozi(c.state, c.services, list));
-        ms = Ms_Since(began);
+        ms += Ms_Since(began);
     }
-    st.counters["ms"] = ms;
+    st.counters["ms"] = Per_Iteration(ms);
     st.counters["lines"] = static_cast<double>(list.Lines.size());
 }
 BENCHMARK(BM_CSV2OZI_Engine)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -443,13 +448,13 @@ void BM_Message_List_100000(benchmark::State& st) {
         for (const std::string& line : lines)
             list.Add(line);
         Drain_Events();
-        ms = Ms_Since(began);
+        ms += Ms_Since(began);
         st.PauseTiming();
         list.Clear();
         Drain_Events();
         st.ResumeTiming();
     }
-    st.counters["ms"] = ms;
+    st.counters["ms"] = Per_Iteration(ms);
     st.counters["lines"] = count;
 }
 BENCHMARK(BM_Message_List_100000)->UseRealTime()->Unit(benchmark::kMillisecond);

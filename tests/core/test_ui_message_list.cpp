@@ -73,9 +73,10 @@ TEST(Message_List, EveryTurnShowsEveryLineSoFarWithTheNewestInView) {
     EXPECT_EQ(test::List_Lines(&s.box), std::vector<std::string>{"first"});
 }
 
-// All items take the size of one; a line longer than the others (even one
-// that is neither the first nor the last) can still be scrolled to.
-TEST(Message_List, TheLongestLineCanBeScrolledTo) {
+// All items take the size of one; a line longer than the others, or broken
+// over three lines of text (neither the first nor the last), can still be
+// read whole.
+TEST(Message_List, TheLongestAndTheTallestLineCanBeReadWhole) {
     Shown_Box s;
     List_Widget_Message_List list;
     list.Bind(&s.box);
@@ -83,11 +84,13 @@ TEST(Message_List, TheLongestLineCanBeScrolledTo) {
                                   std::string(120, '9');
     list.Add("short");
     list.Add(long_line);
+    list.Add(" No PILOTDATA Directory found\r\n Use Menu SETUP/TASK/LOAD\r\n Do NOT select it");
     list.Add("short again");
     QApplication::processEvents();
     QScrollBar* across = s.box.horizontalScrollBar();
     const int needed = s.box.fontMetrics().horizontalAdvance(To_Q(long_line));
     EXPECT_GE(across->maximum() + s.box.viewport()->width(), needed);
+    EXPECT_GE(s.box.visualItemRect(s.box.item(2)).height(), 3 * s.box.fontMetrics().height());
 }
 
 // Lines written before the box is there are shown when it is bound, and

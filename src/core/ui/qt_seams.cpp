@@ -95,10 +95,10 @@ std::optional<uint32_t> Qt_Prompter::Choose_Colour(uint32_t initial) {
 }
 
 // What a message list keeps with its box: the pending flush, how soon it
-// comes, and the width of the box's items. The box lays out its
-// items as all the size of one (a box of varying sizes measures every line
-// at each layout); that one is as wide as the longest line, so that a long
-// line can still be scrolled to.
+// comes, and the size of the box's items. The box lays out its items as all
+// the size of one (a box of varying sizes measures every line at each
+// layout); that one is as wide as the longest line and as tall as the line
+// broken over most lines, so that every line can be read whole.
 class List_Widget_Message_List::Batch : public QObject {
   public:
     Batch(List_Widget_Message_List& owner, QListWidget& box)
@@ -132,14 +132,20 @@ class List_Widget_Message_List::Batch : public QObject {
         delay_ms_ =
             rows < Quick_Rows ? 0 : static_cast<int>(std::min<size_t>(rows / Rows_Per_Ms, 250));
     }
-    void Note_Line(size_t row, size_t length) {
-        if (length <= widest_length_ && widest_row_ >= 0) return;
-        widest_length_ = length;
-        widest_row_ = static_cast<int>(row);
+    void Note_Line(size_t row, const std::string& line) {
+        if (widest_row_ < 0 || line.size() > widest_length_) {
+            widest_length_ = line.size();
+            widest_row_ = static_cast<int>(row);
+        }
+        const auto breaks = static_cast<size_t>(std::count(line.begin(), line.end(), '\n'));
+        if (breaks > tallest_breaks_) {
+            tallest_breaks_ = breaks;
+            tallest_row_ = static_cast<int>(row);
+        }
     }
     void Forget_Lines() {
-        widest_row_ = -1;
-        widest_length_ = 0;
+        widest_row_ = tallest_row_ = -1;
+        widest_length_ = tallest_breaks_ = 0;
         delay_ms_ = 0;
     }
 
@@ -150,11 +156,10 @@ class List_Widget_Message_List::Batch : public QObject {
         QSize sizeHint(const QStyleOptionViewItem& option,
                        const QModelIndex& index) const override {
             QSize size = QStyledItemDelegate::sizeHint(option, index);
-            if (batch_.widest_row_ >= 0 && batch_.widest_row_ != index.row()) {
-                const QModelIndex widest = index.sibling(batch_.widest_row_, 0);
-                if (widest.isValid())
-                    size.setWidth(std::max(size.width(),
-                                           QStyledItemDelegate::sizeHint(option, widest).width()));
+            for (const int row : {batch_.widest_row_, batch_.tallest_row_}) {
+                const QModelIndex other = index.sibling(row, 0);
+                if (row >= 0 && row != index.row() && other.isValid())
+                    size = size.expandedTo(QStyledItemDelegate::sizeHint(option, other));
             }
             return size;
         }
@@ -169,8 +174,10 @@ class List_Widget_Message_List::Batch : public QObject {
     static constexpr size_t Quick_Rows = 20000;
     static constexpr size_t Rows_Per_Ms = 2000;
     int delay_ms_ = 0;
-    int widest_row_ = -1;
+    int widest_row_ = -1; // the longest line, by characters
     size_t widest_length_ = 0;
+    int tallest_row_ = -1; // the line broken over most lines of text
+    size_t tallest_breaks_ = 0;
     Widest_Line_Delegate* delegate_ = nullptr;
     QPointer<QAbstractItemDelegate> previous_delegate_;
 };
@@ -209,7 +216,7 @@ void List_Widget_Message_List::Flush() {
     lines.reserve(static_cast<qsizetype>(Lines.size() - shown_));
     for (size_t i = shown_; i < Lines.size(); ++i) {
         lines.append(To_Q(Lines[i]));
-        batch_->Note_Line(i, Lines[i].size());
+        batch_->Note_Line(i, Lines[i]);
     }
     shown_ = Lines.size();
     list_->addItems(lines);
