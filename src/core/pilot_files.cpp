@@ -142,12 +142,23 @@ std::optional<Integer> Ask_Pilot_Number(Prompter& prompter, const std::string& p
         auto answer = prompter.Input_Box(prompt, title, "0");
         if (!answer || answer->empty()) return std::nullopt;
         const double number = Round_Half_Even(Leading_Number(*answer));
-        if (number == 0.0) continue;
+        if (number == 0.0) {
+            // Asked again without a word, the operator cannot tell a typing
+            // slip from a box that did not take the answer.
+            if (asks_left > 0) prompter.Message_Box(Not_A_Pilot_Number_Message(*answer));
+            continue;
+        }
         if (number < 1.0 || number > 32767.0) break;
         return static_cast<Integer>(number);
     }
     if (refused) *refused = true;
     return std::nullopt;
+}
+
+std::string Not_A_Pilot_Number_Message(const std::string& answer) {
+    return " \"" + answer +
+           "\" is not a pilot number: enter a number from 1 to 32767, or "
+           "nothing to quit.";
 }
 
 std::string Track_Not_Filed_Message(const std::string& track_file) {

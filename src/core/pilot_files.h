@@ -56,13 +56,15 @@ constexpr int Max_Pilot_Number_Asks = 10;
 
 // Asks for a pilot number with an input box that offers "0". The answer's
 // leading number, rounded half to even, is the number; 0 (or an answer that
-// is no number) asks again while asks_left lasts (each question uses one).
+// is no number) asks again while asks_left lasts (each question uses one),
+// after saying that the answer is no pilot number.
 // nullopt when the operator cancels or answers empty, when the number lies
 // outside 1..32767, or when the questions are used up; refused (when given)
 // is set for the last two, where the operator did not choose to quit.
 std::optional<Integer> Ask_Pilot_Number(Prompter& prompter, const std::string& prompt,
                                         const std::string& title, int& asks_left,
                                         bool* refused = nullptr);
+std::string Not_A_Pilot_Number_Message(const std::string& answer);
 // What Store_Pilot_Files says when no usable pilot number was given: the
 // track was not filed, and where the downloaded track file still is.
 std::string Track_Not_Filed_Message(const std::string& track_file);

@@ -1,6 +1,7 @@
 #include "settings_saves.h"
 
 #include "core/files.h"
+#include "core/ini_file.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/platform_paths.h"
@@ -158,10 +159,23 @@ void Open_Task_Setup(Program_State& state, Services& services) {
     Report_Read_Failure(services, Read_Race_Task_Settings(state, services, path), path);
 }
 
-std::string Task_Setup_Save_Caption(const Program_State& state) {
+namespace {
+
+// The folder the task settings are saved into: the task's own (spelt as it
+// is on disk, TASK01 for task 1 whatever the case asked for), or with task
+// number 0 the competition's.
+std::string Task_Setup_Folder(const Program_State& state) {
     if (state.Task_Number > 0)
-        return "Save these Settings into \n\r" +
-               Join(state.Comp_Directory, "task" + Two_Digits(state.Task_Number) + "/TASK.ini");
+        return Resolve(state.Comp_Directory, "task" + Two_Digits(state.Task_Number));
+    return state.Comp_Directory;
+}
+
+} // namespace
+
+std::string Task_Setup_Save_Caption(const Program_State& state) {
+    // The caption names the file the save writes.
+    if (state.Task_Number > 0)
+        return "Save these Settings into \n\r" + Resolve(Task_Setup_Folder(state), "TASK.ini");
     return " Save these Settings into \n\r" + Join(state.Comp_Directory, "Taskxx/TASK.ini");
 }
 
@@ -173,17 +187,33 @@ Race_Task_Listing List_RACE_Tasks(const Program_State& state, Services& services
                                   Race_Database* database) {
     Race_Task_Listing listing;
     const std::string path = Race_Database_Path(state);
-    std::optional<std::vector<Race_Task>> tasks;
+    Race_Outcome<std::vector<Race_Task>> tasks;
+    tasks.Error.Kind = Race_Failure::Cannot_Open;
     if (database) tasks = database->Read_Tasks(path);
-    if (tasks && !tasks->empty()) {
+    if (tasks.Ok() && !tasks.Value->empty()) {
         listing.Ok = true;
-        listing.Tasks = *tasks;
+        listing.Tasks = *tasks.Value;
         for (const auto& t : listing.Tasks)
             listing.Lines.push_back(Race_Task_Line(t));
         return listing;
     }
-    Say(services, "problem with opening RACE database \r\n" + path + "\r\n" + path);
-    listing.Lines = {"problem with opening RACE database ", " " + path, " " + path};
+    const Race_Failure failure = tasks.Ok() ? Race_Failure::No_Row : tasks.Error.Kind;
+    if (failure == Race_Failure::Cannot_Open || failure == Race_Failure::Locked) {
+        Say(services, "problem with opening RACE database \r\n" + path + "\r\n" + path);
+        listing.Lines = {"problem with opening RACE database ", " " + path, " " + path};
+        return listing;
+    }
+    // The file opened: what is missing is in it, and saying "opening"
+    // would send the scorer looking for the file.
+    std::string reason;
+    if (failure == Race_Failure::No_Row)
+        reason = "its table tblTask holds no task: define the task in RACE first";
+    else if (failure == Race_Failure::Missing_Table)
+        reason = "it has no table tblTask";
+    else
+        reason = "its tasks could not be read: " + tasks.Error.Describe();
+    Say(services, "RACE database " + path + " opened, but " + reason);
+    listing.Lines = {"RACE database opened, but " + reason, " " + path};
     return listing;
 }
 
@@ -193,9 +223,8 @@ Save_Result Save_Task_Setup(Program_State& state, Services& services) {
         Say(services, " RACE TASK ID should be greater than 0 ");
         warned = true;
     }
-    std::string folder = state.Comp_Directory;
+    const std::string folder = Task_Setup_Folder(state);
     if (state.Task_Number > 0) {
-        folder = Resolve(state.Comp_Directory, "task" + Two_Digits(state.Task_Number));
         state.Task_Directory = folder;
         state.Pilotdata_Directory = Resolve(folder, "PILOTDATA");
         state.IGC_Directory = Resolve(folder, "IGC");
@@ -234,6 +263,24 @@ Save_Result Save_Comp_Setup(Program_State& state, Services& services, const Setu
     Write_Comp_Then_Program(state, services, log);
     Set_Main_Caption(services, " Using " + state.Comp_ID);
     return Ended(log);
+}
+
+void Offer_Use_Race_For_Task(Program_State& state, Services& services) {
+    if (!state.Task_Loaded || !services.prompter) return;
+    const auto task_ini = Find_Existing(state.Task_Directory, "TASK.ini");
+    if (!task_ini) return;
+    const std::string held = Upper(Trim(Read_Ini_Value(*task_ini, "COMP", "USE_RACE", "")));
+    if (held.empty() || held == state.Use_Race) return;
+    const std::string wanted = state.Use_Race;
+    const Answer a = services.prompter->Message_Box(
+        " The loaded task's " + *task_ini + " holds USE_RACE=" + held +
+            ", and a task's settings win over these: the next task load sets USE_RACE=" + held +
+            " again.\r\n Set USE_RACE=" + wanted + " in " + *task_ini + " as well?",
+        Buttons::Yes_No);
+    if (a != Answer::Yes) return;
+    if (!Write_Ini_Value(*task_ini, "COMP", "USE_RACE", wanted))
+        Say(services,
+            " Could not write " + *task_ini + ": USE_RACE stays " + held + " for the task.");
 }
 
 Save_Result Save_Options(Program_State& state, Services& services,

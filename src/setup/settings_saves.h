@@ -56,6 +56,12 @@ Save_Result Save_Task_Setup(Program_State& state, Services& services);
 // comp_directory_box: the text of the window's competition folder box.
 Save_Result Save_Comp_Setup(Program_State& state, Services& services, const Setup_Links& links,
                             const std::string& comp_directory_box);
+// After "Use RACE" was ticked or cleared: the loaded task's TASK.ini may
+// hold its own USE_RACE, which the next task load puts back over qv.ini.
+// Then the operator is told so and asked whether the task's key is to be
+// set to the new value as well (Yes writes it).
+void Offer_Use_Race_For_Task(Program_State& state, Services& services);
+
 Save_Result Save_Options(Program_State& state, Services& services,
                          const std::string& comp_directory_box);
 

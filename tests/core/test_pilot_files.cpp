@@ -159,7 +159,7 @@ TEST(Store_Pilot_Files, Scenarios) {
          17, "smith john          ", "Cylinder"},
         {"a number that is no number asks again; 12.6 is pilot 13; a long name is cut",
          "Y", 0, false, 3, false, {}, {"abc", "12.6", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-         {Number_Box(), Number_Box(), Name_Box()},
+         {Number_Box(), Box(Not_A_Pilot_Number_Message("abc")), Number_Box(), Name_Box()},
          {{"00013TRK.csv", stored}},
          {{"NO_PILOTNUMBER", 13, "ABCDEFGHIJKLMNOPQRST"}, {"RENAME_FILE", 13, "ABCDEFGHIJKLMNOPQRST"}},
          13, "ABCDEFGHIJKLMNOPQRST", "Cylinder"},
@@ -200,8 +200,13 @@ TEST(Store_Pilot_Files, Scenarios) {
          {{"RENAME_FILE", -1, Smith}}, -1, Smith, ""},
         {"ten answers of 0 end with where the download is",
          "Y", 0, false, 3, true, {}, {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
-         {Number_Box(), Number_Box(), Number_Box(), Number_Box(), Number_Box(), Number_Box(),
-          Number_Box(), Number_Box(), Number_Box(), Number_Box(), Box(not_filed)},
+         {Number_Box(), Box(Not_A_Pilot_Number_Message("0")), Number_Box(),
+          Box(Not_A_Pilot_Number_Message("0")), Number_Box(), Box(Not_A_Pilot_Number_Message("0")),
+          Number_Box(), Box(Not_A_Pilot_Number_Message("0")), Number_Box(),
+          Box(Not_A_Pilot_Number_Message("0")), Number_Box(), Box(Not_A_Pilot_Number_Message("0")),
+          Number_Box(), Box(Not_A_Pilot_Number_Message("0")), Number_Box(),
+          Box(Not_A_Pilot_Number_Message("0")), Number_Box(), Box(Not_A_Pilot_Number_Message("0")),
+          Number_Box(), Box(not_filed)},
          {},
          {{"RENAME_FILE", 0, Smith}}, 0, Smith, ""},
         {"an existing file answered Yes is overwritten",
@@ -332,8 +337,10 @@ TEST(Store_Pilot_Files, AnOperatorWhoKeepsAnsweringZeroIsLetGo) {
     for (int i = 0; i < Max_Pilot_Number_Asks + 5; ++i)
         s.t.prompter.Answer_Input("0");
     Store_Pilot_Files(s.state, s.t.services, Source, s.Download_Track(), 3, "");
-    // The questions, then the message that the track was not filed.
-    ASSERT_EQ(s.t.prompter.Log.size(), static_cast<size_t>(Max_Pilot_Number_Asks) + 1);
+    // Each question but the last followed by the word that 0 is no pilot
+    // number, then the message that the track was not filed.
+    ASSERT_EQ(s.t.prompter.Log.size(), 2u * Max_Pilot_Number_Asks);
+    EXPECT_EQ(s.t.prompter.Log[1].Text, Not_A_Pilot_Number_Message("0"));
     EXPECT_EQ(s.t.prompter.Log.back().Kind, "message");
     EXPECT_TRUE(s.Pilot_Files().empty());
     EXPECT_TRUE(s.t.host.Windows.empty());

@@ -68,6 +68,7 @@ TEST(IGC_Fields, BRecordFields) {
     for (const char* broken :
          {"B1015304533480N01530000EA0123", "B2515304533480N01530000EA0123401300",
           "B1060304533480N01530000EA0123401300", "B1015304560480N01530000EA0123401300",
+          "B1015304560000N01530000EA0123401300", "B1015304533480N01560000EA0123401300",
           "B1015304533480N01530000EA01x3401300", "B10153045334"})
         EXPECT_FALSE(Parse_IGC_B_Record(broken, fix)) << broken;
 }
@@ -80,8 +81,12 @@ TEST(IGC_Fields, DateLines) {
         IGC_Date_Line kind;
         Long offset;
     };
+    const Long day_2026_12_27 =
+        static_cast<Long>((Days_From_Civil(2026, 12, 27) - Days_From_Civil(1989, 12, 31)) * 86400);
     const Case cases[] = {
         {"HFDTE250705", IGC_Date_Line::Date, day_2005_07_25},
+        {"HFDTE271226", IGC_Date_Line::Date, day_2026_12_27}, // ten-digit GPS seconds
+        {"HFDTEDATE:271226,02", IGC_Date_Line::Date, day_2026_12_27},
         {"HFDTEDATE:250705,01", IGC_Date_Line::Date, day_2005_07_25},
         {"HPDTE250705", IGC_Date_Line::Date, day_2005_07_25},
         {"HSDTEDATE: 250705", IGC_Date_Line::Date, day_2005_07_25},

@@ -1,6 +1,7 @@
 // The IGC writer: the golden file of a goal-race task, the G record
 // recomputed from its rule, the writer's edge cases, the round trip through
 // the reader, and gpsbabel reading what we write.
+#include "core/date_time.h"
 #include "core/files.h"
 #include "core/track_file.h"
 #include "formats/igc_reader.h"
@@ -202,6 +203,30 @@ TEST(CSVtoIGC, GpsbabelReadsEveryFixOfTheGoldenFile) {
     EXPECT_EQ(rows[2], "2,-33.901250,18.502100,1250.0,2005/07/25,10:15:31");
     EXPECT_EQ(rows[3], "3,-33.910000,18.510000,-12.0,2005/07/25,10:16:30");
     EXPECT_EQ(rows[5], "5,-33.930000,18.530000,900.0,2005/07/25,11:15:30");
+}
+
+// Ten-digit GPS seconds (after September 2021): the date line and the B
+// times of a flight today, as an outside reader takes them.
+TEST(CSVtoIGC, GpsbabelReadsAPresentDayFlightOnItsDate) {
+    const QString gpsbabel = QStandardPaths::findExecutable("gpsbabel");
+    if (gpsbabel.isEmpty()) GTEST_SKIP() << "gpsbabel is not installed";
+    const Long day =
+        static_cast<Long>((Days_From_Civil(2026, 12, 27) - Days_From_Civil(1989, 12, 31)) * 86400);
+    ASSERT_GT(day, 999999999);
+    Writer_Setup w;
+    const std::string out = w.Write(Format_Track_Line({-33.9, 18.5, day + 36000, 1, 1234.0f}) +
+                                    Format_Track_Line({-33.9, 18.5, day + 86399, 0, 1250.0f}));
+    const std::vector<std::string> lines = Lines(out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "HFDTE271226"), lines.end()) << out;
+    QProcess p;
+    p.start(gpsbabel, {"-t", "-i", "igc", "-f", QString::fromStdString(w.dir.File("t.igc")), "-o",
+                       "unicsv", "-F", "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const std::vector<std::string> rows = Split_Lines(p.readAllStandardOutput().toStdString());
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[1], "1,-33.900000,18.500000,1234.0,2026/12/27,10:00:00");
+    EXPECT_EQ(rows[2], "2,-33.900000,18.500000,1250.0,2026/12/27,23:59:59");
 }
 
 } // namespace

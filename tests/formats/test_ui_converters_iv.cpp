@@ -231,6 +231,25 @@ TEST(Export_Turnpoints_WW, TheMenuEntryWritesTheTurnpointLayer) {
     EXPECT_TRUE(Is_File(s.dir.File("ww/Config/Earth/_SHELL3.xml")));
 }
 
+// Without World Wind's Config\Earth folder no export has anywhere to put
+// its layer set: each names the folder it looked for and makes nothing.
+TEST(World_Wind_Exports, WithoutTheConfigFolderEachNamesItAndMakesNothing) {
+    World_Wind_Shell s;
+    fs::remove_all(s.dir.File("ww/Config"));
+    const std::string missing = " World Wind's folder " + s.dir.File("ww/Config/Earth") +
+                                " does not exist: is World Wind installed in " +
+                                s.state.WorldWind_Directory + "? Nothing was written.";
+    s.Click("mnuTurnpoints2WW");
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{missing});
+    s.dir.Write("comp/00012TRK.csv", "46.5,8.1,100,1,1000\r\n46.6,8.2,160,0,1100\r\n");
+    s.prompter.Answer_File(s.dir.File("comp/00012TRK.csv"));
+    s.Click("mnuCSV2WW");
+    const std::vector<std::string> lines = s.List("CSV2WW", "Tlist");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), missing);
+    EXPECT_FALSE(fs::exists(s.dir.File("ww/Add-ons")));
+}
+
 } // namespace
 } // namespace qv
 

@@ -71,6 +71,27 @@ TEST(IGC2CSV, ConvertsTheChosenFileAndHandsItToThePilotFileStore) {
     EXPECT_FALSE(w->isVisible());
 }
 
+// A typing slip in the pilot number is said before the number is asked
+// again; the track is then filed under the number typed next.
+TEST(IGC2CSV, APilotNumberThatIsNoNumberIsSaidBeforeItIsAskedAgain) {
+    Converter_Shell s;
+    s.dir.Copy_Fixture("formats", "comp/flights");
+    fs::create_directories(s.dir.File("comp/TASK03/PILOTDATA"));
+    s.prompter.Answer_File(s.dir.File("comp/flights/i00_record.igc"))
+        .Answer_Input("abc")
+        .Answer_Input("12")
+        .Answer_Input("SMITH");
+    s.Click("mnuIGCCSV");
+    ASSERT_GE(s.prompter.Log.size(), 4u);
+    EXPECT_EQ(s.prompter.Log.at(1).Text, Number_Prompt);
+    EXPECT_EQ(s.prompter.Log.at(2).Kind, "message");
+    EXPECT_EQ(s.prompter.Log.at(2).Text,
+              " \"abc\" is not a pilot number: enter a number from 1 to 32767, or nothing to "
+              "quit.");
+    EXPECT_EQ(s.prompter.Log.at(3).Text, Number_Prompt);
+    EXPECT_TRUE(Is_File(s.dir.File("comp/TASK03/PILOTDATA/00012TRK.csv")));
+}
+
 TEST(IGC2CSV, AReadThatStoppedEarlyIsScoredOnlyWhenTheOperatorSaysSo) {
     Converter_Shell s;
     s.dir.Write("comp/broken.igc", "HFDTE250705\r\nB1015304533480N01530000EA0123401300\r\n"

@@ -204,37 +204,44 @@ TEST(RaceHandOff, EachKindOfPilotGivesItsResultLineAndLeadingRecord) {
 // RACE's tblResult under the key RACE gives the task's RACE name (7, not
 // TASK.ini's 101), adding it the first time and updating it afterwards,
 // with RACE's WGS84 key; the leading record follows each row.
+// A driver that cannot tell how many rows an UPDATE changed (it answers -1,
+// as some ODBC drivers do) gets the same rows: counted, not taken as none.
 TEST(RaceHandOff, InDatabaseModeEachKindOfPilotGivesItsResultRow) {
-    Hand_Off_Fixture f;
-    f.Use_Database();
-    size_t leading_records = 0;
-    for (const auto& c : Cases) {
-        SCOPED_TRACE(c.Name);
-        f.state.Task_Type = c.Task_Type;
-        f.state.Use_Closest_Distance = c.Closest;
-        f.state.SS_R2G_Or_ET = c.Timing;
-        f.state.Current_Pilot = c.Pilot();
-        f.progress = {};
-        ASSERT_EQ(f.Accept(), Accept_End::Accepted);
-        EXPECT_EQ(f.state.Race_XML_Task_ID, Hand_Off_Fixture::Race_Task_Key);
-        const std::string id = std::to_string(f.state.Current_Pilot.Race_Pilot_Id);
-        Raw_Sqlite raw(f.dir.File("race.db"));
-        EXPECT_EQ(raw.Column("SELECT ifnull(resStatus,'')||'|'||ifnull(resComment,'')||'|'||"
-                             "ifnull(resReachedES,'')||'|'||ifnull(resTurnpointsReached,'')||'|'||"
-                             "ifnull(geoPk,'')||'|'||ifnull(resPositionLatitudeDirection,'')||'|'||"
-                             "ifnull(resPositionLongitudeDirection,'')||'|'||"
-                             "ifnull(resPositionAbsolute,'')||'|'||ifnull(resPositionType,'') "
-                             "FROM tblResult WHERE pilPk = " +
-                             id),
-                  std::vector<std::string>{c.Row});
-        EXPECT_EQ(raw.Column("SELECT tasPk FROM tblResult WHERE pilPk = " + id),
-                  std::vector<std::string>{"7"});
-        const auto gap = Read_Lines(f.Task_File("GAP2003_Score.csv"));
-        ASSERT_TRUE(gap);
-        EXPECT_EQ(gap->size(), ++leading_records);
+    for (const bool driver_counts : {true, false}) {
+        SCOPED_TRACE(driver_counts ? "rows counted by the driver" : "rows counted by a query");
+        Hand_Off_Fixture f;
+        f.database = Sql_Race_Database{Sql_Race_Options{0, "MDBTools", driver_counts}};
+        f.Use_Database();
+        size_t leading_records = 0;
+        for (const auto& c : Cases) {
+            SCOPED_TRACE(c.Name);
+            f.state.Task_Type = c.Task_Type;
+            f.state.Use_Closest_Distance = c.Closest;
+            f.state.SS_R2G_Or_ET = c.Timing;
+            f.state.Current_Pilot = c.Pilot();
+            f.progress = {};
+            ASSERT_EQ(f.Accept(), Accept_End::Accepted);
+            EXPECT_EQ(f.state.Race_XML_Task_ID, Hand_Off_Fixture::Race_Task_Key);
+            const std::string id = std::to_string(f.state.Current_Pilot.Race_Pilot_Id);
+            Raw_Sqlite raw(f.dir.File("race.db"));
+            EXPECT_EQ(
+                raw.Column("SELECT ifnull(resStatus,'')||'|'||ifnull(resComment,'')||'|'||"
+                           "ifnull(resReachedES,'')||'|'||ifnull(resTurnpointsReached,'')||'|'||"
+                           "ifnull(geoPk,'')||'|'||ifnull(resPositionLatitudeDirection,'')||'|'||"
+                           "ifnull(resPositionLongitudeDirection,'')||'|'||"
+                           "ifnull(resPositionAbsolute,'')||'|'||ifnull(resPositionType,'') "
+                           "FROM tblResult WHERE pilPk = " +
+                           id),
+                std::vector<std::string>{c.Row});
+            EXPECT_EQ(raw.Column("SELECT tasPk FROM tblResult WHERE pilPk = " + id),
+                      std::vector<std::string>{"7"});
+            const auto gap = Read_Lines(f.Task_File("GAP2003_Score.csv"));
+            ASSERT_TRUE(gap);
+            EXPECT_EQ(gap->size(), ++leading_records);
+        }
+        EXPECT_FALSE(Is_File(f.Task_File("RACE.xml"))); // the bulk file is not used
+        EXPECT_TRUE(f.seams.prompter.Log.empty()) << f.seams.prompter.Texts().front();
     }
-    EXPECT_FALSE(Is_File(f.Task_File("RACE.xml"))); // the bulk file is not used
-    EXPECT_TRUE(f.seams.prompter.Log.empty()) << f.seams.prompter.Texts().front();
 }
 
 TEST(RaceHandOff, MissedByOfAPilotWhoNeverStartedIsKeptInTheScore) {

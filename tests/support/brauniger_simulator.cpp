@@ -129,7 +129,7 @@ void Brauniger_Simulator::Send_Flight(int64_t at_us) {
     if (Igc_Cut_At && *Igc_Cut_At < text.size()) text.resize(*Igc_Cut_At);
     Transcript.push_back("vario IGC " + std::to_string(text.size()) + " bytes");
     // 57600 baud, 10 bits a byte.
-    constexpr double byte_us = 10 * 1e6 / 57600;
+    const double byte_us = Igc_Paced ? 10 * 1e6 / 57600 : 0.0;
     size_t sent = 0;
     double at = static_cast<double>(at_us);
     while (sent < text.size()) {

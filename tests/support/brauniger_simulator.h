@@ -51,6 +51,8 @@ class Brauniger_Simulator : public Simulated_Instrument {
     // pace of the line (57600 baud).
     std::string Igc_Flight;
     size_t Igc_Chunk = 64;
+    // False: the chunks are due at once, for a line at full speed.
+    bool Igc_Paced = true;
     // Faults of the IGC reply: a pause of Igc_Pause_Us before byte
     // Igc_Pause_At; the G lines left out; nothing sent from byte Igc_Cut_At
     // on; an XOFF byte put before every line.

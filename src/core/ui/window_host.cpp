@@ -1,8 +1,11 @@
 #include "window_host.h"
 
 #include "qt_seams.h"
+#include "screen_place.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -40,6 +43,7 @@ QWidget* Qt_Window_Host::Make(const std::string& name, int argument) {
 }
 
 void Qt_Window_Host::Present(QWidget* w) {
+    if (!w->isVisible()) Place_On_Screen(w);
     w->show();
     w->raise();
     w->activateWindow();
@@ -152,6 +156,14 @@ void Set_Back_Colour(QWidget* window, Long bgr) {
     p.setColor(QPalette::Window, Colour_Of(bgr));
     window->setPalette(p);
     window->setAutoFillBackground(true);
+    // The colour is the window's background only. A palette passes down to
+    // every child, and a menu bar paints itself in the window colour: the
+    // main window's menu turned pink after MLR and green after Aircotec.
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        QPalette own = QApplication::palette(bar);
+        own.setColor(QPalette::Window, own.color(QPalette::Window)); // held, not inherited
+        bar->setPalette(own);
+    }
 }
 
 } // namespace qv

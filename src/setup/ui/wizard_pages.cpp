@@ -1,6 +1,7 @@
 #include "wizard_pages.h"
 
 #include "core/ui/qt_seams.h"
+#include "core/ui/screen_place.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +34,7 @@ QWidget* Wizard::Show(const std::string& name, QWidget* from) {
         page = Make(name);
         pages_[name] = page;
     }
+    if (!page->isVisible()) Place_On_Screen(page);
     page->show();
     page->raise();
     return page;

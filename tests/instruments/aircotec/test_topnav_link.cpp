@@ -97,6 +97,27 @@ TEST(TopnavRecords, TncTimesGoOnToTheNextDayAtMidnightAndNotForASmallStepBack) {
     EXPECT_EQ(utc.Time_Record({22, 30, 0}), Make_Date(2005, 1, 1, 0, 30, 0));
 }
 
+// A UTC instrument clock with three hours added: the header's take-off at
+// 22:30 is 01:30 of the next day, and the time records go on from there
+// through the instrument's own midnight.
+TEST(TopnavRecords, TncHeaderWithAddedHoursMovesTheTakeoffAndTheMidnightReference) {
+    const std::string record = "@TN  04D2V3    041231223023500"
+                               "2FIESCH     " +
+                               std::string(36, '.');
+    const std::optional<Tnc_Header> h = Parse_Tnc_Header(record, 3);
+    ASSERT_TRUE(h.has_value());
+    EXPECT_EQ(h->Date, Make_Date(2004, 12, 31));
+    EXPECT_EQ(h->Takeoff, Make_Date(2005, 1, 1, 1, 30, 0));
+    EXPECT_EQ(h->Landing_Hour, 23); // shown with the hours added by the caller
+    EXPECT_EQ(Parse_Tnc_Header(record, 0)->Takeoff, Make_Date(2004, 12, 31, 22, 30, 0));
+    Tnc_Times times(*h, 3);
+    EXPECT_EQ(times.Next_Fix(), Make_Date(2005, 1, 1, 1, 30, 0));
+    EXPECT_EQ(times.Time_Record({22, 45, 0}), Make_Date(2005, 1, 1, 1, 45, 0));
+    EXPECT_EQ(times.Time_Record({23, 59, 0}), Make_Date(2005, 1, 1, 2, 59, 0));
+    EXPECT_EQ(times.Time_Record({0, 5, 0}), Make_Date(2005, 1, 1, 3, 5, 0));
+    EXPECT_EQ(times.Next_Fix(), Make_Date(2005, 1, 1, 3, 5, 0));
+}
+
 // Bytes sent at once as the port opens, read record by record.
 struct Record_Case {
     const char* Name;
