@@ -57,7 +57,7 @@ TEST(Message_List, EveryTurnShowsEveryLineSoFarWithTheNewestInView) {
     list.Bind(&s.box);
     std::vector<std::string> written;
     for (int turn = 0; turn < 4; ++turn) {
-        for (const std::string& line : Numbered(turn * 3000, (turn + 1) * 3000)) {
+        for (const std::string& line : Numbered(turn * 1200, (turn + 1) * 1200)) {
             list.Add(line);
             written.push_back(line);
         }

@@ -171,7 +171,7 @@ class List_Widget_Message_List::Batch : public QObject {
     List_Widget_Message_List& owner_;
     QListWidget& box_;
     QTimer timer_;
-    static constexpr size_t Quick_Rows = 20000;
+    static constexpr size_t Quick_Rows = 5000;
     static constexpr size_t Rows_Per_Ms = 2000;
     int delay_ms_ = 0;
     int widest_row_ = -1; // the longest line, by characters

@@ -37,9 +37,9 @@ class Qt_Prompter : public Prompter {
 // A score or a download writes tens of thousands of lines, so a line costs
 // the same however long the list is: the lines added since the last turn of
 // the event loop go into the box in one batch, with one scroll to the
-// newest. Every line stays, in order. While the box holds tens of
-// thousands of lines the batches come less often (each lays the whole box
-// out), so the window stays responsive.
+// newest. Every line stays, in order. While the box holds thousands of
+// lines the batches come less often (each lays the whole box out), so the
+// window stays responsive when lines come one at a time.
 class List_Widget_Message_List : public Memory_Message_List {
   public:
     List_Widget_Message_List() = default;
