@@ -4,6 +4,7 @@
 #include "files.h"
 #include "numbers.h"
 #include "paths.h"
+#include "pilot_id.h"
 #include "records.h"
 #include "text.h"
 
@@ -203,6 +204,25 @@ void Write_Activity_Log(const Program_State& state, const Services& services, st
                                  .Text(Computer_Name())
                                  .Line();
     Append_Text(Resolve(state.Comp_Directory, "qvlog.csv"), line);
+}
+
+std::string Filed_Pilot_Name(const Program_State& state, Integer number) {
+    if (state.Comp_Directory.empty()) return "";
+    const auto lines = Read_Lines(Resolve(state.Comp_Directory, "qvlog.csv"));
+    if (!lines) return "";
+    std::string name;
+    for (const auto& line : *lines) {
+        const auto f = Read_Record(line);
+        if (f.size() < 4 || f[0].Text != "NO_PILOTNUMBER") continue;
+        const std::optional<double> n = f[2].Strict();
+        if (n && *n == number && !Trim(f[3].Text).empty()) name = f[3].Text;
+    }
+    return name;
+}
+
+std::string Known_Pilot_Name(const Program_State& state, Integer number) {
+    const std::string logged = Lookup_Pilot_Name(state, number);
+    return Trim(logged).empty() ? Filed_Pilot_Name(state, number) : logged;
 }
 
 bool Copy_IGC_To_Task(const Program_State& state, const std::string& igc_path) {

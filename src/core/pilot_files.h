@@ -33,6 +33,15 @@ void Show_Scoring_Window(const Program_State& state, const Services& services);
 void Write_Activity_Log(const Program_State& state, const Services& services, std::string_view tag,
                         std::string_view source);
 
+// The name the operator typed when a track was filed under the pilot's
+// typed number: the name of the last "NO_PILOTNUMBER" record for the
+// number in qvlog.csv; "" when there is none.
+std::string Filed_Pilot_Name(const Program_State& state, Integer number);
+
+// The pilot's name as the competition knows it: from the pilot ID log
+// (Lookup_Pilot_Name), else the name typed when his track was filed.
+std::string Known_Pilot_Name(const Program_State& state, Integer number);
+
 // Copies an IGC file received from an instrument into the task's "IGC"
 // folder as <pilot>TASK<task>.IGC. A pilot number of 0 means nobody was
 // identified: then a different file already there (another unknown

@@ -25,7 +25,9 @@ namespace qv {
 namespace {
 
 // RACE's tables as far as QV uses them, for a new SQLite file. WGS84 is the
-// datum QV's positions are in; 243 is the key RACE gives it.
+// datum QV's positions are in; 243 is the key RACE gives it. One origin,
+// key 1 (the origin the turnpoint copy starts with), so that turnpoints
+// copied in have an origin that exists.
 constexpr const char* New_Database_Statements[] = {
     "CREATE TABLE tblPilot (pilPk INTEGER PRIMARY KEY, pilNumber INTEGER, pilFirstName TEXT, "
     "pilLastName TEXT, pilIDGlobal TEXT)",
@@ -42,6 +44,8 @@ constexpr const char* New_Database_Statements[] = {
     "CREATE TABLE tblOrigin (oriPk INTEGER PRIMARY KEY, natPk INTEGER, oriRegion TEXT)",
     "CREATE TABLE tblNation (natPk INTEGER PRIMARY KEY, natName TEXT)",
     "INSERT INTO tblGeoDate (gedPk, gedName) VALUES (243, 'WGS84')",
+    "INSERT INTO tblNation (natPk, natName) VALUES (1, 'Any')",
+    "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (1, 1, 'no Region')",
 };
 
 QString Q(const std::string& bytes) {

@@ -6,6 +6,8 @@
 #include "core/paths.h"
 #include "core/platform_paths.h"
 #include "core/settings.h"
+#include "core/startup.h"
+#include "core/task_loader.h"
 #include "core/text.h"
 #include "settings_rules.h"
 
@@ -310,19 +312,63 @@ Save_Result Save_GPX_Setup(Program_State& state, Services& services, const std::
 
 // ---- setup wizard
 
+namespace {
+
+// The folder without trailing separators.
+std::string Without_Trailing_Separator(std::string folder) {
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    return folder;
+}
+
+// The folder that holds the given one.
+std::string Parent_Folder(const std::string& folder) {
+    const std::string f = Without_Trailing_Separator(folder);
+    const std::size_t at = f.find_last_of("/\\");
+    if (at == std::string::npos) return "";
+    return f.substr(0, at == 0 ? 1 : at);
+}
+
+void Note_Named_Folders(const Program_State& state, Wizard_Data& wizard) {
+    const std::optional<Ini_Document> ini = Load_Ini_File(state.Program_Ini_File);
+    const auto named = [&ini](std::string_view section, std::string_view key) {
+        const std::optional<std::string> v = ini ? ini->Find_Value(section, key) : std::nullopt;
+        return v ? Trim(*v) : std::string();
+    };
+    wizard.Named_Comp_Directory = named("QVGPS", "QV_COMP_DIRECTORY");
+    wizard.Named_Work_Directory = named("QVGPS", "QV_WORK_DIRECTORY");
+    wizard.Named_Comp_ID = named("COMP", "COMP_ID").empty() ? std::string() : state.Comp_ID;
+}
+
+std::string Base_Directory(const Wizard_Data& wizard, std::string default_directory) {
+    return wizard.Named_Comp_Directory.empty() ? default_directory
+                                               : Parent_Folder(wizard.Named_Comp_Directory);
+}
+
+} // namespace
+
 void Open_Wizard_Server(Program_State& state, Services& services, Wizard_Data& wizard) {
-    wizard.Server_Base_Directory = Default_Server_Base_Directory();
     Read_Program_And_Comp_Settings(state, services);
+    Note_Named_Folders(state, wizard);
+    wizard.Server_Base_Directory = Base_Directory(wizard, Default_Server_Base_Directory());
 }
 
 void Open_Wizard_Client(Program_State& state, Services& services, Wizard_Data& wizard) {
-    wizard.Client_Base_Directory = Default_Client_Base_Directory();
     Read_Program_And_Comp_Settings(state, services);
+    Note_Named_Folders(state, wizard);
+    wizard.Client_Base_Directory = Base_Directory(wizard, Default_Client_Base_Directory());
 }
 
-void Propose_Comp_Directories(Program_State& state, const std::string& base_directory) {
-    state.Comp_Directory = Directory_From_Box(Join(base_directory, state.Comp_ID));
-    state.Work_Directory = Directory_From_Box(Default_Wizard_Work_Directory());
+void Propose_Comp_Directories(Program_State& state, const std::string& base_directory,
+                              const Wizard_Data& wizard) {
+    const std::string& named = wizard.Named_Comp_Directory;
+    const bool as_named = !named.empty() && state.Comp_ID == wizard.Named_Comp_ID &&
+                          Without_Trailing_Separator(base_directory) == Parent_Folder(named);
+    state.Comp_Directory =
+        Directory_From_Box(as_named ? named : Join(base_directory, state.Comp_ID));
+    state.Work_Directory =
+        Directory_From_Box(wizard.Named_Work_Directory.empty() ? Default_Wizard_Work_Directory()
+                                                               : wizard.Named_Work_Directory);
 }
 
 void Propose_Race_Database(Program_State& state) {
@@ -338,6 +384,27 @@ void Open_Wizard_Garmin(Program_State& state, Services& services) {
                         state.Program_Ini_File);
 }
 
+void Unload_Other_Competition_Task(Program_State& state, Services& services) {
+    if (!state.Task_Loaded && state.Task_Directory.empty()) return;
+    std::error_code ec;
+    if (!state.Task_Directory.empty() &&
+        std::filesystem::equivalent(Parent_Folder(state.Task_Directory), state.Comp_Directory, ec))
+        return;
+    Clear_Task_Tables(state);
+    state.Task_Loaded = False_Flag;
+    state.Task_Number = 0;
+    state.Task_Directory.clear();
+    state.Pilotdata_Directory.clear();
+    state.IGC_Directory.clear();
+    state.Current_Pilot.Pilot_Number = 0;
+    state.Current_Pilot.Pilot_Name = std::string(20, ' ');
+    if (services.host)
+        for (const std::string& window : Load_Task_Unload_Order())
+            services.host->Unload_Window(window);
+    // The pin map draws the loaded task: it waits for the next task load.
+    if (services.main_window) services.main_window->Enable_Menu("mnuPinChart", false);
+}
+
 Save_Result Save_Wizard_Server(Program_State& state, Services& services,
                                const std::string& comp_directory_box) {
     Save_Log log(services);
@@ -349,6 +416,7 @@ Save_Result Save_Wizard_Server(Program_State& state, Services& services,
     const std::string copy = Comp_Settings_Copy_Path(state);
     log.Wrote(Write_Comp_Settings(state, services, copy), copy);
     Set_Turnpoint_Files(state);
+    Unload_Other_Competition_Task(state, services);
     Set_Main_Caption(services, " Using " + state.Comp_ID);
     if (log.Failed()) return Save_Result::Saved_Stay_Open;
     Say(services, Wizard_Server_Saved_Message);
@@ -363,6 +431,7 @@ Save_Result Save_Wizard_Client(Program_State& state, Services& services,
         return Save_Result::Not_Saved;
     Write_Comp_Then_Program(state, services, log);
     Set_Turnpoint_Files(state);
+    Unload_Other_Competition_Task(state, services);
     Set_Main_Caption(services, " Using remote " + state.Comp_ID);
     return Ended(log);
 }

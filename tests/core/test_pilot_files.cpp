@@ -526,5 +526,29 @@ TEST(Copy_IGC_Long_Name, CopiesUnderTheDatedName) {
     EXPECT_TRUE(s.t.prompter.Log.empty());
 }
 
+// The name typed at filing: the last NO_PILOTNUMBER record of the number
+// with a name; other tags, other pilots and blank names do not count, and
+// the pilot ID log comes first.
+TEST(Known_Pilot_Name, ThePilotIdLogThenTheNameTypedAtFiling) {
+    Temp_Dir dir;
+    Program_State state;
+    state.Comp_Directory = dir.Str();
+    dir.Write(
+        "qvlog.csv",
+        "\"NO_PILOTNUMBER\",#2026-12-27 10:00:00#,9,\"CARL                \",\"IGC2CSV\",\"PC\"\r\n"
+        "\"RENAME_FILE\",#2026-12-27 10:00:01#,9,\"WRONG               \",\"IGC2CSV\",\"PC\"\r\n"
+        "\"NO_PILOTNUMBER\",#2026-12-27 10:05:00#,19,\"DORA                "
+        "\",\"IGC2CSV\",\"PC\"\r\n"
+        "\"NO_PILOTNUMBER\",#2026-12-27 10:06:00#,9,\"                    \",\"GT2CSV\",\"PC\"\r\n"
+        "\"NO_PILOTNUMBER\",#2026-12-27 11:00:00#,9,\"CARL BERG           "
+        "\",\"IGC2CSV\",\"PC\"\r\n");
+    EXPECT_EQ(Filed_Pilot_Name(state, 9), "CARL BERG           ");
+    EXPECT_EQ(Filed_Pilot_Name(state, 19), "DORA                ");
+    EXPECT_EQ(Filed_Pilot_Name(state, 7), "");
+    EXPECT_EQ(Known_Pilot_Name(state, 9), "CARL BERG           ");
+    dir.Write("xref.csv", "9,\"C. BERG             \",\"GARMIN\",#2026-12-26 09:00:00#,\"PC\"\r\n");
+    EXPECT_EQ(Known_Pilot_Name(state, 9), "C. BERG             ");
+}
+
 } // namespace
 } // namespace qv

@@ -406,6 +406,42 @@ TEST_F(Hand_Tow_Window_Test, SpeedRunButtonScoresTheSelectedPilotAndDrawsTheScan
     w->grab().save(To_Q(test::Review_Folder() + "/HandTowScore.png"));
 }
 
+// A pilot filed while the window is open is listed and selected at once;
+// scored from the list after the window was reopened (the PilotData menu,
+// no current pilot) he is logged under the name typed at his conversion.
+TEST_F(Hand_Tow_Window_Test, ANewPilotIsListedAtOnceAndKeepsHisTypedName) {
+    s.Write_Track(7, Run(-11.5, 50));
+    Show_Scoring_Window(s.state, s.services);
+    auto* files = s.Control<QListWidget>("HandTowScore", "filPilot");
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(test::List_Lines(files), std::vector<std::string>{"00007TRK.csv"});
+
+    std::string track;
+    for (const Track_Line& f : Run(-11.5, 50))
+        track += Format_Track_Line(f);
+    s.dir.Write("comp/flight.csv", track);
+    s.state.Current_Pilot.Pilot_Number = 0; // as a converter leaves it
+    s.prompter.Answer_Input("9").Answer_Input("CARL");
+    Store_Pilot_Files(s.state, s.services, "IGC2CSV", s.dir.File("comp/flight.csv"), 50, "");
+    EXPECT_TRUE(s.prompter.Script_Empty());
+    files = s.Control<QListWidget>("HandTowScore", "filPilot");
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(test::List_Lines(files), (std::vector<std::string>{"00007TRK.csv", "00009TRK.csv"}));
+    ASSERT_NE(files->currentItem(), nullptr);
+    EXPECT_EQ(files->currentItem()->text(), "00009TRK.csv");
+
+    s.host.Unload_Window("HandTowScore");
+    test::Flush_Events();
+    s.state.Current_Pilot.Pilot_Number = 0;
+    s.host.Show_Window("HandTowScore");
+    files = s.Control<QListWidget>("HandTowScore", "filPilot");
+    ASSERT_NE(files, nullptr);
+    files->setCurrentItem(files->findItems("00009TRK.csv", Qt::MatchFixedString).front());
+    s.Click("HandTowScore", "TimeScore");
+    EXPECT_EQ(s.dir.Read("comp/speedlog.csv"),
+              "\"SPEED\",#2006-01-20 19:30:00#,9,\"CARL                \",40\r\n");
+}
+
 // The view a scan opens shows both lines end to end and the whole track,
 // however far the pilot went beyond them.
 TEST_F(Hand_Tow_Window_Test, TheTrackViewOpensOnBothLinesAndTheWholeTrack) {

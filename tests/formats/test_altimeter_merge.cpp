@@ -74,6 +74,9 @@ TEST_F(Merge, RefusesABarographThatDoesNotRead) {
         {Baro_File({1000}, 14, 7, 2005, 12, 0, 10).substr(0, 30), " Problem in getAvcGPSdate",
          false},
         {"10x0\r\n" + Baro_File({1000}, 14, 7, 2005, 12, 0, 10), " Problem in showalitData", false},
+        // Far beyond any altitude: refused, never cast.
+        {"8e50\r\n" + Baro_File({1000}, 14, 7, 2005, 12, 0, 10), " Problem in showalitData", false},
+        {"-9e9\r\n" + Baro_File({1000}, 14, 7, 2005, 12, 0, 10), " Problem in showalitData", false},
     };
     for (const Case& c : cases) {
         alti.Clear();

@@ -89,6 +89,15 @@ TEST(Read_IGC_Fixes, RealAndHandMadeFiles) {
          0,
          {-(33 + 21.436 / 60), 147 + 56.026 / 60, Gps(2020, 1, 11, 2, 59, 59), 1, 231},
          {-(32 + 36.151 / 60), 148 + 13.102 / 60, Gps(2020, 1, 11, 5, 39, 36), 0, 272}},
+        // A phone logger whose pressure sensor stops: each fix without a
+        // pressure altitude takes its GNSS one, as the KML and GPX files do.
+        {"pressure altitude lost part way: the GNSS altitude from there on",
+         "HFDTE250705\r\n" + b1 + "\r\nB1015314533480N01530000EA0000003078\r\n",
+         2,
+         true,
+         0,
+         {45.558, 15.5, Gps(2005, 7, 25, 10, 15, 30), 1, 1234},
+         {45.558, 15.5, Gps(2005, 7, 25, 10, 15, 31), 0, 3078}},
         {"several fixes in one second",
          Fixture("several_fixes_per_second.igc"),
          6,

@@ -21,10 +21,17 @@ TEST(IGC_Fields, CoordinatesAreTruncatedNeverRounded) {
         const char* longitude;
     };
     const Case cases[] = {
-        {-33.9, "3354000S", "03354000W"},      {18.5, "1830000N", "01830000E"},
-        {0.0, "0000000N", "00000000E"},        {45.558, "4533480N", "04533480E"},
-        {-0.00001, "0000000S", "00000000W"},   {179.99999, "7959999N", "17959999E"},
+        {-33.9, "3354000S", "03354000W"},
+        {18.5, "1830000N", "01830000E"},
+        {0.0, "0000000N", "00000000E"},
+        {45.558, "4533480N", "04533480E"},
+        {-0.00001, "0000000S", "00000000W"},
+        {179.99999, "9000000N", "17959999E"},
         {12.9999999, "1259999N", "01259999E"},
+        // Off the Earth (no reader lets it through): the field's end, never
+        // an overflowing number.
+        {1e300, "9000000N", "18000000E"},
+        {-500.0, "9000000S", "18000000W"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Format_IGC_Latitude(c.value), c.latitude) << c.value;

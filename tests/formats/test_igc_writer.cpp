@@ -94,19 +94,22 @@ TEST(CSVtoIGC, EdgeCases) {
         EXPECT_EQ(lines[4], Expected_G(out, std::string(20, ' ')));
     }
     {
-        SCOPED_TRACE("times -1 and 0 write no date line; flag 0 first writes none either");
+        SCOPED_TRACE("times -1 and 0 write no date line; the first fix with a time has one");
         Writer_Setup w;
         w.state.Time_Zone = -3;
         const std::string out = w.Write("1,2,-1,1,10\r\n1,2,0,1,10\r\n1,2,100,0,10\r\n"
-                                        "1,2,86400,1,10\r\n");
+                                        "1,2,160,0,10\r\n1,2,86400,1,10\r\n");
         const std::vector<std::string> lines = Lines(out);
-        ASSERT_EQ(lines.size(), 4u + 6u + 1u);
+        ASSERT_EQ(lines.size(), 4u + 9u + 1u);
         EXPECT_EQ(lines[4], "B0000000100000N00200000EA0001000010");
         EXPECT_EQ(lines[5], "B0000000100000N00200000EA0001000010");
-        EXPECT_EQ(lines[6], "B0001400100000N00200000EA0001000010");
-        EXPECT_EQ(lines[7], "HFDTE010190");
-        EXPECT_EQ(lines[8], "HFTZN-3");
-        EXPECT_EQ(lines[9], "B0000000100000N00200000EA0001000010");
+        EXPECT_EQ(lines[6], "HFDTE311289");
+        EXPECT_EQ(lines[7], "HFTZN-3");
+        EXPECT_EQ(lines[8], "B0001400100000N00200000EA0001000010");
+        EXPECT_EQ(lines[9], "B0002400100000N00200000EA0001000010");
+        EXPECT_EQ(lines[10], "HFDTE010190");
+        EXPECT_EQ(lines[11], "HFTZN-3");
+        EXPECT_EQ(lines[12], "B0000000100000N00200000EA0001000010");
     }
     {
         SCOPED_TRACE("a task without turnpoints keeps its four labelled C lines");
@@ -139,6 +142,19 @@ TEST(CSVtoIGC, EdgeCases) {
         EXPECT_EQ(r.Stop_Line, 2);
         EXPECT_EQ(r.Fixes, 1);
         EXPECT_EQ(lines.back()[0], 'B');
+    }
+    {
+        SCOPED_TRACE("a fix off the Earth is no track line: the file ends before it");
+        for (const char* fix : {"46.5,1e300,491133600,1,1000", "46.5,500,491133600,1,1000",
+                                "-91,18,491133600,1,1000"}) {
+            Writer_Setup w;
+            IGC_Write_Result r;
+            const std::string out = w.Write("1,2,100,1,10\r\n" + std::string(fix) + "\r\n", &r);
+            EXPECT_FALSE(r.Complete) << fix;
+            EXPECT_EQ(r.Stop_Line, 2) << fix;
+            EXPECT_EQ(r.Fixes, 1) << fix;
+            EXPECT_EQ(out.find("\r\nG"), std::string::npos) << fix;
+        }
     }
     {
         SCOPED_TRACE("a missing track file leaves an empty IGC file");

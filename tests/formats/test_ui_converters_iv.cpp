@@ -77,6 +77,21 @@ TEST(AddAltitude, RewritesTheTurnpointFileAsItOpens) {
                                              "\"G01105\",46.403,8.136,1050,\"FIESCH LANDING\"\r\n");
     EXPECT_EQ(s.dir.Read("comp/AddAltiOld.csv"),
               *Read_File(Test_Data("core/shell/comp/SHELL3.csv")));
+
+    // Run again from the menu: the ids carry their altitudes already. The
+    // window says so, asks nothing and the first backup keeps the ids as
+    // they were.
+    const std::string rewritten = s.dir.Read("comp/SHELL3.csv");
+    s.Click("mnuAddAlti");
+    const std::string said =
+        " The ids in " + tp + " already carry their altitudes: nothing was changed";
+    EXPECT_EQ(s.List("AddAltitude", "List1"), std::vector<std::string>{said});
+    EXPECT_EQ(s.Messages().back(), said);
+    EXPECT_TRUE(s.prompter.Script_Empty());
+    EXPECT_EQ(s.dir.Read("comp/SHELL3.csv"), rewritten);
+    EXPECT_EQ(s.dir.Read("comp/AddAltiOld.csv"),
+              *Read_File(Test_Data("core/shell/comp/SHELL3.csv")));
+    EXPECT_FALSE(fs::exists(s.dir.File("comp/AddAltiOld1.csv")));
 }
 
 void Click_Row(QListWidget* list, int row) {

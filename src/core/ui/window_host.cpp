@@ -42,7 +42,12 @@ QWidget* Qt_Window_Host::Make(const std::string& name, int argument) {
     return w;
 }
 
+// Marks a window that has been shown: asked again, a window that takes new
+// work is then made afresh.
+constexpr const char* Shown_Property = "qvShown";
+
 void Qt_Window_Host::Present(QWidget* w) {
+    w->setProperty(Shown_Property, true);
     if (!w->isVisible()) Place_On_Screen(w);
     w->show();
     w->raise();
@@ -73,9 +78,21 @@ QWidget* Qt_Window_Host::Open_Window(const std::string& name, int argument) {
 }
 
 QWidget* Qt_Window_Host::Load_Window(const std::string& name, int argument) {
+    // A window loaded for this show (its back colour set first) and not yet
+    // shown is the one that takes the work; one shown before is replaced.
+    if (QWidget* open = Window(name);
+        open && new_work_.count(name) && open->property(Shown_Property).toBool())
+        Unload_Window(name);
     QPointer<QWidget>& slot = shared_[name];
     if (!slot) slot = Make(name, argument);
     return slot.data();
+}
+
+QWidget* Qt_Window_Host::Raise_Window(const std::string& name) {
+    QWidget* w = Window(name);
+    if (!w) w = Load_Window(name);
+    if (w) Present(w);
+    return w;
 }
 
 QWidget* Qt_Window_Host::Window(const std::string& name) const {

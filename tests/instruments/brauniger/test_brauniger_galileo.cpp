@@ -6,6 +6,7 @@
 #include "brauniger_window_fixture.h"
 #include "core/files.h"
 #include "formats/igc_reader.h"
+#include "instruments/brauniger/brauniger_track.h"
 #include "instruments/brauniger/ui/galileo_window.h"
 #include "support/qt_app.h"
 
@@ -164,6 +165,24 @@ TEST(GalileoWindow, Score1PollsTheFlightFilesItAndMatchesTheIgcReader) {
     EXPECT_EQ(From_Q(w->findChild<QLabel*>("Label1")->text()), " received 125");
 }
 
+// Score1 ends at the G record. A GPS sentence whose "$" was lost starts
+// with G too: it is no G record, and the flight after it is read whole
+// (a GPS on the instrument's port is not taken for a flight that ended).
+TEST(GalileoWindow, Score1TakesNoSentenceStartingWithGForTheGRecord) {
+    Galileo_Shell shell;
+    shell.Load_Task();
+    const std::string flight = Brauniger_Flight(30);
+    const size_t first_b = flight.find("\r\nB") + 2;
+    const std::string sent = flight.substr(0, first_b) +
+                             "GPGGA,123519,4807.038,N,01131.000,E*47\r\n" + flight.substr(first_b);
+    shell.sim.Igc_Flight = sent;
+    Galileo* w = shell.Open_Galileo();
+    shell.prompter.Answer_Input("42").Answer_Input("alpha");
+    Window_Shell::Click(w, "rqtrk");
+    w->Wait();
+    EXPECT_EQ(shell.dir.Read("work/COMPEO.igc"), sent);
+}
+
 TEST(GalileoWindow, DownloadsThatAreNotWholeAreSaidAndHandedOnToNobody) {
     struct Row {
         const char* Name;
@@ -203,6 +222,31 @@ TEST(GalileoWindow, DownloadsThatAreNotWholeAreSaidAndHandedOnToNobody) {
             EXPECT_TRUE(shell.Listed(w, row.Listed)) << shell.List(w).back();
         }
     }
+}
+
+// A GPS receiver on the port sends lines for ever: the download ends
+// beyond the longest flight, keeps the last one and scores nothing.
+TEST(GalileoWindow, AStreamWithoutEndStopsBeyondTheLongestFlight) {
+    Galileo_Shell shell;
+    shell.Load_Task();
+    shell.dir.Write("work/COMPEO.igc", "kept\r\n");
+    Nmea_Stream_Simulator gps;
+    brauniger::Galileo w(shell.host.Context(), [&] {
+        return std::unique_ptr<Comm_Port>(new Fake_Port(gps, shell.fake_clock));
+    });
+    w.Form_Load();
+    Window_Shell::Click(&w, "rqtrk");
+    w.Wait();
+    EXPECT_GT(gps.Sent.load(), brauniger::Igc_Max_Bytes);
+    EXPECT_LT(gps.Sent.load(), brauniger::Igc_Max_Bytes + 64 * 1024);
+    EXPECT_EQ(shell.dir.Read("work/COMPEO.igc"), "kept\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(shell.dir.File("comp/task3/PILOTDATA")));
+    const std::string said = List_Lines(w.findChild<QListWidget*>("List1")).back();
+    EXPECT_EQ(said.rfind(" Incomplete download (more than 8 MiB, more than any flight: is another "
+                         "device on the port?): 0 B records received",
+                         0),
+              0u)
+        << said;
 }
 
 TEST(GalileoWindow, Score2ReadsToTheEndAndMakesOnlyTheFirstCopy) {

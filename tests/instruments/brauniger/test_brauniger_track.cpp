@@ -141,6 +141,21 @@ TEST(BraunigerTrackWindows, FlightArrivesWholeOrIsReportedAndNotOffered) {
     }
 }
 
+TEST(BraunigerTrackWindows, ASilentInstrumentIsWaitedForVisiblyAndSaidToBeSilent) {
+    Track_Shell shell;
+    shell.sim.Silent = true;
+    Brauniger_Track_Window* w = shell.Open_Track("Competino2");
+    Window_Shell::Click(w, "GETTRK");
+    auto* label2 = w->findChild<QLabel*>("Label2");
+    EXPECT_EQ(From_Q(label2->text()), " Waiting for the flight from the COMPETINO ...");
+    w->Wait();
+    const std::string said = " No reply from the instrument: select a flight on it and try again";
+    EXPECT_EQ(shell.prompter.Texts(), std::vector<std::string>{said});
+    EXPECT_EQ(From_Q(label2->text()), said);
+    EXPECT_FALSE(Score_Button(w)->isEnabled());
+    EXPECT_FALSE(w->Receiving());
+}
+
 // A line of the flight is kept up to 1,023 characters (without its CR LF);
 // a longer one is no IGC line and ends the download unoffered.
 TEST(BraunigerTrackWindows, ALineOf1023CharactersIsKeptAndOneOf1024EndsTheDownload) {
