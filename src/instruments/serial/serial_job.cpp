@@ -1,8 +1,40 @@
 #include "serial_job.h"
 
 #include <QCoreApplication>
+#include <QSemaphore>
+
+#include <atomic>
 
 namespace qv {
+
+namespace {
+
+// A job's thread, which tells a GUI thread waiting for it (Serial_Job::Wait)
+// each time it hands over a call and when its work has ended, so that the
+// wait runs each call at once instead of finding it at its next poll: a
+// download can hand over a list line per fix.
+class Job_Thread : public QThread {
+  public:
+    explicit Job_Thread(std::function<void()> work) : work_(std::move(work)) {}
+    void Handed_Over() { news_.release(); }
+    bool Ended() const { return ended_.load(); }
+    // Waits up to timeout_ms for news of the job.
+    void Wait_For_News(int timeout_ms) { news_.tryAcquire(1, timeout_ms); }
+
+  protected:
+    void run() override {
+        work_();
+        ended_ = true;
+        news_.release();
+    }
+
+  private:
+    std::function<void()> work_;
+    QSemaphore news_;
+    std::atomic<bool> ended_{false};
+};
+
+} // namespace
 
 void Gui_Call(const std::function<void()>& f) {
     QCoreApplication* app = QCoreApplication::instance();
@@ -10,7 +42,22 @@ void Gui_Call(const std::function<void()>& f) {
         f();
         return;
     }
-    QMetaObject::invokeMethod(app, f, Qt::BlockingQueuedConnection);
+    auto* job = dynamic_cast<Job_Thread*>(QThread::currentThread());
+    if (!job) {
+        QMetaObject::invokeMethod(app, f, Qt::BlockingQueuedConnection);
+        return;
+    }
+    // Posted first, then the waiting GUI thread told: it finds the call.
+    QSemaphore done;
+    QMetaObject::invokeMethod(
+        app,
+        [&] {
+            f();
+            done.release();
+        },
+        Qt::QueuedConnection);
+    job->Handed_Over();
+    done.acquire();
 }
 
 Serial_Job::Serial_Job(std::function<void()> work) : work_(std::move(work)) {}
@@ -21,7 +68,7 @@ Serial_Job::~Serial_Job() {
 
 void Serial_Job::Start(std::function<void()> on_done) {
     Wait();
-    thread_.reset(QThread::create(work_));
+    thread_ = std::make_unique<Job_Thread>(work_);
     receiver_ = std::make_unique<QObject>();
     if (on_done)
         QObject::connect(thread_.get(), &QThread::finished, receiver_.get(), std::move(on_done),
@@ -42,8 +89,13 @@ void Serial_Job::Wait() {
     }
     // On the GUI thread the job may be waiting for a call it handed over
     // (a question, a list line): run those while waiting, or neither ends.
-    while (!thread_->wait(10))
+    auto* job = static_cast<Job_Thread*>(thread_.get());
+    while (!job->Ended()) {
+        job->Wait_For_News(10);
         QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
+    }
+    thread_->wait();
+    QCoreApplication::sendPostedEvents(app, QEvent::MetaCall);
 }
 
 Answer Gui_Thread_Prompter::Message_Box(const std::string& text, Buttons buttons,

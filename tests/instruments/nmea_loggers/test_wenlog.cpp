@@ -5,6 +5,7 @@
 // end over a pseudo-terminal.
 #include "core/files.h"
 #include "core/text.h"
+#include "core/track_file.h"
 #include "formats/igc_reader.h"
 #include "instruments/nmea_loggers/wenlog.h"
 #include "logger_window_fixture.h"
@@ -401,6 +402,27 @@ TEST(WenLogBinary, ATransferBrokenOffIsNotFiled) {
     EXPECT_TRUE(Has_Line_In(r.Lines(), " Not a complete sentence "));
     EXPECT_TRUE(std::filesystem::is_empty(r.w.state.Task_Directory + "/PILOTDATA"));
     ASSERT_EQ(r.w.prompter.Texts().size(), 1u);
+}
+
+// More fixes than a 16-bit count holds, on a present-day date (ten-digit
+// GPS seconds): every one is filed, in order.
+TEST(WenLogBinary, AFullMemoryOf32768FixesIsFiledWhole) {
+    constexpr int Fixes = 32768;
+    Rig r;
+    r.w.prompter.Answer_Input("17").Answer_Input("PILOT");
+    // The logger counts from 6 January 1980, ten years before QV's GPS
+    // seconds: 1,481,100,800 there is 1,166,000,000 (December 2026) here.
+    r.sim.Pmlr.Fixes = test::Sim_Track(Fixes, 1, 1481100800);
+    r.w.Click("WenLog", "down");
+    const std::string track = r.Work("WenLog.csv");
+    const std::vector<std::string> lines = Split_Lines(track);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(Fixes));
+    const std::optional<Track_Line> first = Parse_Track_Line(lines.front());
+    const std::optional<Track_Line> last = Parse_Track_Line(lines.back());
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(first->Fix_Time, 1166000000);
+    EXPECT_EQ(last->Fix_Time, 1166000000 + Fixes - 1);
+    EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/PILOTDATA/00017TRK.csv"), track);
 }
 
 TEST(WenLogCommands, EraseIsReportedOnlyWhenTheMemoryIsEmptyAfter) {
