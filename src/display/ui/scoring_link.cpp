@@ -18,7 +18,7 @@ QListWidget* Analysis_Widget(Qt_Window_Host& host) {
 } // namespace
 
 void Scoring_Analysis_List::Add(const std::string& line) {
-    if (QListWidget* list = Analysis_Widget(host_)) list->addItem(To_Q(line));
+    if (QListWidget* list = Analysis_Widget(host_)) list->addItem(Message_To_Q(line));
 }
 
 void Scoring_Analysis_List::Clear() {

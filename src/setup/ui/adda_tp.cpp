@@ -95,7 +95,7 @@ AddaTP::AddaTP(const Program_State& state, Services& services, std::function<voi
     (new QVBoxLayout(frame5))->addWidget(txtalt_);
     layout->addWidget(frame5);
 
-    Addit_ = new QPushButton(To_Q(Add_Turnpoint_Caption(state_)), this);
+    Addit_ = new QPushButton(Message_To_Q(Add_Turnpoint_Caption(state_)), this);
     Addit_->setObjectName("Addit");
     layout->addWidget(Addit_);
 

@@ -253,7 +253,7 @@ void Galileo::Download_Flight(bool score1) {
                 if (result->Port_Ok && result->Receipt.Lines > 0) {
                     const std::string text = Igc_Receipt_Text(result->Receipt);
                     list_.Add(text.empty() ? " Can not write " + Igc_File_Path : text);
-                    Label1_->setText(To_Q(text));
+                    Label1_->setText(Message_To_Q(text));
                 }
                 return;
             }

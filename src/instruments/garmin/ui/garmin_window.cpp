@@ -140,9 +140,9 @@ void GARMIN::Set_Comport(int port_index) {
     setWindowTitle(To_Q("Using for Garmin GPS Comport " + Format_Long(port.Comm_Number)));
     files_ = Garmin_Download_Files_For(s, static_cast<Integer>(port_index_));
     curwpt_->setText(
-        To_Q(" Using " + files_.Waypoint_File_Name + " and " + files_.Track_File_Name));
+        Message_To_Q(" Using " + files_.Waypoint_File_Name + " and " + files_.Track_File_Name));
     curwpt_->adjustSize();
-    curdir_->setText(To_Q(s.Task_Directory));
+    curdir_->setText(Path_To_Q(s.Task_Directory));
     curdir_->adjustSize();
     // The window shows at once; the identification runs behind it.
     Run(Operation::Identify);
@@ -155,7 +155,7 @@ void GARMIN::Form_Load() {
         move(screen->availableGeometry().right() + 1 - frameGeometry().width(),
              screen->availableGeometry().top());
     Set_Status(" ", false);
-    cp2upl_->setToolTip(To_Q("Copy all the waypoints  to " + s.Turnpoint_File +
+    cp2upl_->setToolTip(Message_To_Q("Copy all the waypoints  to " + s.Turnpoint_File +
                              " This will overwrite the existing turnpoint data!"));
     cmdCrpilid_->setToolTip(
         To_Q("Create a Waypoint called " + s.Comp_ID + " to identify the pilot"));
@@ -185,7 +185,7 @@ void GARMIN::Enable_Controls() {
 }
 
 void GARMIN::Set_Status(const std::string& text, bool red) {
-    lblGPS_->setText(To_Q(text));
+    lblGPS_->setText(Message_To_Q(text));
     lblGPS_->setStyleSheet(red ? "color: red" : "color: black");
 }
 
@@ -210,7 +210,7 @@ void GARMIN::Show_Labels() {
     for (const auto& [control, p] : labels) {
         auto* l = findChild<QLabel*>(To_Q(control));
         if (!l) continue;
-        l->setText(To_Q(p.Text));
+        l->setText(Message_To_Q(p.Text));
         if (p.Red) l->setStyleSheet("color: red");
         if (l == curwpt_ || l == curdir_) l->adjustSize();
     }
@@ -304,7 +304,7 @@ void GARMIN::Run(Operation operation) {
             Post_Label(control, text, false);
         };
         s.Set_Caption = [this](const std::string& text) {
-            Gui_Call([&] { setWindowTitle(To_Q(text)); });
+            Gui_Call([&] { setWindowTitle(Message_To_Q(text)); });
         };
         s.Comp_Directory = comp_directory;
         Garmin_Link link(*comm, s);
