@@ -46,6 +46,13 @@ std::string Outside_Latin1_Message(const QString& s) {
            " can not be written. Please type it without them.";
 }
 
+std::optional<std::string> Text_For_File(const QString& typed, Prompter& prompter,
+                                         const std::string& title) {
+    if (auto text = Latin1_From_Q(typed)) return text;
+    prompter.Message_Box(Outside_Latin1_Message(typed), Buttons::OK, title);
+    return std::nullopt;
+}
+
 QString Path_To_Q(const std::string& path) {
     return QFile::decodeName(QByteArray::fromRawData(path.data(), static_cast<qsizetype>(path.size())));
 }
@@ -159,8 +166,7 @@ std::optional<std::string> Qt_Prompter::Input_Box(const std::string& prompt, con
         t = QInputDialog::getText(Asking_Window(), Message_To_Q(title), Message_To_Q(prompt),
                                   QLineEdit::Normal, t, &ok);
         if (!ok) return std::nullopt;
-        if (auto text = Latin1_From_Q(t)) return text;
-        Message_Box(Outside_Latin1_Message(t), Buttons::OK, title);
+        if (auto text = Text_For_File(t, *this, title)) return text;
     }
 }
 

@@ -31,6 +31,10 @@ std::optional<std::string> Latin1_From_Q(const QString& s);
 QString Letters_Outside_Latin1(const QString& s);
 // What the operator is told when a text typed for a file has such letters.
 std::string Outside_Latin1_Message(const QString& s);
+// A text typed for a file, as the file's Latin-1; nullopt, once the operator
+// has been told which letters the file cannot hold, when it has such letters.
+std::optional<std::string> Text_For_File(const QString& typed, Prompter& prompter,
+                                         const std::string& title);
 
 QString Path_To_Q(const std::string& path);
 std::string Q_To_Path(const QString& path);

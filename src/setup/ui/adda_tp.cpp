@@ -110,8 +110,11 @@ AddaTP::AddaTP(const Program_State& state, Services& services, std::function<voi
     };
     hemisphere(txtns1_, &Check_Latitude_Hemisphere);
     hemisphere(txtew1_, &Check_Longitude_Hemisphere);
-    connect(Addit_, &QPushButton::clicked, this,
-            [this] { Add_Turnpoint(state_, services_, Boxes(), refill_); });
+    connect(Addit_, &QPushButton::clicked, this, [this] {
+        // The id and the description go into the turnpoint file.
+        if (!Text_For_File(txtid_->text() + txtdesc_->text(), *services_.prompter, "QV")) return;
+        Add_Turnpoint(state_, services_, Boxes(), refill_);
+    });
 }
 
 Add_Turnpoint_Boxes AddaTP::Boxes() const {
