@@ -92,11 +92,6 @@ bool Write_All(int fd, std::string_view content) {
 
 } // namespace
 
-namespace {
-
-// The file a path leads to: a symbolic link (or a chain of them) is
-// followed, so a settings file linked in from elsewhere stays linked when it
-// is rewritten. A link that leads nowhere names the file to be made.
 std::filesystem::path Link_Target(const std::filesystem::path& path) {
     namespace fs = std::filesystem;
     fs::path at = path;
@@ -109,22 +104,30 @@ std::filesystem::path Link_Target(const std::filesystem::path& path) {
     return at;
 }
 
-} // namespace
-
 bool Write_File_Atomic(const std::string& path, std::string_view content) {
+    std::error_code error;
+    return Write_File_Atomic(path, content, error);
+}
+
+bool Write_File_Atomic(const std::string& path, std::string_view content, std::error_code& error) {
+    error.clear();
+    const auto failed = [&error] {
+        if (!error) error = std::error_code(errno, std::generic_category());
+        return false;
+    };
     const std::filesystem::path target = Link_Target(path);
     std::random_device rd;
     const std::string temp =
         (target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(rd() % 1000000)))
             .string();
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = Write_All(fd, content) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    if (fd < 0) return failed();
+    bool ok = (Write_All(fd, content) && ::fsync(fd) == 0) || failed();
+    ok = (::close(fd) == 0 || failed()) && ok;
     if (ok) {
         struct stat st{};
         if (::stat(target.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
-        ok = ::rename(temp.c_str(), target.c_str()) == 0;
+        ok = ::rename(temp.c_str(), target.c_str()) == 0 || failed();
     }
     if (!ok) ::unlink(temp.c_str());
     return ok;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace qv {
@@ -37,11 +39,18 @@ Line_Span Line_At(std::string_view text, std::size_t start);
 // True when text ends in a line end (LF or CR); an empty text does not.
 bool Ends_In_Line_End(std::string_view text);
 
+// The file a path leads to: a symbolic link (or a chain of them) is
+// followed, so a file linked in from elsewhere stays linked when it is
+// rewritten. A link that leads nowhere names the file to be made.
+std::filesystem::path Link_Target(const std::filesystem::path& path);
+
 // Writes the whole file through a temporary file in the same folder and a
 // rename. A path that is a symbolic link stays one: the file it leads to is
 // the one replaced. False when anything failed (the old file is then
 // untouched).
 bool Write_File_Atomic(const std::string& path, std::string_view content);
+// The same, with the system's reason for a failure in error.
+bool Write_File_Atomic(const std::string& path, std::string_view content, std::error_code& error);
 // Appends text with one write to a file opened for appending (created when
 // missing). A file that does not end in a line end (what a failed append
 // left) gets a CR LF first, so the text starts a line of its own. A write

@@ -4,6 +4,7 @@
 #include "files.h"
 #include "numbers.h"
 #include "paths.h"
+#include "pilot_id.h"
 #include "records.h"
 #include "text.h"
 
@@ -142,12 +143,23 @@ std::optional<Integer> Ask_Pilot_Number(Prompter& prompter, const std::string& p
         auto answer = prompter.Input_Box(prompt, title, "0");
         if (!answer || answer->empty()) return std::nullopt;
         const double number = Round_Half_Even(Leading_Number(*answer));
-        if (number == 0.0) continue;
+        if (number == 0.0) {
+            // Asked again without a word, the operator cannot tell a typing
+            // slip from a box that did not take the answer.
+            if (asks_left > 0) prompter.Message_Box(Not_A_Pilot_Number_Message(*answer));
+            continue;
+        }
         if (number < 1.0 || number > 32767.0) break;
         return static_cast<Integer>(number);
     }
     if (refused) *refused = true;
     return std::nullopt;
+}
+
+std::string Not_A_Pilot_Number_Message(const std::string& answer) {
+    return " \"" + answer +
+           "\" is not a pilot number: enter a number from 1 to 32767, or "
+           "nothing to quit.";
 }
 
 std::string Track_Not_Filed_Message(const std::string& track_file) {
@@ -192,6 +204,25 @@ void Write_Activity_Log(const Program_State& state, const Services& services, st
                                  .Text(Computer_Name())
                                  .Line();
     Append_Text(Resolve(state.Comp_Directory, "qvlog.csv"), line);
+}
+
+std::string Filed_Pilot_Name(const Program_State& state, Integer number) {
+    if (state.Comp_Directory.empty()) return "";
+    const auto lines = Read_Lines(Resolve(state.Comp_Directory, "qvlog.csv"));
+    if (!lines) return "";
+    std::string name;
+    for (const auto& line : *lines) {
+        const auto f = Read_Record(line);
+        if (f.size() < 4 || f[0].Text != "NO_PILOTNUMBER") continue;
+        const std::optional<double> n = f[2].Strict();
+        if (n && *n == number && !Trim(f[3].Text).empty()) name = f[3].Text;
+    }
+    return name;
+}
+
+std::string Known_Pilot_Name(const Program_State& state, Integer number) {
+    const std::string logged = Lookup_Pilot_Name(state, number);
+    return Trim(logged).empty() ? Filed_Pilot_Name(state, number) : logged;
 }
 
 bool Copy_IGC_To_Task(const Program_State& state, const std::string& igc_path) {

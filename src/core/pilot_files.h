@@ -33,6 +33,15 @@ void Show_Scoring_Window(const Program_State& state, const Services& services);
 void Write_Activity_Log(const Program_State& state, const Services& services, std::string_view tag,
                         std::string_view source);
 
+// The name the operator typed when a track was filed under the pilot's
+// typed number: the name of the last "NO_PILOTNUMBER" record for the
+// number in qvlog.csv; "" when there is none.
+std::string Filed_Pilot_Name(const Program_State& state, Integer number);
+
+// The pilot's name as the competition knows it: from the pilot ID log
+// (Lookup_Pilot_Name), else the name typed when his track was filed.
+std::string Known_Pilot_Name(const Program_State& state, Integer number);
+
 // Copies an IGC file received from an instrument into the task's "IGC"
 // folder as <pilot>TASK<task>.IGC. A pilot number of 0 means nobody was
 // identified: then a different file already there (another unknown
@@ -56,13 +65,15 @@ constexpr int Max_Pilot_Number_Asks = 10;
 
 // Asks for a pilot number with an input box that offers "0". The answer's
 // leading number, rounded half to even, is the number; 0 (or an answer that
-// is no number) asks again while asks_left lasts (each question uses one).
+// is no number) asks again while asks_left lasts (each question uses one),
+// after saying that the answer is no pilot number.
 // nullopt when the operator cancels or answers empty, when the number lies
 // outside 1..32767, or when the questions are used up; refused (when given)
 // is set for the last two, where the operator did not choose to quit.
 std::optional<Integer> Ask_Pilot_Number(Prompter& prompter, const std::string& prompt,
                                         const std::string& title, int& asks_left,
                                         bool* refused = nullptr);
+std::string Not_A_Pilot_Number_Message(const std::string& answer);
 // What Store_Pilot_Files says when no usable pilot number was given: the
 // track was not filed, and where the downloaded track file still is.
 std::string Track_Not_Filed_Message(const std::string& track_file);

@@ -39,16 +39,16 @@ std::string Race_Error::Describe() const {
     return text;
 }
 
-std::optional<std::vector<Race_Task>> Race_Database::Read_Tasks(const std::string& database_path) {
+Race_Outcome<std::vector<Race_Task>> Race_Database::Read_Tasks(const std::string& database_path) {
     auto opened = Open(database_path);
-    if (!opened.Ok()) return std::nullopt;
+    if (!opened.Ok()) return {std::nullopt, opened.Error};
     auto rows = (*opened.Value)
                     ->List("tblTask", {{"tasPk", Race_Type::Whole}, {"tasName", Race_Type::Text}});
-    if (!rows.Ok()) return std::nullopt;
+    if (!rows.Ok()) return {std::nullopt, rows.Error};
     std::vector<Race_Task> tasks;
     for (const auto& row : *rows.Value)
         tasks.push_back({std::get<Long>(row[0]), std::get<std::string>(row[1])});
-    return tasks;
+    return {tasks, {}};
 }
 
 std::string Race_Database_Path(const Program_State& state) {

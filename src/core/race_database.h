@@ -137,9 +137,10 @@ class Race_Database {
     virtual Race_Outcome<std::unique_ptr<Race_Connection>>
     Open(const std::string& database_path) = 0;
     // The rows of tblTask in the order the database returns them, read from
-    // the database file at database_path and closed again. nullopt when the
-    // file, the table or its rows cannot be read.
-    virtual std::optional<std::vector<Race_Task>> Read_Tasks(const std::string& database_path);
+    // the database file at database_path and closed again; else why the
+    // file, the table or its rows could not be read (an empty table is a
+    // No_Row failure).
+    virtual Race_Outcome<std::vector<Race_Task>> Read_Tasks(const std::string& database_path);
 };
 
 // RACE's database file: Race_Path and Race_DB_Name joined.

@@ -85,6 +85,8 @@ class Window_Host {
     // it is not open, as the scoring window is before the pilot-file store
     // shows it.
     virtual void Set_Back_Colour(const std::string& name, Long colour) = 0;
+    // Closes the named window when it is open.
+    virtual void Unload_Window(const std::string& name) { (void)name; }
 };
 
 // What other windows change on the main window: its caption, and whether a

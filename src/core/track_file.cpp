@@ -75,6 +75,10 @@ bool Read_Whole(const char*& p, const char* end, int32_t& value) {
 
 } // namespace
 
+bool On_Globe(const Lat_Lon& p) {
+    return p.Lat >= -90 && p.Lat <= 90 && p.Lon >= -180 && p.Lon <= 180;
+}
+
 void Append_Track_Line(std::string& out, const Track_Line& fix) {
     // Built in place: a track is written a line per fix.
     char line[4 * 64 + 8];
@@ -112,6 +116,9 @@ std::optional<Track_Line> Parse_Track_Line(std::string_view line) {
         !Read_Whole(p, end, segment) || !End_Field(p, end, false) ||
         !Read_Real(p, end, fix.Altitude) || !End_Field(p, end, true))
         return std::nullopt;
+    // A position off the Earth is no fix: no writer could put it in its
+    // format (an IGC minute field would overflow).
+    if (!On_Globe({fix.Lat, fix.Lon})) return std::nullopt;
     fix.New_Segment = segment;
     return fix;
 }

@@ -108,6 +108,7 @@ struct Pilot_State {
     std::string Pilot_Name = std::string(20, ' '); // text of 20
     double Distance = 0.0;
     Lat_Lon Cursor_Point;
+    Flag Cursor_Scored = False_Flag; // the score is the one up to Cursor_Point
     Deg_Min Landing_DM;
     Lat_Lon Landing_Point;
     Date_Time Landing_Date;

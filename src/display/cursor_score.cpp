@@ -69,6 +69,7 @@ void Apply_Cursor_Score(Program_State& state, const Lat_Lon& cursor, Integer ref
     }
     p.Reference_Point = cursor;
     p.Cursor_Point = cursor;
+    p.Cursor_Scored = True_Flag;
     p.Target_Index = static_cast<Integer>(i);
     p.Turnpoint_Accepted[i] = False_Flag;
     p.Closest_Distance[i] = distance_km;

@@ -209,10 +209,41 @@ void Set_Pilot_From_Track_Name(Program_State& state, const std::string& file_nam
 void Set_Hand_Tow_View(Program_State& state) {
     const Lat_Lon a = state.Task_Row_Table[0].Position, b = state.Task_Row_Table[1].Position;
     state.Projection_Centre = Lat_Lon{(a.Lat + b.Lat) / 2.0, (a.Lon + b.Lon) / 2.0};
-    const double q = state.Degrees_Per_Km / 4.0;
-    const Lat_Lon& c = state.Projection_Centre;
-    state.Zoom_Box.Max = Lat_Lon{c.Lat + q, c.Lon + q};
-    state.Zoom_Box.Min = Lat_Lon{c.Lat - q, c.Lon - q};
+    // The view opens on everything it draws: both lines end to end and the
+    // pilot's whole track, with a tenth to spare. (A fixed square around
+    // the axis left the lines out of view, and the rubber band only zooms
+    // in.)
+    double min_x = 0.0, max_x = 0.0, min_y = 0.0, max_y = 0.0;
+    auto take = [&](const Lat_Lon& position) {
+        const Map_Point p = Local_Km_Point(state, position);
+        min_x = std::min(min_x, static_cast<double>(p.X));
+        max_x = std::max(max_x, static_cast<double>(p.X));
+        min_y = std::min(min_y, static_cast<double>(p.Y));
+        max_y = std::max(max_y, static_cast<double>(p.Y));
+    };
+    const double r = state.Goal_Point.Radius * state.Degrees_Per_Km;
+    for (const auto& [p, q] : {std::pair{a, b}, std::pair{b, a}}) {
+        Lat_Lon v{p.Lat - q.Lat, p.Lon - q.Lon};
+        Normalize_Vector(v);
+        take(p);
+        take(Lat_Lon{p.Lat - v.Lon * r, p.Lon + v.Lat * r});
+        take(Lat_Lon{p.Lat + v.Lon * r, p.Lon - v.Lat * r});
+    }
+    Track_Reader reader;
+    if (Open_Pilot_Track(reader, state, state.Current_Pilot.Pilot_Number)) {
+        Track_Line line;
+        while (!reader.At_End() && reader.Read(line))
+            if (line.Lat != 0.0 && line.Lon != 0.0) take(Lat_Lon{line.Lat, line.Lon});
+    }
+    // The view spans the box's mean extent each way from its middle, so a
+    // box half as wide as the view.
+    const double half = std::max({max_x - min_x, max_y - min_y, 0.05}) * 1.1 / 2.0;
+    const Lat_Lon c = Local_Km_To_Lat_Lon(state, (min_x + max_x) / 2.0, (min_y + max_y) / 2.0);
+    const double lat = half / 2.0 * state.Degrees_Per_Km;
+    const double lon = lat / std::cos(c.Lat * 0.017453293);
+    state.Zoom_Box.Max = Lat_Lon{c.Lat + lat, c.Lon + lon};
+    state.Zoom_Box.Min = Lat_Lon{c.Lat - lat, c.Lon - lon};
+    state.Projection_Centre = c;
 }
 
 double Crossing_Fraction_Seconds(const Program_State& state, const Task_Point& line) {

@@ -61,8 +61,9 @@ struct Hand_Tow_Run {
 
 // Pilot_Number := the file name without its last seven characters.
 void Set_Pilot_From_Track_Name(Program_State& state, const std::string& file_name);
-// Zoom_Box := a quarter kilometre each way around the middle of take-off
-// and goal (Projection_Centre set there too).
+// Zoom_Box := the square whose view shows the start and finish lines end
+// to end and the current pilot's track, with a margin (Projection_Centre
+// set to its middle).
 void Set_Hand_Tow_View(Program_State& state);
 
 // The seconds from a crossing of the line through L to the current fix C,

@@ -7,6 +7,7 @@
 #include "core/time_base.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace qv {
@@ -18,10 +19,11 @@ constexpr std::string_view Baro_Marker = "-1111";
 // The whole number in the first n characters of a line.
 std::optional<int> Leading_Field(std::string_view line, std::size_t n) {
     const std::optional<double> value = Strict_Number(line.substr(0, std::min(n, line.size())));
-    if (!value || *value != static_cast<double>(static_cast<int64_t>(*value))) return std::nullopt;
-    if (*value < std::numeric_limits<int16_t>::min() ||
-        *value > std::numeric_limits<int16_t>::max())
+    // The range first: a cast of a number beyond it ("8e50") is undefined.
+    if (!value || !(*value >= std::numeric_limits<int16_t>::min() &&
+                    *value <= std::numeric_limits<int16_t>::max()))
         return std::nullopt;
+    if (*value != std::trunc(*value)) return std::nullopt;
     return static_cast<int>(*value);
 }
 

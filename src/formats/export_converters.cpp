@@ -22,16 +22,32 @@ void Problem(const Services& services) {
     services.prompter->Message_Box(Got_A_Problem, Buttons::OK, "QV");
 }
 
-// Packs the KML file beside itself and starts the viewer; false when either
-// failed (the archive's failure has been shown).
+// A document not written: which file and the system's reason, in the list
+// and in the box.
+void Not_Written(const Services& services, Message_List& list, const Track_Document_Result& r) {
+    list.Add(r.Problem);
+    services.prompter->Message_Box(r.Problem, Buttons::OK, "QV");
+}
+
+// " processed 12 B records", and where the source stopped when a broken
+// record ended it.
+void Processed(Message_List& list, const Track_Document_Result& r, const char* what) {
+    list.Add(" processed " + Format_Long(r.Fixes) + what);
+    if (!r.Complete) list.Add(Describe_Early_End(r));
+}
+
+// Packs the KML file beside itself and starts the viewer; false when the
+// viewer did not start. An archive that could not be written has been said
+// with its reason.
 bool Pack_And_View(const Program_State& state, const Services& services, Message_List& list,
                    const std::string& kml, const std::string& kmz) {
     list.Add(" creating KMZ File " + kmz);
     const fs::path k(kml);
-    const bool zipped =
-        Create_Zip(k.parent_path().string(), k.filename().string(), kmz, services.prompter).empty();
+    const std::string failure =
+        Create_Zip(k.parent_path().string(), k.filename().string(), kmz, services.prompter);
+    if (!failure.empty()) list.Add(" " + failure);
     list.Add("Done");
-    return Start_Earth_Google(state, services, kmz) && zipped;
+    return Start_Earth_Google(state, services, kmz);
 }
 
 } // namespace
@@ -51,12 +67,13 @@ std::string Convert_IGC_File_To_KML(const Program_State& state, const Services& 
     list.Add(File_Title(*chosen));
     list.Add(base);
     list.Add(kml);
+    if (!Accept_Source(services, list, *chosen, kml, Source_Kind::IGC, "QV")) return "";
     const KML_Result r = Convert_IGC_To_KML(*chosen, kml, base, base, base, colours);
     if (!r.Written) {
-        Problem(services);
+        Not_Written(services, list, r);
         return " Writing to " + kml;
     }
-    list.Add(" processed " + Format_Long(r.Fixes) + " B records");
+    Processed(list, r, " B records");
     if (!Pack_And_View(state, services, list, kml, kmz)) Problem(services);
     return " Writing to " + kml;
 }
@@ -72,12 +89,14 @@ std::string Convert_Track_File_To_KML(const Program_State& state, const Services
     list.Add("Using " + *chosen);
     list.Add(base);
     list.Add(kml);
+    if (!Accept_Source(services, list, *chosen, kml, Source_Kind::Track, "QV")) return "";
     const KML_Result r = Convert_Track_To_KML(*chosen, kml, base, base, base, colours);
     if (!r.Written) {
         list.Add(" Could not convert " + *chosen);
+        list.Add(r.Problem);
         return " Writing to " + kml;
     }
-    list.Add(" processed " + Format_Long(r.Fixes));
+    Processed(list, r, "");
     Pack_And_View(state, services, list, kml, Beside_With_Ending(*chosen, ".kmz"));
     return " Writing to " + kml;
 }
@@ -96,12 +115,13 @@ std::string Convert_IGC_File_To_GPX(const Program_State& state, const Services& 
     list.Add(File_Title(*chosen));
     list.Add(name);
     list.Add(gpx);
+    if (!Accept_Source(services, list, *chosen, gpx, Source_Kind::IGC, "QV")) return "";
     const GPX_Result r = Convert_IGC_To_GPX(state, *chosen, gpx, name, name, name, "IGC", 1);
     if (!r.Written) {
-        Problem(services);
+        Not_Written(services, list, r);
         return " Writing to " + gpx;
     }
-    list.Add(" processed " + Format_Long(r.Fixes) + " B records");
+    Processed(list, r, " B records");
     list.Add("Done");
     return " Writing to " + gpx;
 }
@@ -115,9 +135,15 @@ std::string Convert_Track_File_To_GPX(const Program_State& state, const Services
     list.Add("Using " + *chosen);
     list.Add(Base_Name(*chosen));
     const std::string gpx = Beside_With_Ending(*chosen, ".gpx");
+    if (!Accept_Source(services, list, *chosen, gpx, Source_Kind::Track, "QV")) return "";
     list.Add(" Creating " + gpx);
-    if (!Convert_Track_To_GPX(state, *chosen, gpx).Written)
+    const GPX_Result r = Convert_Track_To_GPX(state, *chosen, gpx);
+    if (!r.Written) {
         list.Add(" Could not convert " + *chosen);
+        list.Add(r.Problem);
+    } else if (!r.Complete) {
+        list.Add(Describe_Early_End(r));
+    }
     return "Creating " + gpx;
 }
 

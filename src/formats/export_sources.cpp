@@ -44,9 +44,21 @@ std::string Day_Month_Year(Date_Time date) {
 }
 
 bool Write_Document(const std::string& path, const std::string& document) {
+    std::string problem;
+    return Write_Document(path, document, problem);
+}
+
+bool Write_Document(const std::string& path, const std::string& document, std::string& problem) {
     // A folder that is not set never sends a document to wherever the
     // program happens to run.
-    return fs::path(path).is_absolute() && Write_File_Atomic(path, document);
+    if (!fs::path(path).is_absolute()) {
+        problem = " Could not write " + path + ": no folder is set";
+        return false;
+    }
+    std::error_code error;
+    if (Write_File_Atomic(path, document, error)) return true;
+    problem = " Could not write " + path + ": " + error.message();
+    return false;
 }
 
 } // namespace qv

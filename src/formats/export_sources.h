@@ -33,5 +33,8 @@ std::string Day_Month_Year(Date_Time date);
 // Writes a document whole, through a temporary file; false on failure and
 // for a path that is not absolute (a folder that was never set).
 bool Write_Document(const std::string& path, const std::string& document);
+// The same, with the failure said in problem: " Could not write <path>: "
+// and the system's reason.
+bool Write_Document(const std::string& path, const std::string& document, std::string& problem);
 
 } // namespace qv

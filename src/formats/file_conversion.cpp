@@ -36,10 +36,6 @@ bool Would_Replace_Source(Conversion_Result& result, const std::string& source_p
     return true;
 }
 
-bool On_Globe(const Lat_Lon& p) {
-    return p.Lat >= -90 && p.Lat <= 90 && p.Lon >= -180 && p.Lon <= 180;
-}
-
 std::string Replace_Extension(const std::string& source, std::string_view ending) {
     const std::size_t name = source.find_last_of("/\\");
     const std::size_t dot = source.rfind('.');

@@ -43,10 +43,6 @@ void Finish_Conversion(Conversion_Result& result, const std::string& source_path
 bool Would_Replace_Source(Conversion_Result& result, const std::string& source_path,
                           const std::string& out_path);
 
-// True for a position on the globe (latitude within 90, longitude within
-// 180 degrees); a writer leaves out, and notes, a record that is not.
-bool On_Globe(const Lat_Lon& position);
-
 // The output path for a source file: its extension (from the last "." of
 // the file name on; none when the name has none) replaced by ending
 // ("flight.gd" with "TRK.csv" gives "flightTRK.csv").
@@ -68,16 +64,15 @@ template <class F> void For_Each_Line(std::string_view text, F f) {
 }
 
 // Calls f(fix) for every line of a track file's text that is a track line
-// on the globe; every other line is noted in result as skipped (source_path
-// names the file) and passed over.
+// (which puts it on the globe); every other line is noted in result as
+// skipped (source_path names the file) and passed over.
 template <class F>
 void For_Each_Track_Fix(std::string_view text, const std::string& source_path,
                         Conversion_Result& result, F f) {
     For_Each_Line(text, [&](Long number, std::string_view line) {
         const std::optional<Track_Line> fix = Parse_Track_Line(line);
-        if (!fix || !On_Globe({fix->Lat, fix->Lon})) {
-            Note_Skipped(result, source_path, number,
-                         fix ? "a position off the globe" : "not a track line");
+        if (!fix) {
+            Note_Skipped(result, source_path, number, "not a track line");
             return;
         }
         f(*fix);

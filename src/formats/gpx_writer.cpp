@@ -184,23 +184,27 @@ GPX_Result Write_IGC_GPX(const Program_State& state, std::string_view igc, std::
         Track_Point(out, times, fix.Latitude, fix.Longitude, fix.Altitude, fix.Fix_Time);
     });
     out += Track_End;
-    return GPX_Result{true, scan.Fixes, scan.Complete};
+    return GPX_Result{true, scan.Fixes, scan.Complete, scan.Stop_Line, scan.Reason, {}};
 }
 
 GPX_Result Write_Track_GPX(const Program_State& state, std::string_view track, std::string& out) {
     out.reserve(out.size() + track.size() * 3 + 2048);
     Head(out, state, Head_Form::Track);
     out += "<trk>\r\n";
-    GPX_Result result{true, 0, true};
+    GPX_Result result{true, 0, true, 0, {}, {}};
     UTC_Time_Text times;
-    result.Complete = Scan_Track_Text(track, [&](const Track_Line& fix) {
-        if (result.Fixes == 0 || fix.New_Segment == 1) {
-            if (result.Fixes > 0) out += "</trkseg>\r\n";
-            out += "<trkseg>\r\n";
-        }
-        Track_Point(out, times, fix.Lat, fix.Lon, fix.Altitude, fix.Fix_Time);
-        ++result.Fixes;
-    });
+    result.Complete = Scan_Track_Text(
+        track,
+        [&](const Track_Line& fix) {
+            if (result.Fixes == 0 || fix.New_Segment == 1) {
+                if (result.Fixes > 0) out += "</trkseg>\r\n";
+                out += "<trkseg>\r\n";
+            }
+            Track_Point(out, times, fix.Lat, fix.Lon, fix.Altitude, fix.Fix_Time);
+            ++result.Fixes;
+        },
+        &result.Stop_Line);
+    if (!result.Complete) result.Reason = Not_A_Track_Line;
     out += result.Fixes > 0 ? Track_End : std::string_view("  </trk>\r\n </gpx>\r\n");
     return result;
 }
@@ -209,15 +213,14 @@ GPX_Result Convert_IGC_To_GPX(const Program_State& state, const std::string& igc
                               const std::string& gpx_path, std::string_view, std::string_view,
                               std::string_view track_name, std::string_view track_type,
                               Long track_number) {
-    return Write_Track_Document(
-        Read_File(igc_path), gpx_path, [&](const std::string& igc, std::string& out) {
-            return Write_IGC_GPX(state, igc, out, track_name, track_type, track_number);
-        });
+    return Write_Track_Document(igc_path, gpx_path, [&](const std::string& igc, std::string& out) {
+        return Write_IGC_GPX(state, igc, out, track_name, track_type, track_number);
+    });
 }
 
 GPX_Result Convert_Track_To_GPX(const Program_State& state, const std::string& track_path,
                                 const std::string& gpx_path) {
-    return Write_Track_Document(Read_File(track_path), gpx_path,
+    return Write_Track_Document(track_path, gpx_path,
                                 [&](const std::string& track, std::string& out) {
                                     return Write_Track_GPX(state, track, out);
                                 });

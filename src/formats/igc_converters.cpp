@@ -1,8 +1,11 @@
 #include "igc_converters.h"
 
+#include "core/files.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/pilot_files.h"
+#include "core/track_file.h"
+#include "formats/file_conversion.h"
 #include "formats/igc_reader.h"
 
 #include <algorithm>
@@ -23,6 +26,44 @@ std::optional<std::string> Choose_File(const Services& services, const std::stri
 
 std::optional<std::string> Choose_IGC_File(const Program_State& state, const Services& services) {
     return services.prompter->Open_File("", state.Comp_Directory, "IGC Files|*.igc");
+}
+
+namespace {
+
+bool Holds_Track_Line(std::string_view text) {
+    bool found = false;
+    For_Each_Line(text, [&](Long, std::string_view line) {
+        if (!found && Parse_Track_Line(line)) found = true;
+    });
+    return found;
+}
+
+bool Holds_IGC_Fix(std::string_view text) {
+    std::vector<IGC_Fix> fixes;
+    Read_IGC_Fixes(text, fixes);
+    return !fixes.empty();
+}
+
+} // namespace
+
+std::string Refuse_Source(const std::string& source, const std::string& out, Source_Kind kind) {
+    Conversion_Result result;
+    if (Would_Replace_Source(result, source, out)) return result.Problem;
+    const std::optional<std::string> text = Read_Source(source, result);
+    if (!text) return result.Problem;
+    if (kind == Source_Kind::IGC ? Holds_IGC_Fix(*text) : Holds_Track_Line(*text)) return "";
+    return kind == Source_Kind::IGC
+               ? " No fix was found in " + source + ": it is no IGC flight file, nothing written"
+               : " No track line was found in " + source + ": it is no track file, nothing written";
+}
+
+bool Accept_Source(const Services& services, Message_List& list, const std::string& source,
+                   const std::string& out, Source_Kind kind, const std::string& title) {
+    const std::string refused = Refuse_Source(source, out, kind);
+    if (refused.empty()) return true;
+    list.Add(refused);
+    if (services.prompter) services.prompter->Message_Box(refused, Buttons::OK, title);
+    return false;
 }
 
 void Track_To_Scoring(Program_State& state, const Services& services, const std::string& source,
@@ -47,13 +88,33 @@ std::string Convert_IGC_File(Program_State& state, const Services& services, Mes
     if (!chosen || chosen->empty()) return "";
     const std::string track = Beside_With_Ending(*chosen, ".csv");
     const std::string caption = " Writing to " + track;
-    const IGC_Read_Result read = Convert_IGC_To_Track(*chosen, track);
-    list.Add(" processed " + Format_Long(read.Fixes));
-    if (!read.Opened)
+    const std::optional<std::string> text = Read_File(*chosen);
+    if (!text) {
+        list.Add(" processed 0");
         list.Add(" Could not read " + *chosen);
-    else if (!read.Written)
+        return caption;
+    }
+    // A track file typed into the dialog is never converted onto itself.
+    Conversion_Result replace;
+    if (Would_Replace_Source(replace, *chosen, track)) {
+        list.Add(" processed 0");
+        list.Add(replace.Problem);
+        return caption;
+    }
+    std::string out;
+    const IGC_Read_Result read = Convert_IGC_Text_To_Track(*text, out);
+    // Without a fix there is no track: no empty track file is left behind.
+    if (read.Fixes <= 0) {
+        list.Add(" processed 0");
+        list.Add(" No fix was found in " + *chosen + ": it is no IGC flight file, nothing written");
+        return caption;
+    }
+    if (!Write_File_Atomic(track, out)) {
+        list.Add(" processed 0");
         list.Add(" Could not write " + track);
-    if (read.Fixes <= 0) return caption;
+        return caption;
+    }
+    list.Add(" processed " + Format_Long(read.Fixes));
     const std::string said = read.Complete ? std::string() : Describe_Partial_Read(read);
     if (!said.empty()) list.Add(said);
     Track_To_Scoring(state, services, "IGC2CSV", track, read.Fixes, said, "IGC to CSV conversion");
@@ -75,6 +136,8 @@ std::string Convert_a_file(IGC_Writer& writer, const Program_State& state, const
     if (!chosen || chosen->empty()) return "";
     list.Add("Using " + *chosen);
     const std::string igc = Beside_With_Ending(*chosen, ".igc");
+    if (!Accept_Source(services, list, *chosen, igc, Source_Kind::Track, "CSV to IGC Conversion"))
+        return "";
     list.Add(" Creating " + igc);
     const IGC_Write_Result r = writer.CSVtoIGC(*chosen, igc, &list);
     if (!r.Complete) {

@@ -30,6 +30,20 @@ std::optional<std::string> Choose_IGC_File(const Program_State& state, const Ser
 // folder, " Choose *TRK.csv | *.csv". nullopt when cancelled.
 std::optional<std::string> Choose_Track_File(const Program_State& state, const Services& services);
 
+// What a converter's source must hold: IGC fixes (B records) or the
+// program's track lines.
+enum class Source_Kind { IGC, Track };
+
+// Why a converter must not write out from source ("" when it may): out is
+// the source itself, the source cannot be read, or it holds nothing of the
+// converter's kind (an IGC file typed into the track converter's dialog).
+std::string Refuse_Source(const std::string& source, const std::string& out, Source_Kind kind);
+
+// Refuse_Source, and when it refuses, the reason in list and in a message
+// box titled title; true when the conversion may go on.
+bool Accept_Source(const Services& services, Message_List& list, const std::string& source,
+                   const std::string& out, Source_Kind kind, const std::string& title);
+
 // A converted track to scoring: the current pilot number becomes 0 and,
 // when a task is loaded, the track goes to the pilot-file store, which then
 // asks for the pilot. partial ("" for a whole read) says what was not read:

@@ -14,8 +14,6 @@ IGC_Read_Result Read_IGC_Fixes(std::string_view text, std::vector<IGC_Fix>& fixe
     fixes.reserve(fixes.size() + text.size() / 36 + 1);
     const std::size_t first = fixes.size();
 
-    bool any_pressure = false;
-    bool any_gnss = false;
     IGC_Scan_Result scan =
         Scan_IGC_B_Records(text, [&](const IGC_B_Fix& b, Long fix_time, bool new_segment) {
             IGC_Fix& fix = fixes.emplace_back();
@@ -23,27 +21,12 @@ IGC_Read_Result Read_IGC_Fixes(std::string_view text, std::vector<IGC_Fix>& fixe
             fix.Longitude = b.Longitude;
             fix.Fix_Time = fix_time;
             fix.New_Segment = new_segment ? 1 : 0;
-            fix.Altitude = static_cast<Single>(b.Pressure_Altitude);
-            any_pressure = any_pressure || b.Pressure_Altitude != 0;
-            any_gnss = any_gnss || b.GNSS_Altitude != 0;
+            fix.Altitude = IGC_Fix_Altitude(b);
         });
     result.Complete = scan.Complete;
     result.Stop_Line = scan.Stop_Line;
     result.Reason = std::move(scan.Reason);
     result.Fixes = static_cast<Long>(fixes.size() - first);
-
-    // A GNSS-only recorder writes zero pressure altitudes: its height is the
-    // GNSS altitude. Read the file's B records again for it; this is rare.
-    if (!any_pressure && any_gnss) {
-        std::size_t i = first;
-        IGC_Lines again(text);
-        std::string_view line;
-        IGC_B_Fix b;
-        while (i < fixes.size() && again.Next(line)) {
-            if (!line.empty() && line[0] == 'B' && Parse_IGC_B_Record(line, b))
-                fixes[i++].Altitude = static_cast<Single>(b.GNSS_Altitude);
-        }
-    }
     return result;
 }
 

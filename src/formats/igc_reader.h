@@ -31,9 +31,8 @@ struct IGC_Read_Result {
     std::string Reason;
 };
 
-// The fixes of IGC text (appended to fixes). Pressure altitude is the
-// fix's altitude; a file whose pressure altitudes are all zero (a GNSS-only
-// recorder) takes the GNSS altitude instead. Line ends CR LF, LF or CR; a
+// The fixes of IGC text (appended to fixes), each with its height by
+// IGC_Fix_Altitude, as the KML and GPX files take it. Line ends CR LF, LF or CR; a
 // byte-order mark, NUL bytes and other records are passed over.
 IGC_Read_Result Read_IGC_Fixes(std::string_view text, std::vector<IGC_Fix>& fixes);
 

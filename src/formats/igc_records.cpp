@@ -24,11 +24,16 @@ void Append_Digits(std::string& out, Long value, int width) {
 // truncation allows for the last bits of a binary double: 45.558 is held as
 // 45.55799999999999983 and is 45 degrees 33.480 minutes, not 33.479, so a
 // position read from an IGC file is written back as it was read.
+// A value beyond the pole or the date line (which no track reader lets
+// through) is written as the pole or the date line: the field cannot hold
+// more, and a cast of a number that large would be undefined.
 void Append_Coordinate(std::string& out, double value, int degree_digits, char positive,
                        char negative) {
-    const double a = std::fabs(value);
+    const double limit = degree_digits == 2 ? 90.0 : 180.0;
+    double a = std::fabs(value);
+    if (!(a <= limit)) a = limit; // NaN too
     const int64_t total = static_cast<int64_t>(std::trunc(a * 60000.0 + 1e-6));
-    const int64_t degrees = total / 60000 % (degree_digits == 2 ? 100 : 1000);
+    const int64_t degrees = total / 60000;
     Append_Digits(out, static_cast<Long>(degrees), degree_digits);
     Append_Digits(out, static_cast<Long>(total % 60000 / 1000), 2);
     Append_Digits(out, static_cast<Long>(total % 1000), 3);

@@ -129,8 +129,16 @@ class IGC_Lines {
     Long number_ = 0;
 };
 
-// A fix as the KML, GPX and World Wind files take it from an IGC file: the
-// pressure altitude, or the GNSS altitude where the pressure altitude is 0.
+// The height of a B record, the one rule for every reader of IGC files:
+// the pressure altitude, or the GNSS altitude where the pressure altitude
+// is 0 (a recorder without a pressure sensor, or one whose sensor gave up
+// part way through the flight).
+inline Single IGC_Fix_Altitude(const IGC_B_Fix& b) {
+    return static_cast<Single>(b.Pressure_Altitude != 0 ? b.Pressure_Altitude : b.GNSS_Altitude);
+}
+
+// A fix as the KML, GPX and World Wind files take it from an IGC file, its
+// height by IGC_Fix_Altitude.
 struct IGC_Track_Fix {
     double Latitude = 0.0;
     double Longitude = 0.0;
@@ -203,8 +211,7 @@ IGC_Scan_Result Scan_IGC_Track(std::string_view text, On_Fix&& on_fix, bool read
         [&](const IGC_B_Fix& b, Long fix_time, bool) {
             fix.Latitude = b.Latitude;
             fix.Longitude = b.Longitude;
-            fix.Altitude = static_cast<Single>(b.Pressure_Altitude != 0 ? b.Pressure_Altitude
-                                                                        : b.GNSS_Altitude);
+            fix.Altitude = IGC_Fix_Altitude(b);
             fix.Fix_Time = fix_time;
             on_fix(static_cast<const IGC_Track_Fix&>(fix));
         },

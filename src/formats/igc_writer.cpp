@@ -90,6 +90,10 @@ IGC_Write_Result IGC_Writer::Write_IGC_Text(std::string_view track_text, std::st
     const char* p = track_text.data();
     const char* const end = p + track_text.size();
     Long line_number = 0;
+    // Every reader needs a date before the first timed B record: a track
+    // whose first fixes carry no new-segment flag (a wrapped Garmin track
+    // log) or no time gets its date line at the first fix with a time.
+    bool dated = false;
     while (p < end) {
         const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
         if (!eol) eol = end;
@@ -108,7 +112,8 @@ IGC_Write_Result IGC_Writer::Write_IGC_Text(std::string_view track_text, std::st
         }
         std::optional<Date_Time> utc;
         if (fix->Fix_Time != -1) utc = Seconds_To_Local_Date(fix->Fix_Time, 0);
-        if (fix->New_Segment == 1 && fix->Fix_Time > 0) {
+        if (fix->Fix_Time > 0 && (fix->New_Segment == 1 || !dated)) {
+            dated = true;
             IGC_Line = "HFDTE" + Format_IGC_Date(*utc);
             Print_Summed_Line();
             IGC_Line = zone_line;

@@ -232,7 +232,7 @@ KML_Result Write_IGC_KML(std::string_view igc, std::string& out, std::string_vie
         [&](const IGC_Track_Fix& fix) { document.Fix(fix.Latitude, fix.Longitude, fix.Altitude); },
         false);
     document.End();
-    return KML_Result{true, scan.Fixes, scan.Complete};
+    return KML_Result{true, scan.Fixes, scan.Complete, scan.Stop_Line, scan.Reason, {}};
 }
 
 KML_Result Write_Track_KML(std::string_view track, std::string& out, std::string_view id,
@@ -240,11 +240,15 @@ KML_Result Write_Track_KML(std::string_view track, std::string& out, std::string
                            Track_Colour_Picker& colours) {
     out.reserve(out.size() + track.size() + 2048);
     Track_Document document(out, id, description, name, colours, false);
-    KML_Result result{true, 0, true};
-    result.Complete = Scan_Track_Text(track, [&](const Track_Line& fix) {
-        document.Fix(fix.Lat, fix.Lon, fix.Altitude);
-        ++result.Fixes;
-    });
+    KML_Result result{true, 0, true, 0, {}, {}};
+    result.Complete = Scan_Track_Text(
+        track,
+        [&](const Track_Line& fix) {
+            document.Fix(fix.Lat, fix.Lon, fix.Altitude);
+            ++result.Fixes;
+        },
+        &result.Stop_Line);
+    if (!result.Complete) result.Reason = Not_A_Track_Line;
     document.End();
     return result;
 }
@@ -252,17 +256,16 @@ KML_Result Write_Track_KML(std::string_view track, std::string& out, std::string
 KML_Result Convert_IGC_To_KML(const std::string& igc_path, const std::string& kml_path,
                               std::string_view id, std::string_view description,
                               std::string_view name, Track_Colour_Picker& colours) {
-    return Write_Track_Document(Read_File(igc_path), kml_path,
-                                [&](const std::string& igc, std::string& out) {
-                                    return Write_IGC_KML(igc, out, id, description, name, colours);
-                                });
+    return Write_Track_Document(igc_path, kml_path, [&](const std::string& igc, std::string& out) {
+        return Write_IGC_KML(igc, out, id, description, name, colours);
+    });
 }
 
 KML_Result Convert_Track_To_KML(const std::string& track_path, const std::string& kml_path,
                                 std::string_view id, std::string_view description,
                                 std::string_view name, Track_Colour_Picker& colours) {
     return Write_Track_Document(
-        Read_File(track_path), kml_path, [&](const std::string& track, std::string& out) {
+        track_path, kml_path, [&](const std::string& track, std::string& out) {
             return Write_Track_KML(track, out, id, description, name, colours);
         });
 }

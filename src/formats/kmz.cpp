@@ -1,5 +1,6 @@
 #include "kmz.h"
 
+#include "core/files.h"
 #include "core/paths.h"
 
 #include <zip.h>
@@ -24,10 +25,12 @@ std::string Failure(zip_error_t* error) {
 std::string Zip_Document(const std::string& archive_path, const std::string& entry_name,
                          std::string_view document) {
     // libzip writes the archive to a temporary file in the same folder at
-    // zip_close and renames it over archive_path; ZIP_TRUNCATE starts it
-    // empty whatever was there before.
+    // zip_close and renames it over the path it was given; ZIP_TRUNCATE
+    // starts it empty whatever was there before. Given the file a symbolic
+    // link leads to, it replaces that file and the link stays a link.
     int code = 0;
-    zip_t* archive = zip_open(archive_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    const std::string target = Link_Target(archive_path).string();
+    zip_t* archive = zip_open(target.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);

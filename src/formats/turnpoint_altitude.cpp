@@ -72,13 +72,64 @@ std::string Altitude_Id(std::string_view id, Integer altitude) {
 }
 
 std::string Altitude_Backup_Path(const Program_State& state) {
-    return Resolve(state.Comp_Directory, "AddAltiOld.csv");
+    // The first backup holds the ids as they were before any rewrite; a
+    // later run backs up under the next free number instead of over it.
+    std::string path = Resolve(state.Comp_Directory, "AddAltiOld.csv");
+    for (int n = 1; Is_File(path); ++n)
+        path = Resolve(state.Comp_Directory, "AddAltiOld" + Format_Long(n) + ".csv");
+    return path;
 }
+
+namespace {
+
+// The file's text without a byte-order mark.
+std::string_view Without_Bom(const std::string& bytes) {
+    return std::string_view(bytes).substr(bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
+}
+
+struct Turnpoint_Line {
+    std::string Id, Comment;
+    double Lat = 0.0, Lon = 0.0;
+    Integer Altitude = 0;
+};
+
+std::optional<Turnpoint_Line> Read_Turnpoint_Line(const std::string& line) {
+    const std::vector<Record_Field> f = Read_Record(line);
+    if (f.size() != 5) return std::nullopt;
+    const std::optional<double> lat = f[1].Strict(), lon = f[2].Strict(), alt = f[3].Strict();
+    const std::optional<int16_t> rounded = alt ? To_Integer(*alt) : std::nullopt;
+    if (!lat || !lon || !rounded) return std::nullopt;
+    return Turnpoint_Line{f[0].Text, f[4].Text, *lat, *lon, *rounded};
+}
+
+// True when no id of the file would change: every id already carries its
+// altitude (the file was rewritten before).
+bool Ids_Carry_Altitudes(std::string_view text) {
+    bool numbered = false;
+    for (const std::string& line : Split_Lines(text)) {
+        if (Trim(line).empty()) continue;
+        const std::optional<Turnpoint_Line> tp = Read_Turnpoint_Line(line);
+        if (!tp || tp->Altitude < 0 || !Id_Number(tp->Id)) continue;
+        if (Upper(Altitude_Id(tp->Id, tp->Altitude)) != Upper(tp->Id)) return false;
+        numbered = true;
+    }
+    return numbered;
+}
+
+} // namespace
 
 Altitude_Rewrite_Result Add_Altitude_To_Ids(const Program_State& state, Prompter& prompter,
                                             Message_List& list) {
     Altitude_Rewrite_Result result;
     const std::string& source = state.Turnpoint_File;
+    const std::optional<std::string> bytes = Read_Bytes(source);
+    if (bytes && Ids_Carry_Altitudes(Without_Bom(*bytes))) {
+        const std::string said =
+            " The ids in " + source + " already carry their altitudes: nothing was changed";
+        list.Add(said);
+        prompter.Message_Box(said, Buttons::OK, "AddAltitude");
+        return result;
+    }
     const std::string backup = Altitude_Backup_Path(state);
     const Answer answer = prompter.Message_Box("This will modify \r\n" + source +
                                                    "\r\n and create a backup file called " +
@@ -87,7 +138,6 @@ Altitude_Rewrite_Result Add_Altitude_To_Ids(const Program_State& state, Prompter
     if (answer != Answer::Yes) return result;
     result.Asked = true;
 
-    const std::optional<std::string> bytes = Read_Bytes(source);
     if (!bytes) {
         prompter.Message_Box(" Could not read " + source + ": nothing was changed", Buttons::OK,
                              "AddAltitude");
@@ -101,35 +151,25 @@ Altitude_Rewrite_Result Add_Altitude_To_Ids(const Program_State& state, Prompter
     }
 
     std::string out;
-    const std::string_view text =
-        std::string_view(*bytes).substr(bytes->compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
     Long number = 0;
-    for (const std::string& line : Split_Lines(text)) {
+    for (const std::string& line : Split_Lines(Without_Bom(*bytes))) {
         ++number;
         if (Trim(line).empty()) continue;
-        const std::vector<Record_Field> f = Read_Record(line);
-        std::optional<double> lat, lon, alt;
-        if (f.size() == 5) {
-            lat = f[1].Strict();
-            lon = f[2].Strict();
-            alt = f[3].Strict();
-        }
-        const std::optional<int16_t> rounded = alt ? To_Integer(*alt) : std::nullopt;
-        if (!lat || !lon || !rounded) {
+        const std::optional<Turnpoint_Line> tp = Read_Turnpoint_Line(line);
+        if (!tp) {
             list.Add(" Line " + Format_Long(number) + " is not a turnpoint and is kept as it is");
             out += line;
             out += "\r\n";
             continue;
         }
-        const Integer altitude = rounded.value_or(0);
-        const std::string id = Altitude_Id(f[0].Text, altitude);
+        const std::string id = Altitude_Id(tp->Id, tp->Altitude);
         list.Add(id);
         Record_Writer w;
         w.Text(Latin1_Upper(id))
-            .Number(*lat)
-            .Number(*lon)
-            .Whole(altitude)
-            .Text(Latin1_Upper(f[4].Text));
+            .Number(tp->Lat)
+            .Number(tp->Lon)
+            .Whole(tp->Altitude)
+            .Text(Latin1_Upper(tp->Comment));
         out += w.Line();
         ++result.Records;
     }

@@ -27,16 +27,20 @@ struct Altitude_Rewrite_Result {
     Long Records = 0;
 };
 
-// AddAltitude: asks, copies the turnpoint file to AddAltiOld.csv in the
-// competition folder and writes the turnpoint file anew from that copy,
+// AddAltitude: asks, copies the turnpoint file to its backup (below) and
+// writes the turnpoint file anew from that copy,
 // through a temporary file and a rename, adding each new id to list. A
 // failed copy or write leaves the turnpoint file as it was, and the
 // operator is told. A line that is not a turnpoint record is kept as it
-// stands and named in the list.
+// stands and named in the list. A file whose ids already carry their
+// altitudes (rewritten before) is left alone and the operator told so,
+// without a question.
 Altitude_Rewrite_Result Add_Altitude_To_Ids(const Program_State& state, Prompter& prompter,
                                             Message_List& list);
 
-// "<Comp_Directory>/AddAltiOld.csv".
+// The backup the next rewrite makes: "<Comp_Directory>/AddAltiOld.csv"
+// for the first, which keeps the ids as they were before any rewrite, and
+// AddAltiOld1.csv, AddAltiOld2.csv ... after it, so no backup is replaced.
 std::string Altitude_Backup_Path(const Program_State& state);
 
 } // namespace qv

@@ -82,7 +82,7 @@ std::string WW_Placename_List(const WW_Box& box);
 
 // The sources. A track file's records in order (segments joined; the
 // reading stops at a line that is not a fix); the B records of an IGC
-// file up to the first G record (pressure altitude; the reading stops at
+// file up to the first G record (heights by IGC_Fix_Altitude; the reading stops at
 // a broken B record); the turnpoint file's records (one that does not
 // read is passed over).
 WW_Path Read_Track_Path(std::string_view track_text);

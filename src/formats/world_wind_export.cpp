@@ -71,6 +71,16 @@ std::string Config_Earth(const Program_State& state) {
     return Resolve(state.WorldWind_Directory, "Config/Earth");
 }
 
+// World Wind reads its layers from the layer set files in its Config\Earth
+// folder: without that folder World Wind is not installed there, and an
+// export would leave add-on folders that nothing ever loads.
+std::optional<std::string> Missing_Config_Earth(const Program_State& state) {
+    const std::string folder = Config_Earth(state);
+    if (Is_Directory(folder)) return std::nullopt;
+    return " World Wind's folder " + folder + " does not exist: is World Wind installed in " +
+           state.WorldWind_Directory + "? Nothing was written.";
+}
+
 // The file's name in the path (after the last separator of either kind).
 std::string Title_Of(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
@@ -102,6 +112,10 @@ std::string Export_File_To_WW(const Program_State& state, const Services& servic
         return "";
     }
     const std::string add_on = "Add-ons\\Earth\\" + folder_name;
+    if (const auto missing = Missing_Config_Earth(state)) {
+        list.Add(*missing);
+        return "";
+    }
 
     const std::string layer_set = Resolve(Config_Earth(state), "_" + folder_name + ".xml");
     list.Add(" creating " + layer_set);
@@ -182,6 +196,10 @@ void Export_Turnpoints_WW(const Program_State& state, const Services& services) 
     const std::string& id = state.Comp_ID;
     if (!Is_Safe_File_Name(id)) {
         say(" error creating Turnpoint data for WW");
+        return;
+    }
+    if (const auto missing = Missing_Config_Earth(state)) {
+        say(*missing);
         return;
     }
     const std::string add_on = "Add-ons\\Earth\\" + id;

@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/race_bulk_file.h"
 #include "race_messages.h"
+#include "scoring/flight_measures.h"
 #include "scoring/scan_context.h"
 
 #include <cmath>
@@ -75,10 +76,11 @@ std::string Race_XML_Line(const Program_State& state, const Race_Result& result)
         return line.Add("PositionType", "CIR")
             .Add("PositionCirceled", Format_Double(p.Closest_To_Target))
             .Done();
+    const Lat_Lon landing = Scored_Landing_Point(p);
     return line.Add("PositionType", "GEO")
-        .Add("PositionLatitudeDecimal", Format_Double(std::fabs(p.Cursor_Point.Lat)))
+        .Add("PositionLatitudeDecimal", Format_Double(std::fabs(landing.Lat)))
         .Add("PositionLatitudeDirection", result.Lat_Direction)
-        .Add("PositionLongitudeDecimal", Format_Double(std::fabs(p.Cursor_Point.Lon)))
+        .Add("PositionLongitudeDecimal", Format_Double(std::fabs(landing.Lon)))
         .Add("PositionLongitudeDirection", result.Lon_Direction)
         .Done();
 }

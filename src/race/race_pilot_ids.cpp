@@ -35,13 +35,13 @@ std::optional<Long> Read_Cross_Reference(const Program_State& state, Long pilot_
     return Find_Pilot_In_Cross_Reference(*text, pilot_number);
 }
 
-// cause: what went wrong, for the box's second line.
+// cause: what went wrong, for the box's second line and the list, which
+// keeps it once the box is gone (no guesses at other causes).
 void Report_Create_Failure(Services& services, const std::string& cause) {
     Box(services, " Error in Create Pilot Nr ID cross reference file\r\n" + cause);
     Clear(services);
     Add(services, " Problem in creating pilnrid.csv");
-    Add(services, " Empty Pilot Number in RACE?");
-    Add(services, " Path name wrong? C:? ");
+    Add(services, " " + cause);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/geodesy.h"
 #include "core/numbers.h"
 #include "core/time_base.h"
+#include "scoring/flight_measures.h"
 #include "scoring/scan_context.h"
 
 namespace qv {
@@ -13,8 +14,9 @@ constexpr const char* Not_In_Takeoff_Window = " Not in Take-Off Window ";
 
 Race_Result Fresh_Result(const Pilot_State& pilot) {
     Race_Result r;
-    r.Lat_Direction = pilot.Cursor_Point.Lat >= 0 ? "N" : "S";
-    r.Lon_Direction = pilot.Cursor_Point.Lon >= 0 ? "E" : "W";
+    const Lat_Lon landing = Scored_Landing_Point(pilot);
+    r.Lat_Direction = landing.Lat >= 0 ? "N" : "S";
+    r.Lon_Direction = landing.Lon >= 0 ? "E" : "W";
     return r;
 }
 
@@ -36,7 +38,7 @@ Race_Result Goal_Race_Result(Program_State& state) {
     r.Status = "LO";
     if (p.SS_State < 0) {
         p.Missed_By = Is_Set(state.Use_Closest_Distance, 'N')
-                          ? Get_Distance(p.Cursor_Point, state.Turnpoint_Table[0].Position)
+                          ? Get_Distance(Scored_Landing_Point(p), state.Turnpoint_Table[0].Position)
                           : p.Closest_To_Target;
         r.Comment += By_Kms(p.Missed_By);
     } else {

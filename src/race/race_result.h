@@ -26,7 +26,7 @@ struct Race_Result {
 
 // A goal-task pilot. A pilot who never crossed the start has Missed_By set
 // here: the closest approach to the target, or with USE_CLOSEST_DISTANCE
-// "N" the distance from the landing point (Cursor_Point) to take-off.
+// "N" the distance from the landing point (Scored_Landing_Point) to take-off.
 Race_Result Goal_Race_Result(Program_State& state);
 // An open-distance pilot: "LO" after an accepted take-off, else "DNF"; the
 // distance sent is the scored distance.

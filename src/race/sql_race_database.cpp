@@ -25,7 +25,9 @@ namespace qv {
 namespace {
 
 // RACE's tables as far as QV uses them, for a new SQLite file. WGS84 is the
-// datum QV's positions are in; 243 is the key RACE gives it.
+// datum QV's positions are in; 243 is the key RACE gives it. One origin,
+// key 1 (the origin the turnpoint copy starts with), so that turnpoints
+// copied in have an origin that exists.
 constexpr const char* New_Database_Statements[] = {
     "CREATE TABLE tblPilot (pilPk INTEGER PRIMARY KEY, pilNumber INTEGER, pilFirstName TEXT, "
     "pilLastName TEXT, pilIDGlobal TEXT)",
@@ -42,6 +44,8 @@ constexpr const char* New_Database_Statements[] = {
     "CREATE TABLE tblOrigin (oriPk INTEGER PRIMARY KEY, natPk INTEGER, oriRegion TEXT)",
     "CREATE TABLE tblNation (natPk INTEGER PRIMARY KEY, natName TEXT)",
     "INSERT INTO tblGeoDate (gedPk, gedName) VALUES (243, 'WGS84')",
+    "INSERT INTO tblNation (natPk, natName) VALUES (1, 'Any')",
+    "INSERT INTO tblOrigin (oriPk, natPk, oriRegion) VALUES (1, 1, 'no Region')",
 };
 
 QString Q(const std::string& bytes) {
@@ -198,8 +202,9 @@ std::optional<Race_Value> From_Column(const QVariant& v, Race_Type type) {
 
 class Sql_Race_Connection : public Race_Connection {
   public:
-    Sql_Race_Connection(QString name, std::string path, bool sqlite)
-        : name_(std::move(name)), path_(std::move(path)), sqlite_(sqlite) {}
+    Sql_Race_Connection(QString name, std::string path, bool sqlite, bool driver_row_counts)
+        : name_(std::move(name)), path_(std::move(path)), sqlite_(sqlite),
+          driver_row_counts_(driver_row_counts) {}
     ~Sql_Race_Connection() override {
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -415,7 +420,20 @@ class Sql_Race_Connection : public Race_Connection {
         QString sql = "UPDATE " + t.Value->Name + " SET " + set.Value->Parts.join(", ");
         if (!where.Value->Parts.isEmpty()) sql += " WHERE " + where.Value->Parts.join(" AND ");
         auto count = Write(table, sql, set.Value->Values + where.Value->Values);
-        if (count.Ok() && *count.Value < 0) count.Value = 0;
+        if (count.Ok() && (*count.Value < 0 || !driver_row_counts_)) {
+            // The driver does not know how many rows it changed: taken as
+            // none, an existing result row would be added a second time and
+            // a leading coefficient said to have no row. The rows the WHERE
+            // selects are the rows the statement changed.
+            const auto rows = Select(table, {}, keys, false);
+            if (rows.Ok()) {
+                count.Value = static_cast<int>(rows.Value->size());
+            } else if (rows.Error.Kind == Race_Failure::No_Row) {
+                count.Value = 0;
+            } else {
+                return {std::nullopt, rows.Error};
+            }
+        }
         return count;
     }
 
@@ -463,6 +481,7 @@ class Sql_Race_Connection : public Race_Connection {
     QString name_;
     std::string path_;
     bool sqlite_;
+    bool driver_row_counts_;
     bool in_transaction_ = false;
 };
 
@@ -494,11 +513,16 @@ std::string Access_Connection_String(const std::string& driver, const std::strin
     return "DRIVER=" + Braced(driver) + ";DBQ=" + Braced(path) + ";";
 }
 
-std::optional<std::vector<Race_Task>>
+Race_Outcome<std::vector<Race_Task>>
 Sql_Race_Database::Read_Tasks(const std::string& database_path) {
     const std::filesystem::path given(database_path);
-    if (!Find_Existing(given.parent_path().string(), given.filename().string()))
-        return std::nullopt;
+    if (!Find_Existing(given.parent_path().string(), given.filename().string())) {
+        Race_Error missing;
+        missing.Kind = Race_Failure::Cannot_Open;
+        missing.Database = database_path;
+        missing.Engine_Text = "the file does not exist";
+        return {std::nullopt, missing};
+    }
     return Race_Database::Read_Tasks(database_path);
 }
 
@@ -536,7 +560,8 @@ Sql_Race_Database::Open(const std::string& database_path) {
             db.setConnectOptions(QString("QSQLITE_BUSY_TIMEOUT=%1").arg(options_.Busy_Timeout_Ms));
         }
     }
-    auto connection = std::make_unique<Sql_Race_Connection>(name, path, !access);
+    auto connection =
+        std::make_unique<Sql_Race_Connection>(name, path, !access, options_.Use_Driver_Row_Counts);
     QSqlDatabase db = connection->Db();
     if (!db.open())
         return {std::nullopt,

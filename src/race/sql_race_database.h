@@ -17,6 +17,11 @@ struct Sql_Race_Options {
     // The ODBC driver for Access files.
     std::string Access_Driver = Default_Access_Driver();
     static std::string Default_Access_Driver();
+    // Whether to take the driver's count of the rows a statement changed.
+    // Some ODBC drivers answer -1 (unknown), and then the rows are counted
+    // by a query; false counts them that way always (to check that path on
+    // a driver that does report them).
+    bool Use_Driver_Row_Counts = true;
 };
 
 class Sql_Race_Database : public Race_Database {
@@ -24,7 +29,7 @@ class Sql_Race_Database : public Race_Database {
     explicit Sql_Race_Database(Sql_Race_Options options = {}) : options_(std::move(options)) {}
     Race_Outcome<std::unique_ptr<Race_Connection>> Open(const std::string& database_path) override;
     // Only from a file that is there: listing RACE's tasks never makes one.
-    std::optional<std::vector<Race_Task>> Read_Tasks(const std::string& database_path) override;
+    Race_Outcome<std::vector<Race_Task>> Read_Tasks(const std::string& database_path) override;
 
   private:
     Sql_Race_Options options_;

@@ -57,6 +57,8 @@ void Reset_Pilot_Score(Program_State& state) {
     p.Landing_Time = 0;
     p.Landing_Date = Date_Time{};
     p.Landing_Point = Lat_Lon{};
+    p.Cursor_Point = Lat_Lon{};
+    p.Cursor_Scored = False_Flag;
     p.Landing_DM = Lat_Lon_To_Deg_Min(p.Landing_Point);
     p.Furthest_From_Turnpoint = p.Furthest_From_Takeoff = 0.0;
     p.Furthest_Point = Lat_Lon{};

@@ -17,12 +17,19 @@ namespace qv {
 
 // Puts every per-flight field of Current_Pilot back to its starting value,
 // the leading state included, so that nothing of one pilot's score reaches
-// the next. Kept: the pilot's number and name, the RACE id, the problem-log
-// note and the zoom window's cursor point (the operator's, not a result).
+// the next. Kept: the pilot's number and name, the RACE id and the
+// problem-log note. A score up to the cursor is undone with the rest.
 // With CHECK_FOR_TAKEOFF "N" the pilot is airborne from the take-off window
 // opening, and with the start on the take-off row the start is taken then.
 // Also clears Goal_Area_Entered.
 void Reset_Pilot_Score(Program_State& state);
+
+// Where the pilot's flight ended, as RACE and the missed distances take
+// it: the cursor point of a score up to the cursor, else the landing point
+// the scans found (the goal's centre for a pilot in goal).
+inline Lat_Lon Scored_Landing_Point(const Pilot_State& pilot) {
+    return pilot.Cursor_Scored ? pilot.Cursor_Point : pilot.Landing_Point;
+}
 
 // km/h from Previous_Fix to Current_Fix (equal times count as 1 s); also sets
 // Current_Fix.Vario and the altitude and climb extremes. The caller stores

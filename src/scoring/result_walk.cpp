@@ -4,6 +4,7 @@
 #include "core/geodesy.h"
 #include "core/numbers.h"
 #include "core/time_base.h"
+#include "flight_measures.h"
 #include "scan_context.h"
 
 #include <cstdint>
@@ -249,7 +250,7 @@ bool Score_Turnpoint_Row(Program_State& state, Walk_Display& display, Integer i,
         pilot.Closest_To_Target = pilot.Missed_By;
         pilot.Reference_Point = At(pilot.Closest_Fix, i);
     } else {
-        pilot.Missed_By = Get_Distance(pilot.Cursor_Point, row.Position);
+        pilot.Missed_By = Get_Distance(Scored_Landing_Point(pilot), row.Position);
     }
     display.Lines.push_back(" BY " + Format_Pattern(pilot.Missed_By, "##0.000") + " KMS ");
     Add_Partial_Leg(pilot, row.Leg_Distance, At(pilot.Closest_Distance, i));

@@ -1,10 +1,13 @@
 #include "settings_saves.h"
 
 #include "core/files.h"
+#include "core/ini_file.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/platform_paths.h"
 #include "core/settings.h"
+#include "core/startup.h"
+#include "core/task_loader.h"
 #include "core/text.h"
 #include "settings_rules.h"
 
@@ -158,10 +161,23 @@ void Open_Task_Setup(Program_State& state, Services& services) {
     Report_Read_Failure(services, Read_Race_Task_Settings(state, services, path), path);
 }
 
-std::string Task_Setup_Save_Caption(const Program_State& state) {
+namespace {
+
+// The folder the task settings are saved into: the task's own (spelt as it
+// is on disk, TASK01 for task 1 whatever the case asked for), or with task
+// number 0 the competition's.
+std::string Task_Setup_Folder(const Program_State& state) {
     if (state.Task_Number > 0)
-        return "Save these Settings into \n\r" +
-               Join(state.Comp_Directory, "task" + Two_Digits(state.Task_Number) + "/TASK.ini");
+        return Resolve(state.Comp_Directory, "task" + Two_Digits(state.Task_Number));
+    return state.Comp_Directory;
+}
+
+} // namespace
+
+std::string Task_Setup_Save_Caption(const Program_State& state) {
+    // The caption names the file the save writes.
+    if (state.Task_Number > 0)
+        return "Save these Settings into \n\r" + Resolve(Task_Setup_Folder(state), "TASK.ini");
     return " Save these Settings into \n\r" + Join(state.Comp_Directory, "Taskxx/TASK.ini");
 }
 
@@ -173,17 +189,33 @@ Race_Task_Listing List_RACE_Tasks(const Program_State& state, Services& services
                                   Race_Database* database) {
     Race_Task_Listing listing;
     const std::string path = Race_Database_Path(state);
-    std::optional<std::vector<Race_Task>> tasks;
+    Race_Outcome<std::vector<Race_Task>> tasks;
+    tasks.Error.Kind = Race_Failure::Cannot_Open;
     if (database) tasks = database->Read_Tasks(path);
-    if (tasks && !tasks->empty()) {
+    if (tasks.Ok() && !tasks.Value->empty()) {
         listing.Ok = true;
-        listing.Tasks = *tasks;
+        listing.Tasks = *tasks.Value;
         for (const auto& t : listing.Tasks)
             listing.Lines.push_back(Race_Task_Line(t));
         return listing;
     }
-    Say(services, "problem with opening RACE database \r\n" + path + "\r\n" + path);
-    listing.Lines = {"problem with opening RACE database ", " " + path, " " + path};
+    const Race_Failure failure = tasks.Ok() ? Race_Failure::No_Row : tasks.Error.Kind;
+    if (failure == Race_Failure::Cannot_Open || failure == Race_Failure::Locked) {
+        Say(services, "problem with opening RACE database \r\n" + path + "\r\n" + path);
+        listing.Lines = {"problem with opening RACE database ", " " + path, " " + path};
+        return listing;
+    }
+    // The file opened: what is missing is in it, and saying "opening"
+    // would send the scorer looking for the file.
+    std::string reason;
+    if (failure == Race_Failure::No_Row)
+        reason = "its table tblTask holds no task: define the task in RACE first";
+    else if (failure == Race_Failure::Missing_Table)
+        reason = "it has no table tblTask";
+    else
+        reason = "its tasks could not be read: " + tasks.Error.Describe();
+    Say(services, "RACE database " + path + " opened, but " + reason);
+    listing.Lines = {"RACE database opened, but " + reason, " " + path};
     return listing;
 }
 
@@ -193,9 +225,8 @@ Save_Result Save_Task_Setup(Program_State& state, Services& services) {
         Say(services, " RACE TASK ID should be greater than 0 ");
         warned = true;
     }
-    std::string folder = state.Comp_Directory;
+    const std::string folder = Task_Setup_Folder(state);
     if (state.Task_Number > 0) {
-        folder = Resolve(state.Comp_Directory, "task" + Two_Digits(state.Task_Number));
         state.Task_Directory = folder;
         state.Pilotdata_Directory = Resolve(folder, "PILOTDATA");
         state.IGC_Directory = Resolve(folder, "IGC");
@@ -236,6 +267,24 @@ Save_Result Save_Comp_Setup(Program_State& state, Services& services, const Setu
     return Ended(log);
 }
 
+void Offer_Use_Race_For_Task(Program_State& state, Services& services) {
+    if (!state.Task_Loaded || !services.prompter) return;
+    const auto task_ini = Find_Existing(state.Task_Directory, "TASK.ini");
+    if (!task_ini) return;
+    const std::string held = Upper(Trim(Read_Ini_Value(*task_ini, "COMP", "USE_RACE", "")));
+    if (held.empty() || held == state.Use_Race) return;
+    const std::string wanted = state.Use_Race;
+    const Answer a = services.prompter->Message_Box(
+        " The loaded task's " + *task_ini + " holds USE_RACE=" + held +
+            ", and a task's settings win over these: the next task load sets USE_RACE=" + held +
+            " again.\r\n Set USE_RACE=" + wanted + " in " + *task_ini + " as well?",
+        Buttons::Yes_No);
+    if (a != Answer::Yes) return;
+    if (!Write_Ini_Value(*task_ini, "COMP", "USE_RACE", wanted))
+        Say(services,
+            " Could not write " + *task_ini + ": USE_RACE stays " + held + " for the task.");
+}
+
 Save_Result Save_Options(Program_State& state, Services& services,
                          const std::string& comp_directory_box) {
     if (Refuse_Empty_Comp_Directory(services, comp_directory_box)) return Save_Result::Not_Saved;
@@ -263,19 +312,63 @@ Save_Result Save_GPX_Setup(Program_State& state, Services& services, const std::
 
 // ---- setup wizard
 
+namespace {
+
+// The folder without trailing separators.
+std::string Without_Trailing_Separator(std::string folder) {
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    return folder;
+}
+
+// The folder that holds the given one.
+std::string Parent_Folder(const std::string& folder) {
+    const std::string f = Without_Trailing_Separator(folder);
+    const std::size_t at = f.find_last_of("/\\");
+    if (at == std::string::npos) return "";
+    return f.substr(0, at == 0 ? 1 : at);
+}
+
+void Note_Named_Folders(const Program_State& state, Wizard_Data& wizard) {
+    const std::optional<Ini_Document> ini = Load_Ini_File(state.Program_Ini_File);
+    const auto named = [&ini](std::string_view section, std::string_view key) {
+        const std::optional<std::string> v = ini ? ini->Find_Value(section, key) : std::nullopt;
+        return v ? Trim(*v) : std::string();
+    };
+    wizard.Named_Comp_Directory = named("QVGPS", "QV_COMP_DIRECTORY");
+    wizard.Named_Work_Directory = named("QVGPS", "QV_WORK_DIRECTORY");
+    wizard.Named_Comp_ID = named("COMP", "COMP_ID").empty() ? std::string() : state.Comp_ID;
+}
+
+std::string Base_Directory(const Wizard_Data& wizard, std::string default_directory) {
+    return wizard.Named_Comp_Directory.empty() ? default_directory
+                                               : Parent_Folder(wizard.Named_Comp_Directory);
+}
+
+} // namespace
+
 void Open_Wizard_Server(Program_State& state, Services& services, Wizard_Data& wizard) {
-    wizard.Server_Base_Directory = Default_Server_Base_Directory();
     Read_Program_And_Comp_Settings(state, services);
+    Note_Named_Folders(state, wizard);
+    wizard.Server_Base_Directory = Base_Directory(wizard, Default_Server_Base_Directory());
 }
 
 void Open_Wizard_Client(Program_State& state, Services& services, Wizard_Data& wizard) {
-    wizard.Client_Base_Directory = Default_Client_Base_Directory();
     Read_Program_And_Comp_Settings(state, services);
+    Note_Named_Folders(state, wizard);
+    wizard.Client_Base_Directory = Base_Directory(wizard, Default_Client_Base_Directory());
 }
 
-void Propose_Comp_Directories(Program_State& state, const std::string& base_directory) {
-    state.Comp_Directory = Directory_From_Box(Join(base_directory, state.Comp_ID));
-    state.Work_Directory = Directory_From_Box(Default_Wizard_Work_Directory());
+void Propose_Comp_Directories(Program_State& state, const std::string& base_directory,
+                              const Wizard_Data& wizard) {
+    const std::string& named = wizard.Named_Comp_Directory;
+    const bool as_named = !named.empty() && state.Comp_ID == wizard.Named_Comp_ID &&
+                          Without_Trailing_Separator(base_directory) == Parent_Folder(named);
+    state.Comp_Directory =
+        Directory_From_Box(as_named ? named : Join(base_directory, state.Comp_ID));
+    state.Work_Directory =
+        Directory_From_Box(wizard.Named_Work_Directory.empty() ? Default_Wizard_Work_Directory()
+                                                               : wizard.Named_Work_Directory);
 }
 
 void Propose_Race_Database(Program_State& state) {
@@ -291,6 +384,27 @@ void Open_Wizard_Garmin(Program_State& state, Services& services) {
                         state.Program_Ini_File);
 }
 
+void Unload_Other_Competition_Task(Program_State& state, Services& services) {
+    if (!state.Task_Loaded && state.Task_Directory.empty()) return;
+    std::error_code ec;
+    if (!state.Task_Directory.empty() &&
+        std::filesystem::equivalent(Parent_Folder(state.Task_Directory), state.Comp_Directory, ec))
+        return;
+    Clear_Task_Tables(state);
+    state.Task_Loaded = False_Flag;
+    state.Task_Number = 0;
+    state.Task_Directory.clear();
+    state.Pilotdata_Directory.clear();
+    state.IGC_Directory.clear();
+    state.Current_Pilot.Pilot_Number = 0;
+    state.Current_Pilot.Pilot_Name = std::string(20, ' ');
+    if (services.host)
+        for (const std::string& window : Load_Task_Unload_Order())
+            services.host->Unload_Window(window);
+    // The pin map draws the loaded task: it waits for the next task load.
+    if (services.main_window) services.main_window->Enable_Menu("mnuPinChart", false);
+}
+
 Save_Result Save_Wizard_Server(Program_State& state, Services& services,
                                const std::string& comp_directory_box) {
     Save_Log log(services);
@@ -302,6 +416,7 @@ Save_Result Save_Wizard_Server(Program_State& state, Services& services,
     const std::string copy = Comp_Settings_Copy_Path(state);
     log.Wrote(Write_Comp_Settings(state, services, copy), copy);
     Set_Turnpoint_Files(state);
+    Unload_Other_Competition_Task(state, services);
     Set_Main_Caption(services, " Using " + state.Comp_ID);
     if (log.Failed()) return Save_Result::Saved_Stay_Open;
     Say(services, Wizard_Server_Saved_Message);
@@ -316,6 +431,7 @@ Save_Result Save_Wizard_Client(Program_State& state, Services& services,
         return Save_Result::Not_Saved;
     Write_Comp_Then_Program(state, services, log);
     Set_Turnpoint_Files(state);
+    Unload_Other_Competition_Task(state, services);
     Set_Main_Caption(services, " Using remote " + state.Comp_ID);
     return Ended(log);
 }

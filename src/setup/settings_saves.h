@@ -56,6 +56,12 @@ Save_Result Save_Task_Setup(Program_State& state, Services& services);
 // comp_directory_box: the text of the window's competition folder box.
 Save_Result Save_Comp_Setup(Program_State& state, Services& services, const Setup_Links& links,
                             const std::string& comp_directory_box);
+// After "Use RACE" was ticked or cleared: the loaded task's TASK.ini may
+// hold its own USE_RACE, which the next task load puts back over qv.ini.
+// Then the operator is told so and asked whether the task's key is to be
+// set to the new value as well (Yes writes it).
+void Offer_Use_Race_For_Task(Program_State& state, Services& services);
+
 Save_Result Save_Options(Program_State& state, Services& services,
                          const std::string& comp_directory_box);
 
@@ -71,18 +77,32 @@ Save_Result Save_GPX_Setup(Program_State& state, Services& services, const std::
 struct Wizard_Data {
     std::string Server_Base_Directory;
     std::string Client_Base_Directory;
+    // What qv.ini names when a path's first page opens ("" for a key it
+    // lacks): the pages propose these folders rather than the defaults.
+    std::string Named_Comp_Directory;
+    std::string Named_Work_Directory;
+    std::string Named_Comp_ID;
 };
 
-// First page of a path: the base folder's proposal, then qv.ini's program
-// and competition keys.
+// First page of a path: qv.ini's program and competition keys, then the
+// base folder's proposal: the folder that holds the competition folder
+// qv.ini names, else the default.
 void Open_Wizard_Server(Program_State& state, Services& services, Wizard_Data& wizard);
 void Open_Wizard_Client(Program_State& state, Services& services, Wizard_Data& wizard);
-// Directory page: base/Comp_ID and the local work folder.
-void Propose_Comp_Directories(Program_State& state, const std::string& base_directory);
+// Directory page: base/Comp_ID, or the competition folder qv.ini names
+// while the base folder and the id are still the ones it names; the work
+// folder qv.ini names, else the default.
+void Propose_Comp_Directories(Program_State& state, const std::string& base_directory,
+                              const Wizard_Data& wizard);
 // RACE page: RACE's database in the competition folder, named by the id.
 void Propose_Race_Database(Program_State& state);
 // Garmin page: buffer 1024, then [GARMIN] of qv.ini.
 void Open_Wizard_Garmin(Program_State& state, Services& services);
+
+// After a server or client save: a task loaded from another competition
+// folder is unloaded (its tables, folders and current pilot, and the
+// windows that show it), so nothing is filed into the old competition.
+void Unload_Other_Competition_Task(Program_State& state, Services& services);
 
 Save_Result Save_Wizard_Server(Program_State& state, Services& services,
                                const std::string& comp_directory_box);

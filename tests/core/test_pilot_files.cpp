@@ -159,7 +159,7 @@ TEST(Store_Pilot_Files, Scenarios) {
          17, "smith john          ", "Cylinder"},
         {"a number that is no number asks again; 12.6 is pilot 13; a long name is cut",
          "Y", 0, false, 3, false, {}, {"abc", "12.6", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
-         {Number_Box(), Number_Box(), Name_Box()},
+         {Number_Box(), Box(Not_A_Pilot_Number_Message("abc")), Number_Box(), Name_Box()},
          {{"00013TRK.csv", stored}},
          {{"NO_PILOTNUMBER", 13, "ABCDEFGHIJKLMNOPQRST"}, {"RENAME_FILE", 13, "ABCDEFGHIJKLMNOPQRST"}},
          13, "ABCDEFGHIJKLMNOPQRST", "Cylinder"},
@@ -200,8 +200,13 @@ TEST(Store_Pilot_Files, Scenarios) {
          {{"RENAME_FILE", -1, Smith}}, -1, Smith, ""},
         {"ten answers of 0 end with where the download is",
          "Y", 0, false, 3, true, {}, {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
-         {Number_Box(), Number_Box(), Number_Box(), Number_Box(), Number_Box(), Number_Box(),
-          Number_Box(), Number_Box(), Number_Box(), Number_Box(), Box(not_filed)},
+         {Number_Box(), Box(Not_A_Pilot_Number_Message("0")), Number_Box(),
+          Box(Not_A_Pilot_Number_Message("0")), Number_Box(), Box(Not_A_Pilot_Number_Message("0")),
+          Number_Box(), Box(Not_A_Pilot_Number_Message("0")), Number_Box(),
+          Box(Not_A_Pilot_Number_Message("0")), Number_Box(), Box(Not_A_Pilot_Number_Message("0")),
+          Number_Box(), Box(Not_A_Pilot_Number_Message("0")), Number_Box(),
+          Box(Not_A_Pilot_Number_Message("0")), Number_Box(), Box(Not_A_Pilot_Number_Message("0")),
+          Number_Box(), Box(not_filed)},
          {},
          {{"RENAME_FILE", 0, Smith}}, 0, Smith, ""},
         {"an existing file answered Yes is overwritten",
@@ -332,8 +337,10 @@ TEST(Store_Pilot_Files, AnOperatorWhoKeepsAnsweringZeroIsLetGo) {
     for (int i = 0; i < Max_Pilot_Number_Asks + 5; ++i)
         s.t.prompter.Answer_Input("0");
     Store_Pilot_Files(s.state, s.t.services, Source, s.Download_Track(), 3, "");
-    // The questions, then the message that the track was not filed.
-    ASSERT_EQ(s.t.prompter.Log.size(), static_cast<size_t>(Max_Pilot_Number_Asks) + 1);
+    // Each question but the last followed by the word that 0 is no pilot
+    // number, then the message that the track was not filed.
+    ASSERT_EQ(s.t.prompter.Log.size(), 2u * Max_Pilot_Number_Asks);
+    EXPECT_EQ(s.t.prompter.Log[1].Text, Not_A_Pilot_Number_Message("0"));
     EXPECT_EQ(s.t.prompter.Log.back().Kind, "message");
     EXPECT_TRUE(s.Pilot_Files().empty());
     EXPECT_TRUE(s.t.host.Windows.empty());
@@ -517,6 +524,30 @@ TEST(Copy_IGC_Long_Name, CopiesUnderTheDatedName) {
     Copy_IGC_Long_Name(s.state, s.dir.File("work/flight.igc"));
     EXPECT_FALSE(fs::exists(s.dir.File("TASK03/IGC")));
     EXPECT_TRUE(s.t.prompter.Log.empty());
+}
+
+// The name typed at filing: the last NO_PILOTNUMBER record of the number
+// with a name; other tags, other pilots and blank names do not count, and
+// the pilot ID log comes first.
+TEST(Known_Pilot_Name, ThePilotIdLogThenTheNameTypedAtFiling) {
+    Temp_Dir dir;
+    Program_State state;
+    state.Comp_Directory = dir.Str();
+    dir.Write(
+        "qvlog.csv",
+        "\"NO_PILOTNUMBER\",#2026-12-27 10:00:00#,9,\"CARL                \",\"IGC2CSV\",\"PC\"\r\n"
+        "\"RENAME_FILE\",#2026-12-27 10:00:01#,9,\"WRONG               \",\"IGC2CSV\",\"PC\"\r\n"
+        "\"NO_PILOTNUMBER\",#2026-12-27 10:05:00#,19,\"DORA                "
+        "\",\"IGC2CSV\",\"PC\"\r\n"
+        "\"NO_PILOTNUMBER\",#2026-12-27 10:06:00#,9,\"                    \",\"GT2CSV\",\"PC\"\r\n"
+        "\"NO_PILOTNUMBER\",#2026-12-27 11:00:00#,9,\"CARL BERG           "
+        "\",\"IGC2CSV\",\"PC\"\r\n");
+    EXPECT_EQ(Filed_Pilot_Name(state, 9), "CARL BERG           ");
+    EXPECT_EQ(Filed_Pilot_Name(state, 19), "DORA                ");
+    EXPECT_EQ(Filed_Pilot_Name(state, 7), "");
+    EXPECT_EQ(Known_Pilot_Name(state, 9), "CARL BERG           ");
+    dir.Write("xref.csv", "9,\"C. BERG             \",\"GARMIN\",#2026-12-26 09:00:00#,\"PC\"\r\n");
+    EXPECT_EQ(Known_Pilot_Name(state, 9), "C. BERG             ");
 }
 
 } // namespace

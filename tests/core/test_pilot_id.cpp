@@ -121,7 +121,12 @@ TEST(Pilot_ID, CreatingAsksNumberAndName) {
             s.t.prompter.Answer_Input(i);
         auto wp = Create_Pilot_ID_Waypoint(s.state, s.t.services);
         EXPECT_TRUE(s.t.prompter.Script_Empty());
-        const auto& log = s.t.prompter.Log;
+        // Every answer that was no pilot number was said before the next
+        // question.
+        std::vector<test::Scripted_Prompter::Asked> log;
+        for (const auto& a : s.t.prompter.Log)
+            if (a.Kind == "input") log.push_back(a);
+        EXPECT_EQ(s.t.prompter.Log.size() - log.size(), static_cast<size_t>(c.Number_Boxes - 1));
         ASSERT_EQ(log.size(), static_cast<size_t>(c.Number_Boxes + (c.Number ? 1 : 0)));
         for (int i = 0; i < c.Number_Boxes; ++i) {
             EXPECT_EQ(log[i].Text, number_prompt);
@@ -150,7 +155,7 @@ TEST(Pilot_ID, CreatingGivesUpOnEndlessZeros) {
     for (int i = 0; i < Max_Pilot_Number_Asks + 5; ++i)
         s.t.prompter.Answer_Input("0");
     EXPECT_FALSE(Create_Pilot_ID_Waypoint(s.state, s.t.services).has_value());
-    EXPECT_EQ(s.t.prompter.Log.size(), static_cast<size_t>(Max_Pilot_Number_Asks));
+    EXPECT_EQ(s.t.prompter.Log.size(), 2u * Max_Pilot_Number_Asks - 1);
 }
 
 TEST(Pilot_ID, CheckingTheNumberAgainstThePosition) {

@@ -60,9 +60,19 @@ TEST(TrackFile, MalformedTrackLinesAreRefused) {
         "-25.75,28.19,500000000,+-1,1432",
         "-25.75,28.19,500000000,1,+-1432",
         "--25.75,28.19,500000000,1,1432",
+        // No place on Earth.
+        "46.5,1e300,491133600,1,1000",
+        "46.5,500,491133600,1,1000",
+        "-90.0001,28.19,500000000,1,1432",
+        "90.5,28.19,500000000,1,1432",
+        "-25.75,-180.001,500000000,1,1432",
+        "1e300,28.19,500000000,1,1432",
     };
     for (const char* line : lines)
         EXPECT_EQ(Parse_Track_Line(line), std::nullopt) << '"' << line << '"';
+    // The poles and the date line are places.
+    for (const char* line : {"90,180,500000000,1,1432", "-90,-180,500000000,1,1432"})
+        EXPECT_NE(Parse_Track_Line(line), std::nullopt) << line;
 }
 
 Waypoint_Record Waypoint(std::string name, double lat, double lon, float altitude,

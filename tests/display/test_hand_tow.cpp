@@ -120,6 +120,29 @@ TEST_F(Hand_Tow_Test, SpeedRunsAreTimedFromTheFirstStartToTheFinishCrossing) {
     }
 }
 
+// The same flight drifting east of the course and its mirror image drifting
+// west: the lines are crossed at the mirrored points, at the same moments,
+// so both score alike, speed and distance.
+TEST_F(Hand_Tow_Test, AFlightAndItsMirrorImageAcrossTheCourseScoreTheSame) {
+    // 30 m off the axis at the start, drifting 0.5 m/s further out.
+    const auto drifting = [&](double side) {
+        std::vector<Track_Line> fixes;
+        for (int k = 0; k < 50; ++k)
+            fixes.push_back(
+                Fix(s.Offset(Takeoff, (-11.5 + 5.0 * k) / 1000.0, side * (30.0 + 0.5 * k) / 1000.0),
+                    T0 + k, 100.0f, 0));
+        return fixes;
+    };
+    const std::vector<Track_Line> east = drifting(1.0), west = drifting(-1.0);
+    const Hand_Tow_Run east_run = Speed(east), west_run = Speed(west);
+    ASSERT_TRUE(east_run.Finished);
+    EXPECT_EQ(Speed_Run_Record(s.state, Log_Time, west_run),
+              Speed_Run_Record(s.state, Log_Time, east_run));
+    EXPECT_EQ(Distance_Run_Record(s.state, Log_Time, Distance(west)),
+              Distance_Run_Record(s.state, Log_Time, Distance(east)));
+    EXPECT_EQ(Speed_Run_Record(s.state, Log_Time, east_run), "\"SPEED\"," + Record_Head + "40\r\n");
+}
+
 TEST_F(Hand_Tow_Test, ACleanRunTellsItsCrossingsAndAppendsItsRecord) {
     // Over the start line 0.3 s after 08:00:02, over the finish 0.3 s after
     // 08:00:42.
@@ -265,10 +288,10 @@ TEST_F(Hand_Tow_Test, TheTrackViewDrawsBothLinesAndStoresTheFinishLineAsTheGoalL
     s.Write_Track(7, Run(-12.5, 4));
     Set_Hand_Tow_View(st);
     const View_Scale scale = Hand_Tow_Scale(st);
-    // A quarter kilometre each way north-south, less east-west: s is the mean.
+    // The 200 m axis and the track from 12.5 m behind the take-off, with a
+    // tenth to spare.
     EXPECT_EQ(scale.Left, -scale.Right);
-    EXPECT_GT(scale.Right, 0.4);
-    EXPECT_LT(scale.Right, 0.5);
+    EXPECT_NEAR(scale.Right, 0.2125 * 1.1 / 2.0, 0.002);
     const View_Sketch sketch = Draw_Hand_Tow_View(st, scale.Right);
 
     const Lat_Lon goal = st.Task_Row_Table[1].Position;
@@ -381,6 +404,85 @@ TEST_F(Hand_Tow_Window_Test, SpeedRunButtonScoresTheSelectedPilotAndDrawsTheScan
     // For review: both windows after the scan.
     Track()->grab().save(To_Q(test::Review_Folder() + "/HandTowTrack.png"));
     w->grab().save(To_Q(test::Review_Folder() + "/HandTowScore.png"));
+}
+
+// A pilot filed while the window is open is listed and selected at once;
+// scored from the list after the window was reopened (the PilotData menu,
+// no current pilot) he is logged under the name typed at his conversion.
+TEST_F(Hand_Tow_Window_Test, ANewPilotIsListedAtOnceAndKeepsHisTypedName) {
+    s.Write_Track(7, Run(-11.5, 50));
+    Show_Scoring_Window(s.state, s.services);
+    auto* files = s.Control<QListWidget>("HandTowScore", "filPilot");
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(test::List_Lines(files), std::vector<std::string>{"00007TRK.csv"});
+
+    std::string track;
+    for (const Track_Line& f : Run(-11.5, 50))
+        track += Format_Track_Line(f);
+    s.dir.Write("comp/flight.csv", track);
+    s.state.Current_Pilot.Pilot_Number = 0; // as a converter leaves it
+    s.prompter.Answer_Input("9").Answer_Input("CARL");
+    Store_Pilot_Files(s.state, s.services, "IGC2CSV", s.dir.File("comp/flight.csv"), 50, "");
+    EXPECT_TRUE(s.prompter.Script_Empty());
+    files = s.Control<QListWidget>("HandTowScore", "filPilot");
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(test::List_Lines(files), (std::vector<std::string>{"00007TRK.csv", "00009TRK.csv"}));
+    ASSERT_NE(files->currentItem(), nullptr);
+    EXPECT_EQ(files->currentItem()->text(), "00009TRK.csv");
+
+    s.host.Unload_Window("HandTowScore");
+    test::Flush_Events();
+    s.state.Current_Pilot.Pilot_Number = 0;
+    s.host.Show_Window("HandTowScore");
+    files = s.Control<QListWidget>("HandTowScore", "filPilot");
+    ASSERT_NE(files, nullptr);
+    files->setCurrentItem(files->findItems("00009TRK.csv", Qt::MatchFixedString).front());
+    s.Click("HandTowScore", "TimeScore");
+    EXPECT_EQ(s.dir.Read("comp/speedlog.csv"),
+              "\"SPEED\",#2006-01-20 19:30:00#,9,\"CARL                \",40\r\n");
+}
+
+// The view a scan opens shows both lines end to end and the whole track,
+// however far the pilot went beyond them.
+TEST_F(Hand_Tow_Window_Test, TheTrackViewOpensOnBothLinesAndTheWholeTrack) {
+    struct Case {
+        const char* Name;
+        std::vector<Track_Line> Fixes;
+    } cases[] = {
+        {"a run between the lines", Run(-11.5, 50)},
+        {"a run on to 1.2 km", Run(-11.5, 250)},
+        {"a drift 600 m east",
+         {North(-20, 0), Fix(s.Offset(Takeoff, 0.1, 0.6), T0 + 60, 100.0f, 0), North(250, 120)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        s.Write_Track(7, k.Fixes);
+        s.host.Open_Window("HandTowScore");
+        s.Click("HandTowScore", "TimeScore");
+        ASSERT_NE(Track(), nullptr);
+        const View_Scale scale = Track()->Scale();
+        auto in_view = [&](const Lat_Lon& p) {
+            const Map_Point m = Local_Km_Point(s.state, p);
+            return m.X >= scale.Left && m.X <= scale.Right && m.Y <= scale.Top &&
+                   m.Y >= scale.Bottom;
+        };
+        // The finish line's ends are left in the goal line, the start
+        // line's are those of the same line through the take-off.
+        const Task_Point& goal = s.state.Goal_Point;
+        const Lat_Lon finish = s.state.Task_Row_Table[1].Position;
+        const Lat_Lon start_a{Takeoff.Lat + goal.Vector_2.Lat - finish.Lat,
+                              Takeoff.Lon + goal.Vector_2.Lon - finish.Lon};
+        const Lat_Lon start_b{Takeoff.Lat + goal.Vector_3.Lat - finish.Lat,
+                              Takeoff.Lon + goal.Vector_3.Lon - finish.Lon};
+        for (const Lat_Lon& p : {goal.Vector_2, goal.Vector_3, start_a, start_b})
+            EXPECT_TRUE(in_view(p)) << p.Lat << " " << p.Lon;
+        for (const Track_Line& f : k.Fixes)
+            EXPECT_TRUE(in_view(Lat_Lon{f.Lat, f.Lon})) << f.Fix_Time - T0;
+        // Not a view of the whole valley: the widest extent fills most of it.
+        EXPECT_LT(scale.Right, 0.8 * 1.2 + 0.2);
+        s.host.Unload_All_Windows({});
+        test::Flush_Events();
+    }
 }
 
 TEST_F(Hand_Tow_Window_Test, TheWindowSaysWhatIsMissing) {

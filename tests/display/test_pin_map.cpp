@@ -147,6 +147,42 @@ TEST_F(Pin_Map_Test, TheWindowShowsThePinsAndPrintsOnOnePage) {
     EXPECT_TRUE(out.contains(QRegularExpression("Pages:\\s+1\\b"))) << out.toStdString();
 }
 
+// A goal at the top-left corner of the task's box: the controls stand
+// beside the map, never over it, and the course runs into the goal there
+// on the window as shown.
+TEST_F(Pin_Map_Test, NoControlCoversTheMap) {
+    s.dir.Write("comp/TASK01/task.csv",
+                "\"TO  \",\"SS\",\"T01   \",-25.705,28.189,3,\"Pretoria\"\r\n"
+                "\"1   \",\"  \",\"B07   \",-25.85,28.09,0.4,\"Centurion\"\r\n"
+                "\"GOAL\",\"ES\",\"G10   \",-25.654,27.935,0.4,\"Corner\"\r\n");
+    s.Load_Copied("comp/TASK01");
+    s.host.Show_Window("PinChart");
+    auto* w = qobject_cast<PinChart*>(s.host.Window("PinChart"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(s.state.Map_Bounds.Max.Lat, -25.654);
+    EXPECT_EQ(s.state.Map_Bounds.Min.Lon, 27.935);
+    Canvas& c = w->Picture();
+    const QRect map(c.mapTo(w, QPoint(0, 0)), c.size());
+    for (const char* name : {"print", "ingoal"}) {
+        QWidget* control = s.Control<QWidget>("PinChart", name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(control->isVisible()) << name;
+        const QRect at(control->mapTo(w, QPoint(0, 0)), control->size());
+        EXPECT_FALSE(at.intersects(map)) << name;
+        EXPECT_TRUE(w->rect().contains(at)) << name;
+    }
+    // The leg into goal, a few pixels from the goal, is black on the
+    // window itself.
+    const QImage shown = w->grab().toImage();
+    const double f = 0.03;
+    const QPointF near_goal =
+        c.To_Pixel(27.935 + (28.09 - 27.935) * f, -25.654 + (-25.85 + 25.654) * f) +
+        QPointF(map.topLeft());
+    EXPECT_TRUE(map.contains(near_goal.toPoint()));
+    EXPECT_TRUE(test::Has_Colour_Near(shown, near_goal * shown.devicePixelRatio(), Colour_Black));
+    shown.save(To_Q(test::Review_Folder() + "/PinChart_corner_goal.png"));
+}
+
 TEST_F(Pin_Map_Test, WithoutATaskFileTheWindowSaysWhatToDo) {
     std::filesystem::remove(s.dir.File("comp/TASK01/task.csv"));
     s.host.Show_Window("PinChart");

@@ -254,6 +254,26 @@ TEST_F(Web_Site_Test, PagesComeFromTheTaskFoldersThatExist) {
     EXPECT_EQ(Task_Folder_Numbers(comp), (std::vector<Integer>{1, 2, 3, 5, 7}));
 }
 
+// Task 12 (two digits build its folder and file names) with a track file
+// of pilot 00000, which is no pilot: the task page, byte for byte, links
+// each pilot's GPX and KML files under the task's name.
+TEST_F(Web_Site_Test, ATwoDigitTaskGetsItsFolderAndItsPageLinksEachPilotsFiles) {
+    Make_Task(12, {{4, "Ann Lee"}, {15, "Ola Nordmann"}});
+    s.dir.Write("comp/TASK12/PILOTDATA/00000TRK.csv",
+                Format_Track_Line(Fix(Lat_Lon{-25.705, 28.189}, 506671200, 1200.0f)));
+    ASSERT_NE(Form(), nullptr);
+    s.Click("HTMLForm", "Command1");
+    for (const char* file : {"TASK12/index.html", "TASK12/GPX/00004TASK12.GPX",
+                             "TASK12/KML/00015TASK12.KML", "TASK12/IGC/00015TASK12.IGC"})
+        EXPECT_TRUE(Is_File(Web(file))) << file;
+    EXPECT_FALSE(Is_File(Web("TASK12/GPX/00000TASK12.GPX")));
+    const std::string page = s.dir.Read("comp/WEB/TASK12/index.html");
+    EXPECT_EQ(page.find("00000"), std::string::npos);
+    const std::string golden = test::Test_Data("display/web_task12_index.html");
+    if (std::getenv("QV_WRITE_GOLDEN")) Write_File_Atomic(golden, page);
+    EXPECT_EQ(page, Read_File(golden).value_or("no golden file")) << page;
+}
+
 TEST_F(Web_Site_Test, OneTaskIsRemadeWithoutTouchingTheCompetitionPage) {
     s.state.Task_Directory = s.dir.File("comp/TASK03");
     ASSERT_TRUE(Setup_Task(s.state, s.services).Loaded);

@@ -36,21 +36,29 @@ struct Merge : ::testing::Test {
     }
 };
 
+// 2005 has nine-digit GPS seconds; 2026 has ten (since September 2021),
+// and the list lines are picked by their time whatever its length.
 TEST_F(Merge, ReadsTheBarographAndListsEachSampleWithItsTime) {
-    const auto baro = Load(Baro_File({1000, 1100, 1300}, 14, 7, 2005, 12, 0, 10));
-    ASSERT_TRUE(baro);
-    EXPECT_EQ(baro->Baro_Sample_Count, 3);
-    EXPECT_EQ(baro->Baro_Interval, 10);
-    const Long start = Gps(2005, 7, 14, 10, 0, 0); // 12:00 local, zone +2
-    EXPECT_EQ(baro->Baro_Start_Seconds, start);
-    EXPECT_EQ(alti.Lines,
-              (std::vector<std::string>{"1000 2005-07-14 12:00:00 " + std::to_string(start),
-                                        "1100 2005-07-14 12:00:10 " + std::to_string(start + 10),
-                                        "1300 2005-07-14 12:00:20 " + std::to_string(start + 20)}));
-    EXPECT_EQ(Line_Reference_Time(alti.Lines[1]), start + 10);
-    for (const char* line : {"Using Alti cmp file file C:\\a.cmp", "dd 14", "yyyy 2005",
-                             " Problem in getAvcGPSdate", "increment 10"})
-        EXPECT_FALSE(Line_Reference_Time(line)) << line;
+    for (const int year : {2005, 2026}) {
+        SCOPED_TRACE(year);
+        alti.Lines.clear();
+        const auto baro = Load(Baro_File({1000, 1100, 1300}, 14, 7, year, 12, 0, 10));
+        ASSERT_TRUE(baro);
+        EXPECT_EQ(baro->Baro_Sample_Count, 3);
+        EXPECT_EQ(baro->Baro_Interval, 10);
+        const Long start = Gps(year, 7, 14, 10, 0, 0); // 12:00 local, zone +2
+        EXPECT_EQ(baro->Baro_Start_Seconds, start);
+        const std::string day = std::to_string(year) + "-07-14 12:00:";
+        EXPECT_EQ(alti.Lines,
+                  (std::vector<std::string>{"1000 " + day + "00 " + std::to_string(start),
+                                            "1100 " + day + "10 " + std::to_string(start + 10),
+                                            "1300 " + day + "20 " + std::to_string(start + 20)}));
+        EXPECT_EQ(Line_Reference_Time(alti.Lines[1]), start + 10);
+        for (const std::string& line : std::vector<std::string>{
+                 "Using Alti cmp file file C:\\a.cmp", "dd 14", "yyyy " + std::to_string(year),
+                 " Problem in getAvcGPSdate", "increment 10"})
+            EXPECT_FALSE(Line_Reference_Time(line)) << line;
+    }
 }
 
 TEST_F(Merge, RefusesABarographThatDoesNotRead) {
@@ -66,6 +74,9 @@ TEST_F(Merge, RefusesABarographThatDoesNotRead) {
         {Baro_File({1000}, 14, 7, 2005, 12, 0, 10).substr(0, 30), " Problem in getAvcGPSdate",
          false},
         {"10x0\r\n" + Baro_File({1000}, 14, 7, 2005, 12, 0, 10), " Problem in showalitData", false},
+        // Far beyond any altitude: refused, never cast.
+        {"8e50\r\n" + Baro_File({1000}, 14, 7, 2005, 12, 0, 10), " Problem in showalitData", false},
+        {"-9e9\r\n" + Baro_File({1000}, 14, 7, 2005, 12, 0, 10), " Problem in showalitData", false},
     };
     for (const Case& c : cases) {
         alti.Clear();
@@ -104,41 +115,51 @@ TEST_F(Merge, InterpolatesBetweenSamplesAndKeepsTheRulesAtBothEnds) {
 }
 
 TEST_F(Merge, TheTrackGetsTheBarographsClimbAndTheDroppedFixesAreCounted) {
-    // A climb of 1 m/s sampled every 10 s; the GPS clock runs 100 s behind.
-    std::vector<int> climb;
-    for (int i = 0; i <= 30; ++i)
-        climb.push_back(800 + 10 * i);
-    const auto baro = Load(Baro_File(climb, 14, 7, 2005, 12, 0, 10));
-    ASSERT_TRUE(baro);
-    const Long s = baro->Baro_Start_Seconds;
-    std::string track;
-    const Long first_fix = s - 100 + 3;
-    for (int i = 0; i < 320; ++i)
-        Append_Track_Line(track, {-33.5 + i * 1e-4, 18.25, first_fix + i, i == 0 ? 1 : 0, 0.0f});
-    dir.Write("00012TRK.csv", track);
-    const std::string merged = Merged_Track_Path(dir.File("00012TRK.csv"));
-    EXPECT_EQ(merged, dir.File("00012TRK3D.csv"));
-    ASSERT_TRUE(Load_2D_Track(dir.File("00012TRK.csv"), 2, gps));
-    EXPECT_EQ(gps.Lines[0], "2005-07-14 11:58:23 -33.5 18.25 " + std::to_string(first_fix));
-    EXPECT_EQ(gps.Lines[1], "2005-07-14 11:58:24 -33.4999 18.25 " + std::to_string(first_fix + 1));
+    for (const int year : {2005, 2026}) {
+        SCOPED_TRACE(year);
+        gps.Lines.clear();
+        merge.Lines.clear();
+        // A climb of 1 m/s sampled every 10 s; the GPS clock runs 100 s behind.
+        std::vector<int> climb;
+        for (int i = 0; i <= 30; ++i)
+            climb.push_back(800 + 10 * i);
+        const auto baro = Load(Baro_File(climb, 14, 7, year, 12, 0, 10));
+        ASSERT_TRUE(baro);
+        const Long s = baro->Baro_Start_Seconds;
+        std::string track;
+        const Long first_fix = s - 100 + 3;
+        for (int i = 0; i < 320; ++i)
+            Append_Track_Line(track,
+                              {-33.5 + i * 1e-4, 18.25, first_fix + i, i == 0 ? 1 : 0, 0.0f});
+        dir.Write("00012TRK.csv", track);
+        const std::string merged = Merged_Track_Path(dir.File("00012TRK.csv"));
+        EXPECT_EQ(merged, dir.File("00012TRK3D.csv"));
+        ASSERT_TRUE(Load_2D_Track(dir.File("00012TRK.csv"), 2, gps));
+        EXPECT_EQ(gps.Lines[0], std::to_string(year) + "-07-14 11:58:23 -33.5 18.25 " +
+                                    std::to_string(first_fix));
+        EXPECT_EQ(gps.Lines[1], std::to_string(year) + "-07-14 11:58:24 -33.4999 18.25 " +
+                                    std::to_string(first_fix + 1));
+        // The lines the operator clicks name the same moment in both lists.
+        EXPECT_EQ(Line_Reference_Time(gps.Lines[3]), first_fix + 3);
 
-    const Merge_Result r =
-        Merge_Baro_Into_Track(dir.File("00012TRK.csv"), merged, *baro, 100, merge);
-    EXPECT_EQ(r.Written, 298); // up to the last sample at s + 300
-    EXPECT_EQ(r.Dropped, 22);
-    EXPECT_EQ(merge.Lines.back(), " 22 fixes after the barograph's last sample were left out");
-    const auto lines = Read_Lines(merged);
-    ASSERT_TRUE(lines);
-    ASSERT_EQ(lines->size(), 298u);
-    for (std::size_t i = 0; i < lines->size(); ++i) {
-        const auto fix = Parse_Track_Line((*lines)[i]);
-        ASSERT_TRUE(fix);
-        const double on_line = 800.0 + (fix->Fix_Time + 100 - s); // 1 m/s from 800 m
-        EXPECT_NEAR(fix->Altitude, on_line, 0.1) << i;
-        EXPECT_EQ(fix->Lat, -33.5 + static_cast<double>(i) * 1e-4);
-        EXPECT_EQ(fix->New_Segment, i == 0 ? 1 : 0);
+        const Merge_Result r =
+            Merge_Baro_Into_Track(dir.File("00012TRK.csv"), merged, *baro, 100, merge);
+        EXPECT_EQ(r.Written, 298); // up to the last sample at s + 300
+        EXPECT_EQ(r.Dropped, 22);
+        EXPECT_EQ(merge.Lines.back(), " 22 fixes after the barograph's last sample were left out");
+        const auto lines = Read_Lines(merged);
+        ASSERT_TRUE(lines);
+        ASSERT_EQ(lines->size(), 298u);
+        for (std::size_t i = 0; i < lines->size(); ++i) {
+            const auto fix = Parse_Track_Line((*lines)[i]);
+            ASSERT_TRUE(fix);
+            const double on_line = 800.0 + (fix->Fix_Time + 100 - s); // 1 m/s from 800 m
+            EXPECT_NEAR(fix->Altitude, on_line, 0.1) << i;
+            EXPECT_EQ(fix->Lat, -33.5 + static_cast<double>(i) * 1e-4);
+            EXPECT_EQ(fix->New_Segment, i == 0 ? 1 : 0);
+        }
+        EXPECT_EQ(merge.Lines[0], "-33.5 18.25 " + std::to_string(first_fix) + " 1 803");
     }
-    EXPECT_EQ(merge.Lines[0], "-33.5 18.25 " + std::to_string(first_fix) + " 1 803");
 }
 
 TEST_F(Merge, ATenHourRecordingOfTwoSecondSamplesMergesWhole) {

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -161,6 +162,41 @@ TEST(FanOut, TheFilesAreTheIGCFilesFlightAndOutsideReadersTakeThem) {
                 .Text,
             "00007TASK03.kml\n");
     }
+}
+
+// A track whose first fix carries no new-segment flag (a Garmin track log
+// that wrapped round): the IGC file is dated all the same, so gpsbabel takes
+// it and the GPX built from it carries the flight's own date.
+TEST(FanOut, ATrackWhoseFirstFixStartsNoSegmentGivesADatedIGCFile) {
+    Fan_Out f;
+    f.state.Create_GPX = "Y";
+    f.dir.Write("work/trk0.csv", "-33.9,18.5,491220930,0,1234.9\r\n"
+                                 "-33.90125,18.50211,491220931,0,1250\r\n"
+                                 "-33.91,18.51,491220990,0,1300\r\n");
+    EXPECT_EQ(f.Run(), std::vector<std::string>{});
+    const std::string igc = f.File("comp/task/IGC/00007TASK03.IGC");
+    const std::vector<std::string> lines = Split_Lines(f.Read("comp/task/IGC/00007TASK03.IGC"));
+    const auto first_b = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.starts_with("B"); });
+    ASSERT_NE(first_b, lines.end());
+    ASSERT_GE(first_b - lines.begin(), 2);
+    EXPECT_EQ(*(first_b - 2), "HFDTE250705");
+    pugi::xml_document gpx;
+    ASSERT_TRUE(gpx.load_file(f.File("comp/task/GPX/00007TASK03.gpx").c_str()));
+    EXPECT_EQ(std::string(
+                  gpx.child("gpx").child("trk").child("trkseg").child("trkpt").child_value("time"))
+                  .substr(0, 10),
+              "2005-07-25");
+
+    QV_NEED_TOOL("gpsbabel");
+    const test::Command_Output out =
+        test::Run_Command("gpsbabel -t -i igc -f " + test::Quoted(igc) + " -o unicsv -F -");
+    ASSERT_EQ(out.Status, 0) << out.Text;
+    const std::vector<std::string> rows = Split_Lines(out.Text);
+    // The track twice, by pressure and by GNSS altitude.
+    ASSERT_EQ(rows.size(), 1u + 2u * 3u) << out.Text;
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_NE(rows[i].find("2005/07/25"), std::string::npos) << rows[i];
 }
 
 TEST(FanOut, ASecondRunReplacesEveryFile) {

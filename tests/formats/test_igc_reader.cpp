@@ -89,6 +89,15 @@ TEST(Read_IGC_Fixes, RealAndHandMadeFiles) {
          0,
          {-(33 + 21.436 / 60), 147 + 56.026 / 60, Gps(2020, 1, 11, 2, 59, 59), 1, 231},
          {-(32 + 36.151 / 60), 148 + 13.102 / 60, Gps(2020, 1, 11, 5, 39, 36), 0, 272}},
+        // A phone logger whose pressure sensor stops: each fix without a
+        // pressure altitude takes its GNSS one, as the KML and GPX files do.
+        {"pressure altitude lost part way: the GNSS altitude from there on",
+         "HFDTE250705\r\n" + b1 + "\r\nB1015314533480N01530000EA0000003078\r\n",
+         2,
+         true,
+         0,
+         {45.558, 15.5, Gps(2005, 7, 25, 10, 15, 30), 1, 1234},
+         {45.558, 15.5, Gps(2005, 7, 25, 10, 15, 31), 0, 3078}},
         {"several fixes in one second",
          Fixture("several_fixes_per_second.igc"),
          6,
@@ -117,6 +126,21 @@ TEST(Read_IGC_Fixes, RealAndHandMadeFiles) {
          0,
          {-45.5, -15.5, 10, 1, 100},
          {-45.5, -15.5, 10, 1, 100}},
+        {"a present-day flight across midnight UTC (ten-digit GPS seconds)",
+         "HFDTE261226\r\nB2359584530000S01530000WA0150001520\r\n"
+         "B0000034530000S01530000WA0151001530\r\n",
+         2,
+         true,
+         0,
+         {-45.5, -15.5, Gps(2026, 12, 26, 23, 59, 58), 1, 1500},
+         {-45.5, -15.5, Gps(2026, 12, 27, 0, 0, 3), 0, 1510}},
+        {"minutes 60.000 are no position and stop the read",
+         "HFDTE261226\r\n" + b1 + "\r\nB1015314560000N01530000EA0123401300\r\n" + b1 + "\r\n",
+         1,
+         false,
+         3,
+         {45.558, 15.5, Gps(2026, 12, 26, 10, 15, 30), 1, 1234},
+         {45.558, 15.5, Gps(2026, 12, 26, 10, 15, 30), 1, 1234}},
         {"LF only, midnight UTC, a negative altitude",
          "HFDTE311219\nB2359594530000N01530000EA-001200000\nB0000014530000N01530000EA0001000000\n",
          2,
@@ -184,6 +208,17 @@ TEST(Read_IGC_Fixes, RealAndHandMadeFiles) {
         EXPECT_EQ(r.Stop_Line, c.stop_line);
         Expect_Fix(fixes.front(), c.first, "first");
         Expect_Fix(fixes.back(), c.last, "last");
+    }
+}
+
+TEST(Read_IGC_Fixes, AReadStoppedAtItsFirstLineSaysSo) {
+    // Stop line 0 means "read whole": a file broken at line 1 must not say it.
+    for (const char* text : {"B10155\r\n", "B1015304533"}) {
+        std::vector<IGC_Fix> fixes;
+        const IGC_Read_Result r = Read_IGC_Fixes(text, fixes);
+        EXPECT_EQ(r.Fixes, 0);
+        EXPECT_FALSE(r.Complete) << text;
+        EXPECT_EQ(r.Stop_Line, 1) << text;
     }
 }
 

@@ -21,10 +21,17 @@ TEST(IGC_Fields, CoordinatesAreTruncatedNeverRounded) {
         const char* longitude;
     };
     const Case cases[] = {
-        {-33.9, "3354000S", "03354000W"},      {18.5, "1830000N", "01830000E"},
-        {0.0, "0000000N", "00000000E"},        {45.558, "4533480N", "04533480E"},
-        {-0.00001, "0000000S", "00000000W"},   {179.99999, "7959999N", "17959999E"},
+        {-33.9, "3354000S", "03354000W"},
+        {18.5, "1830000N", "01830000E"},
+        {0.0, "0000000N", "00000000E"},
+        {45.558, "4533480N", "04533480E"},
+        {-0.00001, "0000000S", "00000000W"},
+        {179.99999, "9000000N", "17959999E"},
         {12.9999999, "1259999N", "01259999E"},
+        // Off the Earth (no reader lets it through): the field's end, never
+        // an overflowing number.
+        {1e300, "9000000N", "18000000E"},
+        {-500.0, "9000000S", "18000000W"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Format_IGC_Latitude(c.value), c.latitude) << c.value;
@@ -68,6 +75,7 @@ TEST(IGC_Fields, BRecordFields) {
     for (const char* broken :
          {"B1015304533480N01530000EA0123", "B2515304533480N01530000EA0123401300",
           "B1060304533480N01530000EA0123401300", "B1015304560480N01530000EA0123401300",
+          "B1015304560000N01530000EA0123401300", "B1015304533480N01560000EA0123401300",
           "B1015304533480N01530000EA01x3401300", "B10153045334"})
         EXPECT_FALSE(Parse_IGC_B_Record(broken, fix)) << broken;
 }
@@ -80,8 +88,12 @@ TEST(IGC_Fields, DateLines) {
         IGC_Date_Line kind;
         Long offset;
     };
+    const Long day_2026_12_27 =
+        static_cast<Long>((Days_From_Civil(2026, 12, 27) - Days_From_Civil(1989, 12, 31)) * 86400);
     const Case cases[] = {
         {"HFDTE250705", IGC_Date_Line::Date, day_2005_07_25},
+        {"HFDTE271226", IGC_Date_Line::Date, day_2026_12_27}, // ten-digit GPS seconds
+        {"HFDTEDATE:271226,02", IGC_Date_Line::Date, day_2026_12_27},
         {"HFDTEDATE:250705,01", IGC_Date_Line::Date, day_2005_07_25},
         {"HPDTE250705", IGC_Date_Line::Date, day_2005_07_25},
         {"HSDTEDATE: 250705", IGC_Date_Line::Date, day_2005_07_25},

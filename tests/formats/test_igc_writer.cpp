@@ -1,6 +1,7 @@
 // The IGC writer: the golden file of a goal-race task, the G record
 // recomputed from its rule, the writer's edge cases, the round trip through
 // the reader, and gpsbabel reading what we write.
+#include "core/date_time.h"
 #include "core/files.h"
 #include "core/track_file.h"
 #include "formats/igc_reader.h"
@@ -93,19 +94,22 @@ TEST(CSVtoIGC, EdgeCases) {
         EXPECT_EQ(lines[4], Expected_G(out, std::string(20, ' ')));
     }
     {
-        SCOPED_TRACE("times -1 and 0 write no date line; flag 0 first writes none either");
+        SCOPED_TRACE("times -1 and 0 write no date line; the first fix with a time has one");
         Writer_Setup w;
         w.state.Time_Zone = -3;
         const std::string out = w.Write("1,2,-1,1,10\r\n1,2,0,1,10\r\n1,2,100,0,10\r\n"
-                                        "1,2,86400,1,10\r\n");
+                                        "1,2,160,0,10\r\n1,2,86400,1,10\r\n");
         const std::vector<std::string> lines = Lines(out);
-        ASSERT_EQ(lines.size(), 4u + 6u + 1u);
+        ASSERT_EQ(lines.size(), 4u + 9u + 1u);
         EXPECT_EQ(lines[4], "B0000000100000N00200000EA0001000010");
         EXPECT_EQ(lines[5], "B0000000100000N00200000EA0001000010");
-        EXPECT_EQ(lines[6], "B0001400100000N00200000EA0001000010");
-        EXPECT_EQ(lines[7], "HFDTE010190");
-        EXPECT_EQ(lines[8], "HFTZN-3");
-        EXPECT_EQ(lines[9], "B0000000100000N00200000EA0001000010");
+        EXPECT_EQ(lines[6], "HFDTE311289");
+        EXPECT_EQ(lines[7], "HFTZN-3");
+        EXPECT_EQ(lines[8], "B0001400100000N00200000EA0001000010");
+        EXPECT_EQ(lines[9], "B0002400100000N00200000EA0001000010");
+        EXPECT_EQ(lines[10], "HFDTE010190");
+        EXPECT_EQ(lines[11], "HFTZN-3");
+        EXPECT_EQ(lines[12], "B0000000100000N00200000EA0001000010");
     }
     {
         SCOPED_TRACE("a task without turnpoints keeps its four labelled C lines");
@@ -138,6 +142,19 @@ TEST(CSVtoIGC, EdgeCases) {
         EXPECT_EQ(r.Stop_Line, 2);
         EXPECT_EQ(r.Fixes, 1);
         EXPECT_EQ(lines.back()[0], 'B');
+    }
+    {
+        SCOPED_TRACE("a fix off the Earth is no track line: the file ends before it");
+        for (const char* fix : {"46.5,1e300,491133600,1,1000", "46.5,500,491133600,1,1000",
+                                "-91,18,491133600,1,1000"}) {
+            Writer_Setup w;
+            IGC_Write_Result r;
+            const std::string out = w.Write("1,2,100,1,10\r\n" + std::string(fix) + "\r\n", &r);
+            EXPECT_FALSE(r.Complete) << fix;
+            EXPECT_EQ(r.Stop_Line, 2) << fix;
+            EXPECT_EQ(r.Fixes, 1) << fix;
+            EXPECT_EQ(out.find("\r\nG"), std::string::npos) << fix;
+        }
     }
     {
         SCOPED_TRACE("a missing track file leaves an empty IGC file");
@@ -202,6 +219,30 @@ TEST(CSVtoIGC, GpsbabelReadsEveryFixOfTheGoldenFile) {
     EXPECT_EQ(rows[2], "2,-33.901250,18.502100,1250.0,2005/07/25,10:15:31");
     EXPECT_EQ(rows[3], "3,-33.910000,18.510000,-12.0,2005/07/25,10:16:30");
     EXPECT_EQ(rows[5], "5,-33.930000,18.530000,900.0,2005/07/25,11:15:30");
+}
+
+// Ten-digit GPS seconds (after September 2021): the date line and the B
+// times of a flight today, as an outside reader takes them.
+TEST(CSVtoIGC, GpsbabelReadsAPresentDayFlightOnItsDate) {
+    const QString gpsbabel = QStandardPaths::findExecutable("gpsbabel");
+    if (gpsbabel.isEmpty()) GTEST_SKIP() << "gpsbabel is not installed";
+    const Long day =
+        static_cast<Long>((Days_From_Civil(2026, 12, 27) - Days_From_Civil(1989, 12, 31)) * 86400);
+    ASSERT_GT(day, 999999999);
+    Writer_Setup w;
+    const std::string out = w.Write(Format_Track_Line({-33.9, 18.5, day + 36000, 1, 1234.0f}) +
+                                    Format_Track_Line({-33.9, 18.5, day + 86399, 0, 1250.0f}));
+    const std::vector<std::string> lines = Lines(out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "HFDTE271226"), lines.end()) << out;
+    QProcess p;
+    p.start(gpsbabel, {"-t", "-i", "igc", "-f", QString::fromStdString(w.dir.File("t.igc")), "-o",
+                       "unicsv", "-F", "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const std::vector<std::string> rows = Split_Lines(p.readAllStandardOutput().toStdString());
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[1], "1,-33.900000,18.500000,1234.0,2026/12/27,10:00:00");
+    EXPECT_EQ(rows[2], "2,-33.900000,18.500000,1250.0,2026/12/27,23:59:59");
 }
 
 } // namespace

@@ -181,6 +181,24 @@ TEST(KMZ, AMissingFileIsSaidAndLeavesTheOldArchive) {
     EXPECT_FALSE(fs::exists(c.File("nowhere")));
 }
 
+// An archive path that is a symbolic link (a chain of two, one relative)
+// stays a link: the file it leads to gets the new archive.
+TEST(KMZ, ALinkedArchiveStaysALink) {
+    Export_Competition c;
+    c.dir.Write("k/t.kml", "<kml/>");
+    c.dir.Write("shared/t.kmz", "an old archive");
+    fs::create_symlink(c.File("shared/t.kmz"), c.File("k/link1"));
+    fs::create_symlink("link1", c.File("k/t.kmz"));
+    EXPECT_EQ(Create_Zip(c.File("k"), "t.kml", c.File("k/t.kmz"), nullptr), "");
+    EXPECT_TRUE(fs::is_symlink(c.File("k/t.kmz")));
+    EXPECT_TRUE(fs::is_symlink(c.File("k/link1")));
+    std::string entry;
+    EXPECT_EQ(Zip_Entries(c.File("shared/t.kmz"), &entry), std::vector<std::string>{"t.kml"});
+    EXPECT_EQ(entry, "<kml/>");
+    EXPECT_EQ(std::distance(fs::directory_iterator(c.File("shared")), fs::directory_iterator()),
+              1); // no temporary file left beside it
+}
+
 TEST(KMZ, TheCurrentDirectoryStays) {
     Export_Competition c;
     c.dir.Write("k/t.kml", "<kml/>");

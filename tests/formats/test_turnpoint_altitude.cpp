@@ -83,11 +83,31 @@ TEST_F(Rewrite, RewritesTheFileAndKeepsItsBackup) {
                                         "T07009", "T08000", "T091000", "T10050", "T11051", "T12052",
                                         " Line 13 is not a turnpoint and is kept as it is"}));
 
-    // A second run gives the same ids; its backup holds the first run's file.
-    prompter.Answer_Message(Answer::Yes);
-    Add_Altitude_To_Ids(state, prompter, list);
+    // A second run finds the altitudes in the ids: it asks nothing, says so
+    // and keeps the first backup with the ids as they were.
+    list.Lines.clear();
+    const Altitude_Rewrite_Result again = Add_Altitude_To_Ids(state, prompter, list);
+    EXPECT_FALSE(again.Asked);
+    const std::string said = " The ids in " + state.Turnpoint_File +
+                             " already carry their altitudes: nothing was changed";
+    EXPECT_EQ(prompter.Log.back().Text, said);
+    EXPECT_EQ(list.Lines, std::vector<std::string>{said});
     EXPECT_EQ(dir.Read("ALPS1 .csv"), after);
-    EXPECT_EQ(dir.Read("AddAltiOld.csv"), after);
+    EXPECT_EQ(dir.Read("AddAltiOld.csv"), before);
+    EXPECT_FALSE(Is_File(dir.File("AddAltiOld1.csv")));
+
+    // A turnpoint added since is rewritten; the backup of this run is
+    // numbered, the first one stays.
+    const std::string added = after + "\"T13   \",46.5,8.1,1500,\"NEW\"\r\n";
+    dir.Write("ALPS1 .csv", added);
+    prompter.Answer_Message(Answer::Yes);
+    EXPECT_TRUE(Add_Altitude_To_Ids(state, prompter, list).Rewritten);
+    EXPECT_EQ(prompter.Log.back().Text, "This will modify \r\n" + state.Turnpoint_File +
+                                            "\r\n and create a backup file called " +
+                                            dir.File("AddAltiOld1.csv") + "\r\n Carry on ?");
+    EXPECT_EQ(dir.Read("AddAltiOld.csv"), before);
+    EXPECT_EQ(dir.Read("AddAltiOld1.csv"), added);
+    EXPECT_EQ(list.Lines.back(), "T13150");
 }
 
 TEST_F(Rewrite, NoLeavesEverythingAsItWas) {

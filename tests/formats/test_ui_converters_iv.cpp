@@ -77,6 +77,21 @@ TEST(AddAltitude, RewritesTheTurnpointFileAsItOpens) {
                                              "\"G01105\",46.403,8.136,1050,\"FIESCH LANDING\"\r\n");
     EXPECT_EQ(s.dir.Read("comp/AddAltiOld.csv"),
               *Read_File(Test_Data("core/shell/comp/SHELL3.csv")));
+
+    // Run again from the menu: the ids carry their altitudes already. The
+    // window says so, asks nothing and the first backup keeps the ids as
+    // they were.
+    const std::string rewritten = s.dir.Read("comp/SHELL3.csv");
+    s.Click("mnuAddAlti");
+    const std::string said =
+        " The ids in " + tp + " already carry their altitudes: nothing was changed";
+    EXPECT_EQ(s.List("AddAltitude", "List1"), std::vector<std::string>{said});
+    EXPECT_EQ(s.Messages().back(), said);
+    EXPECT_TRUE(s.prompter.Script_Empty());
+    EXPECT_EQ(s.dir.Read("comp/SHELL3.csv"), rewritten);
+    EXPECT_EQ(s.dir.Read("comp/AddAltiOld.csv"),
+              *Read_File(Test_Data("core/shell/comp/SHELL3.csv")));
+    EXPECT_FALSE(fs::exists(s.dir.File("comp/AddAltiOld1.csv")));
 }
 
 void Click_Row(QListWidget* list, int row) {
@@ -226,6 +241,25 @@ TEST(Export_Turnpoints_WW, TheMenuEntryWritesTheTurnpointLayer) {
     EXPECT_TRUE(Is_File(s.dir.File("ww/Add-ons/Earth/SHELL3/Names/placenames.wwp")));
     EXPECT_TRUE(Is_File(s.dir.File("ww/Add-ons/Earth/SHELL3/Names/placenames.wpl")));
     EXPECT_TRUE(Is_File(s.dir.File("ww/Config/Earth/_SHELL3.xml")));
+}
+
+// Without World Wind's Config\Earth folder no export has anywhere to put
+// its layer set: each names the folder it looked for and makes nothing.
+TEST(World_Wind_Exports, WithoutTheConfigFolderEachNamesItAndMakesNothing) {
+    World_Wind_Shell s;
+    fs::remove_all(s.dir.File("ww/Config"));
+    const std::string missing = " World Wind's folder " + s.dir.File("ww/Config/Earth") +
+                                " does not exist: is World Wind installed in " +
+                                s.state.WorldWind_Directory + "? Nothing was written.";
+    s.Click("mnuTurnpoints2WW");
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{missing});
+    s.dir.Write("comp/00012TRK.csv", "46.5,8.1,100,1,1000\r\n46.6,8.2,160,0,1100\r\n");
+    s.prompter.Answer_File(s.dir.File("comp/00012TRK.csv"));
+    s.Click("mnuCSV2WW");
+    const std::vector<std::string> lines = s.List("CSV2WW", "Tlist");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), missing);
+    EXPECT_FALSE(fs::exists(s.dir.File("ww/Add-ons")));
 }
 
 } // namespace

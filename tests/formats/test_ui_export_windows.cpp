@@ -9,10 +9,12 @@
 #include "formats/ui/csv2igc.h"
 #include "formats/ui/formats_windows.h"
 #include "igc_writer_fixture.h"
+#include "support/full_disk.h"
 #include "support/qt_app.h"
 
 #include <QListWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace qv {
@@ -62,9 +64,14 @@ TEST(IGC2KML, WritesKMLAndKMZBesideTheChosenFileAndOpensTheViewer) {
     EXPECT_EQ(s.launcher.Calls[0].Arguments, std::vector<std::string>{kmz});
     EXPECT_TRUE(s.Messages().empty());
 
-    // Shown again while open it converts nothing; a double-click closes it.
+    // Shown again while open it asks for a file again (here cancelled); a
+    // double-click closes it.
+    const std::size_t asked = s.prompter.Log.size();
+    s.prompter.Answer_File(std::nullopt);
     s.Click("mnuIGCKML");
     EXPECT_TRUE(s.prompter.Script_Empty());
+    ASSERT_GT(s.prompter.Log.size(), asked);
+    EXPECT_EQ(s.prompter.Log[asked].Kind, "open");
     QWidget* w = s.host.Window("IGC2KML");
     test::Mouse(w, QEvent::MouseButtonDblClick);
     EXPECT_FALSE(w->isVisible());
@@ -80,6 +87,42 @@ TEST(IGC2KML, ACancelledDialogOrAFailingViewerIsAProblem) {
     s.prompter.Answer_File(s.dir.File("comp/flights/flight.igc"));
     s.Click("mnuIGC2KML");
     EXPECT_EQ(s.Messages(), (std::vector<std::string>{Problem, Problem}));
+}
+
+// An IGC file that stops at a broken B record, and a disk that fills up:
+// both windows name the line, and the file with the system's reason.
+TEST(IGC2KML, ABrokenRecordAndAFullDiskAreSaidWithTheirLineAndReason) {
+    for (const char* window : {"IGC2KML", "IGC2GPX"}) {
+        SCOPED_TRACE(window);
+        const std::string ending = std::string(window) == "IGC2KML" ? ".kml" : ".gpx";
+        Export_Shell s;
+        s.dir.Write("comp/flights/broken.igc", "HFDTE250705\r\n"
+                                               "B1000004612345S00712345WA0001201300\r\n"
+                                               "B1000054612345S00712345WA0001201300\r\n"
+                                               "B10001046123\r\n"
+                                               "B1000154612345S00712345WA0001201300\r\n");
+        s.prompter.Answer_File(s.dir.File("comp/flights/broken.igc"));
+        s.Click("mnu" + std::string(window));
+        const std::vector<std::string> list = s.TList(window);
+        const auto processed = std::find(list.begin(), list.end(), " processed 2 B records");
+        ASSERT_NE(processed, list.end());
+        ASSERT_NE(processed + 1, list.end());
+        EXPECT_EQ(*(processed + 1),
+                  " Only 2 fixes were read: the file stops at line 4 (a broken B record)");
+
+        s.host.Unload_Window(window);
+        s.prompter.Log.clear();
+        const std::string igc = s.dir.File("comp/flights/flight.igc");
+        const std::string out = s.dir.File("comp/flights/flight" + ending);
+        s.prompter.Answer_File(igc);
+        {
+            test::Full_Disk full(64);
+            s.Click("mnu" + std::string(window));
+        }
+        EXPECT_EQ(s.Messages(),
+                  std::vector<std::string>{" Could not write " + out + ": File too large"});
+        EXPECT_FALSE(fs::exists(out));
+    }
 }
 
 TEST(CSV2KML, ConvertsATrackFileFromThePilotDataFolder) {
@@ -164,8 +207,8 @@ TEST(CSV2IGC, LoadedHiddenItRunsTheFanOutOfADownload) {
         EXPECT_FALSE(window->isVisible());
         if (!first) first = window;
         EXPECT_EQ(window, first);
-        const std::string name = Five_Digit_Number(pilot) + "TASK" +
-                                 Format_Pattern(s.state.Task_Number, "00");
+        const std::string name =
+            Five_Digit_Number(pilot) + "TASK" + Format_Pattern(s.state.Task_Number, "00");
         for (const std::string& file : {"IGC/" + name + ".IGC", "KML/" + name + ".kml",
                                         "KMZ/" + name + ".kmz", "GPX/" + name + ".gpx"})
             EXPECT_TRUE(Find_Existing(s.state.Task_Directory, file)) << file;

@@ -4,6 +4,7 @@
 #include "core/ui_shell_fixture.h"
 #include "formats/ui/formats_windows.h"
 #include "igc_writer_fixture.h"
+#include "scoring/ui/scoring_windows.h"
 #include "support/qt_app.h"
 
 #include <QListWidget>
@@ -63,12 +64,69 @@ TEST(IGC2CSV, ConvertsTheChosenFileAndHandsItToThePilotFileStore) {
     EXPECT_EQ(s.state.Current_Pilot.Pilot_Number, 12);
     EXPECT_NE(s.host.Window("Cylinder"), nullptr);
 
-    // Shown again while open it converts nothing; a double-click closes it.
-    s.Click("mnuIGCCSV");
-    EXPECT_TRUE(s.prompter.Script_Empty());
+    // A double-click closes it.
     QWidget* w = s.host.Window("IGC2CSV");
     test::Mouse(w, QEvent::MouseButtonDblClick);
     EXPECT_FALSE(w->isVisible());
+}
+
+// With the converter and the scoring window still open after pilot 12, a
+// second IGC>CSV asks for its file again, and the scoring window takes
+// pilot 34: it lists his file, selects it and, in auto mode, scores it.
+TEST(IGC2CSV, ASecondConversionWhileBothWindowsAreOpenScoresTheNewPilot) {
+    Converter_Shell s;
+    Register_Scoring_Windows(s.host);
+    s.dir.Copy_Fixture("formats", "comp/flights");
+    fs::create_directories(s.dir.File("comp/TASK03/PILOTDATA"));
+    const std::string first = s.dir.File("comp/flights/i00_record.igc");
+    const std::string second = s.dir.File("comp/flights/pilot34.igc");
+    fs::copy_file(first, second);
+    s.state.Auto_Mode = "Y";
+    // The 2005 flight is past the task's cut-off: scoring stops there.
+    s.prompter.Answer_File(first).Answer_Input("12").Answer_Input("SMITH").Answer_Message(
+        Answer::Yes);
+    s.Click("mnuIGCCSV");
+    const QWidget* before = s.host.Window("Cylinder");
+    ASSERT_NE(before, nullptr);
+    EXPECT_NE(s.Title("Cylinder").find(" Pilot 12 "), std::string::npos) << s.Title("Cylinder");
+
+    s.prompter.Answer_File(second).Answer_Input("34").Answer_Input("JONES").Answer_Message(
+        Answer::Yes);
+    s.Click("mnuIGCCSV");
+    EXPECT_TRUE(s.prompter.Script_Empty());
+    EXPECT_EQ(List_Lines(s.Control<QListWidget>("IGC2CSV", "Tlist")),
+              std::vector<std::string>{" processed 5"});
+    EXPECT_TRUE(Is_File(s.dir.File("comp/TASK03/PILOTDATA/00034TRK.csv")));
+    EXPECT_NE(s.Title("Cylinder").find(" Pilot 34 "), std::string::npos) << s.Title("Cylinder");
+    QListWidget* filPilot = s.Control<QListWidget>("Cylinder", "filPilot");
+    ASSERT_NE(filPilot, nullptr);
+    ASSERT_NE(filPilot->currentItem(), nullptr);
+    EXPECT_EQ(From_Q(filPilot->currentItem()->text()), "00034TRK.csv");
+    const std::vector<std::string> analysis =
+        List_Lines(s.Control<QListWidget>("Cylinder", "analist"));
+    EXPECT_FALSE(analysis.empty());
+    EXPECT_EQ(s.state.Current_Pilot.Pilot_Number, 34);
+}
+
+// A typing slip in the pilot number is said before the number is asked
+// again; the track is then filed under the number typed next.
+TEST(IGC2CSV, APilotNumberThatIsNoNumberIsSaidBeforeItIsAskedAgain) {
+    Converter_Shell s;
+    s.dir.Copy_Fixture("formats", "comp/flights");
+    fs::create_directories(s.dir.File("comp/TASK03/PILOTDATA"));
+    s.prompter.Answer_File(s.dir.File("comp/flights/i00_record.igc"))
+        .Answer_Input("abc")
+        .Answer_Input("12")
+        .Answer_Input("SMITH");
+    s.Click("mnuIGCCSV");
+    ASSERT_GE(s.prompter.Log.size(), 4u);
+    EXPECT_EQ(s.prompter.Log.at(1).Text, Number_Prompt);
+    EXPECT_EQ(s.prompter.Log.at(2).Kind, "message");
+    EXPECT_EQ(s.prompter.Log.at(2).Text,
+              " \"abc\" is not a pilot number: enter a number from 1 to 32767, or nothing to "
+              "quit.");
+    EXPECT_EQ(s.prompter.Log.at(3).Text, Number_Prompt);
+    EXPECT_TRUE(Is_File(s.dir.File("comp/TASK03/PILOTDATA/00012TRK.csv")));
 }
 
 TEST(IGC2CSV, AReadThatStoppedEarlyIsScoredOnlyWhenTheOperatorSaysSo) {
@@ -110,6 +168,43 @@ TEST(IGC2CSV, AFileThatCannotBeReadOrWrittenIsNamed) {
     }
 }
 
+// A file with no fix in it (empty, or no IGC file at all) and a track file
+// typed into the dialog are named; no track file is written or replaced,
+// and no pilot is asked for.
+TEST(IGC2CSV, AFileWithoutFixesOrATrackFileLeavesNoTrackFile) {
+    Converter_Shell s;
+    const std::string track_text = "-33.9,18.5,522514800,1,1234\r\n";
+    s.dir.Write("comp/empty.igc", "");
+    s.dir.Write("comp/letter.igc", "Dear scorer,\r\nplease find my flight.\r\n");
+    s.dir.Write("comp/00012TRK.csv", track_text);
+    const struct {
+        std::string chosen, track, said;
+    } cases[] = {
+        {"comp/empty.igc", "comp/empty.csv",
+         " No fix was found in %: it is no IGC flight file, nothing written"},
+        {"comp/letter.igc", "comp/letter.csv",
+         " No fix was found in %: it is no IGC flight file, nothing written"},
+        {"comp/00012TRK.csv", "comp/00012TRK.csv",
+         " & would replace the file it is made from: nothing written"},
+    };
+    for (const auto& c : cases) {
+        const std::string chosen = s.dir.File(c.chosen), track = s.dir.File(c.track);
+        std::string said = c.said;
+        if (const auto at = said.find('%'); at != std::string::npos) said.replace(at, 1, chosen);
+        if (const auto at = said.find('&'); at != std::string::npos) said.replace(at, 1, track);
+        s.prompter.Answer_File(chosen);
+        s.Click("mnuIGCCSV");
+        EXPECT_EQ(List_Lines(s.Control<QListWidget>("IGC2CSV", "Tlist")),
+                  (std::vector<std::string>{" processed 0", said}));
+        EXPECT_TRUE(s.prompter.Script_Empty());
+        EXPECT_EQ(s.host.Window("Cylinder"), nullptr);
+        if (c.chosen == c.track)
+            EXPECT_EQ(s.dir.Read(c.track), track_text);
+        else
+            EXPECT_FALSE(Is_File(track)) << track;
+    }
+}
+
 TEST(IGC2CSV, ACancelledDialogConvertsNothing) {
     Converter_Shell s;
     s.prompter.Answer_File(std::nullopt);
@@ -145,6 +240,34 @@ TEST(CSV2IGC, WritesTheIGCFileBesideTheChosenTrackFile) {
     s.prompter.Answer_File(std::nullopt);
     s.Click("mnuCSVIGC");
     EXPECT_EQ(List_Lines(s.Control<QListWidget>("CSV2IGC", "TList")), std::vector<std::string>{});
+}
+
+// An IGC file typed into the dialog (its filter does not stop a typed name)
+// is never written over, and a file that holds no track line is no track
+// file: each is refused with a message and nothing is written.
+TEST(CSV2IGC, AnIGCFileOrAnyOtherFileThatIsNoTrackFileIsRefused) {
+    Converter_Shell s;
+    test::Load_Goal_Race(s.state);
+    s.dir.Copy_Fixture("formats", "comp/flights");
+    const std::string igc = s.dir.File("comp/flights/i00_record.igc");
+    const std::string igc_text = *Read_File(igc);
+    s.dir.Write("comp/flights/notes.csv", "pilot,glider\r\nSMITH,Sport 2\r\n");
+    const std::string notes = s.dir.File("comp/flights/notes.csv");
+    const struct {
+        std::string chosen, said;
+    } cases[] = {
+        {igc, " " + igc + " would replace the file it is made from: nothing written"},
+        {notes, " No track line was found in " + notes + ": it is no track file, nothing written"},
+    };
+    for (const auto& c : cases) {
+        s.prompter.Answer_File(c.chosen);
+        s.Click("mnuCSVIGC");
+        EXPECT_EQ(List_Lines(s.Control<QListWidget>("CSV2IGC", "TList")),
+                  (std::vector<std::string>{"Using " + c.chosen, c.said}));
+        EXPECT_EQ(s.Messages().back(), c.said);
+    }
+    EXPECT_EQ(*Read_File(igc), igc_text);
+    EXPECT_FALSE(Is_File(s.dir.File("comp/flights/notes.igc")));
 }
 
 } // namespace

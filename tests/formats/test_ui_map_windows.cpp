@@ -180,9 +180,14 @@ TEST(MapConverters, EachWindowAsksListsAndWrites) {
         EXPECT_EQ(lines[2], c.Third_Line);
         EXPECT_TRUE(Is_File(output));
 
-        // Shown again while open it converts nothing; a double-click closes it.
+        // Shown again while open it asks for a file again (here cancelled); a
+        // double-click closes it.
+        const std::size_t asked = s.prompter.Log.size();
+        s.prompter.Answer_File(std::nullopt);
         s.Click(c.Menu);
         EXPECT_TRUE(s.prompter.Script_Empty());
+        ASSERT_GT(s.prompter.Log.size(), asked);
+        EXPECT_EQ(s.prompter.Log[asked].Kind, "open");
         QWidget* w = s.host.Window(c.Window);
         test::Mouse(w, QEvent::MouseButtonDblClick);
         EXPECT_FALSE(w->isVisible());

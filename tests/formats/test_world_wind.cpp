@@ -154,11 +154,16 @@ TEST_F(Turnpoint_Layer, WritesTheFourFilesAndTheLayerSet) {
 
 TEST_F(Turnpoint_Layer, FailuresEndWithTheErrorBox) {
     const std::string error = " error creating Turnpoint data for WW";
-    // No Config\Earth folder: the add-on folders are made all the same.
+    // No Config\Earth folder: it is named, and no add-on folder is made.
     fs::remove_all(dir.File("World Wind 1.3/Config"));
     Export_Turnpoints_WW(state, services);
-    EXPECT_EQ(prompter.Texts(), (std::vector<std::string>{error}));
-    EXPECT_TRUE(fs::is_directory(dir.File("World Wind 1.3/Add-ons/Earth/ABCD  /Names")));
+    ASSERT_EQ(prompter.Texts().size(), 1u);
+    EXPECT_EQ(prompter.Texts()[0].rfind(" World Wind's folder " +
+                                            dir.File("World Wind 1.3/Config/Earth") +
+                                            " does not exist",
+                                        0),
+              0u);
+    EXPECT_FALSE(fs::exists(dir.File("World Wind 1.3/Add-ons")));
     // No turnpoint file.
     fs::create_directories(dir.File("World Wind 1.3/Config/Earth"));
     fs::remove(state.Turnpoint_File);

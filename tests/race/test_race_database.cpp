@@ -16,13 +16,23 @@ TEST_F(Race_Database_Test, AMissingFileIsMadeWithRacesTables) {
     auto c = Open();
     ASSERT_TRUE(c);
     EXPECT_TRUE(std::filesystem::exists(Path()));
-    // Every table QV reads is there, empty but for the WGS84 datum.
+    // Every table QV reads is there, empty but for the WGS84 datum and one
+    // origin (key 1) for the turnpoints copied in.
     const auto datum =
         c->Lookup("tblGeoDate", {{"gedName", std::string("WGS84")}}, {"gedPk", Race_Type::Whole});
     ASSERT_TRUE(datum.Ok()) << datum.Error.Describe();
     EXPECT_EQ(std::get<Long>(*datum.Value), 243);
-    for (const char* table :
-         {"tblPilot", "tblTask", "tblTurnpoint", "tblResult", "tblOrigin", "tblNation"}) {
+    const auto origins = c->List(
+        "tblOrigin",
+        {{"oriPk", Race_Type::Whole}, {"natPk", Race_Type::Whole}, {"oriRegion", Race_Type::Text}});
+    ASSERT_TRUE(origins.Ok()) << origins.Error.Describe();
+    ASSERT_EQ(origins.Value->size(), 1u);
+    EXPECT_EQ(std::get<Long>(origins.Value->front()[0]), 1);
+    const auto nation =
+        c->Lookup("tblNation", {{"natPk", std::get<Long>(origins.Value->front()[1])}},
+                  {"natName", Race_Type::Text});
+    EXPECT_TRUE(nation.Ok()) << nation.Error.Describe();
+    for (const char* table : {"tblPilot", "tblTask", "tblTurnpoint", "tblResult"}) {
         const auto rows = c->List(table, {});
         EXPECT_EQ(rows.Error.Kind, Race_Failure::No_Row) << table; // an empty listing fails
         EXPECT_EQ(rows.Error.Table, table);

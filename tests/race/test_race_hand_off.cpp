@@ -55,7 +55,7 @@ Pilot_State Goal_Late() {
 Pilot_State Missed_Goal() {
     Pilot_State p = Landed_Out_Pilot();
     p.Missed_By = 0.5;
-    p.Cursor_Point = {-33.9, 18.4};
+    p.Landing_Point = {-33.9, 18.4};
     return p;
 }
 Pilot_State No_Turnpoint() {
@@ -71,7 +71,7 @@ Pilot_State Never_Started() {
     p.SS_State = -1;
     p.Turnpoints_In_Order = 0;
     p.Closest_To_Target = 7.5;
-    p.Cursor_Point = {0.0, -0.1};
+    p.Landing_Point = {0.0, -0.1};
     return p;
 }
 Pilot_State No_Takeoff() {
@@ -91,17 +91,17 @@ Pilot_State Open_No_Takeoff() {
 constexpr Hand_Off_Case Cases[] = {
     {"goal in time, race to goal", "G", "Y", "R", Goal_Pilot, "GOAL", "", "True", 3, "12:30:00",
      "15:42:10", R"(<Pilot ID="127" STATUS="GOAL" ESTime="15:42:10" TurnpointsReached="3"/>)",
-     "GOAL||True|3|243|N|E||"},
+     "GOAL||True|3|243|S|E||"},
     {"goal in time, elapsed time", "G", "Y", "E", Goal_Pilot, "GOAL", "", "True", 3, "12:30:00",
      "15:42:10",
      R"(<Pilot ID="127" STATUS="GOAL" SSTime="12:30:00" ESTime="15:42:10" TurnpointsReached="3"/>)",
-     "GOAL||True|3|243|N|E||"},
+     "GOAL||True|3|243|S|E||"},
     // The end time the result lacks is the pilot's own goal time, never
     // the pilot's before.
     {"goal late", "G", "Y", "E", Goal_Late, "GOAL", " Not in GOAL Time ", "False", 3, "12:30:00",
      "",
      R"(<Pilot ID="127" STATUS="GOAL" SSTime="12:30:00" ESTime="17:45:00" TurnpointsReached="3"/>)",
-     "GOAL| Not in GOAL Time |False|3|243|N|E||"},
+     "GOAL| Not in GOAL Time |False|3|243|S|E||"},
     {"missed goal, closest distance", "G", "Y", "R", Missed_Goal, "LO",
      " Missed Goal  BY 0.500 KMS ", "False", 1, "13:10:05", "",
      R"(<Pilot ID="105" STATUS="LO" TurnpointsReached="1" PositionType="CIR" PositionCirceled="1.25"/>)",
@@ -115,7 +115,7 @@ constexpr Hand_Off_Case Cases[] = {
     {"started, no turnpoint", "G", "Y", "R", No_Turnpoint, "LO",
      " Missed Turnpoint 1 BY 3.250 KMS ", "False", 0, "13:10:05", "",
      R"(<Pilot ID="105" STATUS="LO" TurnpointsReached="0" PositionType="CIR" PositionCirceled="1.25"/>)",
-     "LO| Missed Turnpoint 1 BY 3.250 KMS |False|0|243|N|E||"},
+     "LO| Missed Turnpoint 1 BY 3.250 KMS |False|0|243|S|E||"},
     {"never started, closest distance", "G", "Y", "R", Never_Started, "LO",
      " Missed Turnpoint 1 BY 7.500 KMS ", "False", 0, "", "",
      R"(<Pilot ID="105" STATUS="LO" TurnpointsReached="0" PositionType="CIR" PositionCirceled="7.5"/>)",
@@ -129,7 +129,7 @@ constexpr Hand_Off_Case Cases[] = {
     {"no take-off, goal race", "G", "Y", "R", No_Takeoff, "DNF", " Not in Take-Off Window ",
      "False", 0, "", "",
      R"(<Pilot ID="127" STATUS="DNF" TurnpointsReached="0" PositionType="CIR" PositionCirceled="12.5"/>)",
-     "DNF| Not in Take-Off Window |False|0|243|N|E||"},
+     "DNF| Not in Take-Off Window |False|0|243|S|E||"},
     {"open distance", "O", "Y", "R", Open_Distance_Pilot, "LO", "", "False", 0, "", "",
      R"(<Pilot ID="212" STATUS="LO" TurnpointsReached="0" PositionType="ABS" PositionAbsolute="87.6543"/>)",
      "LO|||0||||87.6543|ABS"},
@@ -204,37 +204,44 @@ TEST(RaceHandOff, EachKindOfPilotGivesItsResultLineAndLeadingRecord) {
 // RACE's tblResult under the key RACE gives the task's RACE name (7, not
 // TASK.ini's 101), adding it the first time and updating it afterwards,
 // with RACE's WGS84 key; the leading record follows each row.
+// A driver that cannot tell how many rows an UPDATE changed (it answers -1,
+// as some ODBC drivers do) gets the same rows: counted, not taken as none.
 TEST(RaceHandOff, InDatabaseModeEachKindOfPilotGivesItsResultRow) {
-    Hand_Off_Fixture f;
-    f.Use_Database();
-    size_t leading_records = 0;
-    for (const auto& c : Cases) {
-        SCOPED_TRACE(c.Name);
-        f.state.Task_Type = c.Task_Type;
-        f.state.Use_Closest_Distance = c.Closest;
-        f.state.SS_R2G_Or_ET = c.Timing;
-        f.state.Current_Pilot = c.Pilot();
-        f.progress = {};
-        ASSERT_EQ(f.Accept(), Accept_End::Accepted);
-        EXPECT_EQ(f.state.Race_XML_Task_ID, Hand_Off_Fixture::Race_Task_Key);
-        const std::string id = std::to_string(f.state.Current_Pilot.Race_Pilot_Id);
-        Raw_Sqlite raw(f.dir.File("race.db"));
-        EXPECT_EQ(raw.Column("SELECT ifnull(resStatus,'')||'|'||ifnull(resComment,'')||'|'||"
-                             "ifnull(resReachedES,'')||'|'||ifnull(resTurnpointsReached,'')||'|'||"
-                             "ifnull(geoPk,'')||'|'||ifnull(resPositionLatitudeDirection,'')||'|'||"
-                             "ifnull(resPositionLongitudeDirection,'')||'|'||"
-                             "ifnull(resPositionAbsolute,'')||'|'||ifnull(resPositionType,'') "
-                             "FROM tblResult WHERE pilPk = " +
-                             id),
-                  std::vector<std::string>{c.Row});
-        EXPECT_EQ(raw.Column("SELECT tasPk FROM tblResult WHERE pilPk = " + id),
-                  std::vector<std::string>{"7"});
-        const auto gap = Read_Lines(f.Task_File("GAP2003_Score.csv"));
-        ASSERT_TRUE(gap);
-        EXPECT_EQ(gap->size(), ++leading_records);
+    for (const bool driver_counts : {true, false}) {
+        SCOPED_TRACE(driver_counts ? "rows counted by the driver" : "rows counted by a query");
+        Hand_Off_Fixture f;
+        f.database = Sql_Race_Database{Sql_Race_Options{0, "MDBTools", driver_counts}};
+        f.Use_Database();
+        size_t leading_records = 0;
+        for (const auto& c : Cases) {
+            SCOPED_TRACE(c.Name);
+            f.state.Task_Type = c.Task_Type;
+            f.state.Use_Closest_Distance = c.Closest;
+            f.state.SS_R2G_Or_ET = c.Timing;
+            f.state.Current_Pilot = c.Pilot();
+            f.progress = {};
+            ASSERT_EQ(f.Accept(), Accept_End::Accepted);
+            EXPECT_EQ(f.state.Race_XML_Task_ID, Hand_Off_Fixture::Race_Task_Key);
+            const std::string id = std::to_string(f.state.Current_Pilot.Race_Pilot_Id);
+            Raw_Sqlite raw(f.dir.File("race.db"));
+            EXPECT_EQ(
+                raw.Column("SELECT ifnull(resStatus,'')||'|'||ifnull(resComment,'')||'|'||"
+                           "ifnull(resReachedES,'')||'|'||ifnull(resTurnpointsReached,'')||'|'||"
+                           "ifnull(geoPk,'')||'|'||ifnull(resPositionLatitudeDirection,'')||'|'||"
+                           "ifnull(resPositionLongitudeDirection,'')||'|'||"
+                           "ifnull(resPositionAbsolute,'')||'|'||ifnull(resPositionType,'') "
+                           "FROM tblResult WHERE pilPk = " +
+                           id),
+                std::vector<std::string>{c.Row});
+            EXPECT_EQ(raw.Column("SELECT tasPk FROM tblResult WHERE pilPk = " + id),
+                      std::vector<std::string>{"7"});
+            const auto gap = Read_Lines(f.Task_File("GAP2003_Score.csv"));
+            ASSERT_TRUE(gap);
+            EXPECT_EQ(gap->size(), ++leading_records);
+        }
+        EXPECT_FALSE(Is_File(f.Task_File("RACE.xml"))); // the bulk file is not used
+        EXPECT_TRUE(f.seams.prompter.Log.empty()) << f.seams.prompter.Texts().front();
     }
-    EXPECT_FALSE(Is_File(f.Task_File("RACE.xml"))); // the bulk file is not used
-    EXPECT_TRUE(f.seams.prompter.Log.empty()) << f.seams.prompter.Texts().front();
 }
 
 TEST(RaceHandOff, MissedByOfAPilotWhoNeverStartedIsKeptInTheScore) {
@@ -253,7 +260,7 @@ TEST(RaceHandOff, HemispheresOfTheLandingPoint) {
     const std::pair<Lat_Lon, const char*> points[] = {
         {{-33.9, 18.4}, "SE"}, {{0.0, 0.0}, "NE"}, {{45.0, -0.001}, "NW"}, {{-0.001, -73.0}, "SW"}};
     for (const auto& [point, letters] : points) {
-        s.Current_Pilot.Cursor_Point = point;
+        s.Current_Pilot.Landing_Point = point;
         const Race_Result r = Distance_Race_Result(s);
         EXPECT_EQ(r.Lat_Direction + r.Lon_Direction, letters);
     }

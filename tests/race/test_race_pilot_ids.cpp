@@ -151,9 +151,9 @@ TEST_F(Pilot_Ids_Test, AFailedRebuildLeavesTheOldFile) {
         EXPECT_EQ(ts.prompter.Texts(), (std::vector<std::string>{
                                            " Error in Create Pilot Nr ID cross reference file\r\n" +
                                            Join(state.Race_Path, "race.db") + k.Cause}));
-        EXPECT_EQ(ts.list.Lines, (std::vector<std::string>{" Problem in creating pilnrid.csv",
-                                                           " Empty Pilot Number in RACE?",
-                                                           " Path name wrong? C:? "}));
+        EXPECT_EQ(ts.list.Lines,
+                  (std::vector<std::string>{" Problem in creating pilnrid.csv",
+                                            " " + Join(state.Race_Path, "race.db") + k.Cause}));
         EXPECT_EQ(Cross_Reference(), "12,101\r\n");
     }
 }
@@ -181,6 +181,18 @@ TEST_F(Pilot_Ids_Test, TheRaceMenuEntryRebuildsTheFile) {
     host.Show_Window("Create_PilNrID_File");
     EXPECT_EQ(Cross_Reference(), "12,101\r\n");
     EXPECT_EQ(host.Window("Create_PilNrID_File"), nullptr); // no window of its own
+}
+
+// The menu entry on a PC where RACE's file is not where qv.ini says: the
+// list ends with that cause, not with guesses at drive letters.
+TEST_F(Pilot_Ids_Test, TheRaceMenuEntryListsWhyTheFileWasNotMade) {
+    Qt_Window_Host host(state, ts.services);
+    Register_Race_Windows(host, database);
+    host.Show_Window("Create_PilNrID_File");
+    EXPECT_EQ(ts.list.Lines,
+              (std::vector<std::string>{" Problem in creating pilnrid.csv",
+                                        " " + Join(state.Race_Path, "race.db") +
+                                            " can not be opened: the file does not exist"}));
 }
 
 } // namespace

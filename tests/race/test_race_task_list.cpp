@@ -64,10 +64,14 @@ TEST_F(Race_Task_List_Test, ADatabaseWithoutTasksOrTblTaskIsSaidSo) {
     EXPECT_EQ(Listed(window), failed);
     host->Unload_All_Windows({});
     EXPECT_FALSE(std::filesystem::exists(path));
-    // RACE's tables, but no task in tblTask.
+    // RACE's tables, but no task in tblTask: the file opened, and what is
+    // missing is said.
     ASSERT_TRUE(Open("Comp.db"));
     window = host->Open_Window("TaskSetup");
-    EXPECT_EQ(Listed(window), failed);
+    const std::string no_task = "its table tblTask holds no task: define the task in RACE first";
+    EXPECT_EQ(Listed(window),
+              (std::vector<std::string>{"RACE database opened, but " + no_task, " " + path}));
+    EXPECT_EQ(ts.prompter.Texts().back(), "RACE database " + path + " opened, but " + no_task);
     host->Unload_All_Windows({});
     {
         Raw_Sqlite raw(dir.File("other.db"));
@@ -75,8 +79,9 @@ TEST_F(Race_Task_List_Test, ADatabaseWithoutTasksOrTblTaskIsSaidSo) {
     }
     state.Race_DB_Name = "other.db";
     window = host->Open_Window("TaskSetup");
-    EXPECT_EQ(Listed(window), (std::vector<std::string>{failed[0], " " + dir.File("other.db"),
-                                                        " " + dir.File("other.db")}));
+    EXPECT_EQ(Listed(window),
+              (std::vector<std::string>{"RACE database opened, but it has no table tblTask",
+                                        " " + dir.File("other.db")}));
     EXPECT_EQ(ts.prompter.Texts().size(), 3u);
 }
 

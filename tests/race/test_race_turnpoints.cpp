@@ -211,6 +211,27 @@ TEST_F(Race_Turnpoints_Test, TheTurnpointsGoIntoRaceUnderTheChosenOriginAndOnlyA
     EXPECT_FALSE(window->isVisible());
 }
 
+// A RACE file that QV makes (no RACE file yet): the window offers its one
+// origin, and the turnpoints go in under it without a box.
+TEST_F(Race_Turnpoints_Test, AFileQVMakesTakesTheTurnpointsUnderItsOrigin) {
+    dir.Write("comp/RSA026.csv", Turnpoint_File);
+    ASSERT_FALSE(fs::exists(Db()));
+    auto* window = dynamic_cast<CSV2RACE*>(host->Open_Window("CSV2RACE"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(ts.prompter.Log.empty()) << ts.prompter.Texts().front();
+    auto* combo = Control<QComboBox>("CSV2RACE", "Combo1");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(From_Q(combo->itemText(0)), "1 Any no Region ");
+    EXPECT_EQ(window->Origin_Key(), 1);
+    Click_Command1();
+    EXPECT_TRUE(ts.prompter.Log.empty()) << ts.prompter.Texts().front();
+    EXPECT_EQ(Lines("CSV2RACE", "lst").back(), " Turnpoints added to RACE: 3");
+    Raw_Sqlite raw(Db(), "check");
+    EXPECT_EQ(raw.Column("SELECT count(*) FROM tblTurnpoint JOIN tblOrigin USING (oriPk)"),
+              std::vector<std::string>{"3"});
+}
+
 TEST_F(Race_Turnpoints_Test, ARefusedTurnpointAddsNoneAndIsNamed) {
     // RACE's own rule: no second turnpoint with the same id.
     Make_Race({"CREATE UNIQUE INDEX one_id ON tblTurnpoint (trnid)",

@@ -26,6 +26,7 @@ Pilot_State Used_Score(Long t) {
     p.Pilot_Name = "Previous Pilot      ";
     p.Distance = 55.5;
     p.Cursor_Point = Lat_Lon{-25.1, 28.1};
+    p.Cursor_Scored = True_Flag;
     p.Landing_Point = somewhere;
     p.Landing_DM = Lat_Lon_To_Deg_Min(somewhere);
     p.Landing_Date = Make_Date(2006, 1, 14, 16, 0, 0);
@@ -80,13 +81,13 @@ TEST(Reset_Pilot_Score, NothingOfTheLastFlightRemains) {
     Reset_Pilot_Score(f.state);
 
     // What a score looks like before the first fix: only the pilot's
-    // identity, the RACE id, the problem note and the operator's cursor stay.
+    // identity, the RACE id and the problem note stay; a score up to the
+    // cursor is gone with the rest.
     Pilot_State expected;
     expected.Pilot_Number = 12;
     expected.Pilot_Name = "Previous Pilot      ";
     expected.Race_Pilot_Id = 105;
     expected.Problem_Text = "no track";
-    expected.Cursor_Point = Lat_Lon{-25.1, 28.1};
     expected.Min_Altitude = 99999.0f;
     expected.Max_Altitude = -99999.0f;
     expected.Goal_Speed = 31.0;

@@ -315,15 +315,22 @@ TEST(Goal_Walk_Captions, MissedPilotGetsScoreCaptionAndClosestLine) {
     EXPECT_EQ(line.To, s.Task_Row_Table[3].Position);
 }
 
-TEST(Goal_Walk_Rules, CursorPointDecidesMissedByWhenClosestDistanceIsOff) {
+// Measured from where the flight ended: the landing, or the cursor of a
+// score up to the cursor.
+TEST(Goal_Walk_Rules, LandingPointDecidesMissedByWhenClosestDistanceIsOff) {
     Program_State s = Goal_Task();
     s.Use_Closest_Distance = "N";
     s.Current_Pilot.Turnpoint_Accepted[3] = False_Flag;
     s.Current_Pilot.Closest_Distance[3] = 4.5;
-    s.Current_Pilot.Cursor_Point = {-25.0, 28.1};
+    s.Current_Pilot.Landing_Point = {-25.0, 28.1};
+    s.Current_Pilot.Cursor_Point = {-25.05, 28.1}; // left by no score up to the cursor
     Show_Cyl3_Score(s, nullptr);
-    const double cursor_miss = Get_Distance({-25.0, 28.1}, {-25.1, 28.1});
-    EXPECT_DOUBLE_EQ(s.Current_Pilot.Missed_By, cursor_miss);
+    EXPECT_DOUBLE_EQ(s.Current_Pilot.Missed_By, Get_Distance({-25.0, 28.1}, {-25.1, 28.1}));
+    s.Current_Pilot.Cursor_Scored = True_Flag;
+    Show_Cyl3_Score(s, nullptr);
+    EXPECT_DOUBLE_EQ(s.Current_Pilot.Missed_By, Get_Distance({-25.05, 28.1}, {-25.1, 28.1}));
+    s.Current_Pilot.Cursor_Scored = False_Flag;
+    Show_Cyl3_Score(s, nullptr);
     // The credited part of the leg still comes from the closest approach.
     EXPECT_NEAR(s.Current_Pilot.Distance, 10.0 + 7.5, 1e-9);
     // The reference point stays where the start left it.

@@ -120,14 +120,22 @@ inline bool Ticked(QWidget* window, const char* name) {
     return b && b->isChecked();
 }
 
-// RACE's task table as a test gives it; nullopt: the database cannot be read.
+// RACE's task table as a test gives it; nullopt: the database cannot be
+// read, for the reason Failure gives.
 class Fake_Race_Database : public Race_Database {
   public:
     std::optional<std::vector<Race_Task>> Tasks;
+    Race_Failure Failure = Race_Failure::Cannot_Open;
     std::vector<std::string> Opened;
-    std::optional<std::vector<Race_Task>> Read_Tasks(const std::string& database_path) override {
+    Race_Outcome<std::vector<Race_Task>> Read_Tasks(const std::string& database_path) override {
         Opened.push_back(database_path);
-        return Tasks;
+        Race_Error error;
+        if (!Tasks) {
+            error.Kind = Failure;
+            error.Database = database_path;
+            error.Table = "tblTask";
+        }
+        return {Tasks, error};
     }
     Race_Outcome<std::unique_ptr<Race_Connection>> Open(const std::string&) override {
         Race_Error cannot;

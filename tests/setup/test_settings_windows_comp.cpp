@@ -3,6 +3,7 @@
 #include "settings_windows_support.h"
 
 #include "core/files.h"
+#include "core/ini_file.h"
 #include "core/paths.h"
 #include "setup/settings_rules.h"
 #include "setup/ui/comp_setup.h"
@@ -223,6 +224,48 @@ TEST_F(QV_Options_Test, CtrlTabWalksThePagesRoundTheTabs) {
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 0}));
     EXPECT_EQ(Control<QTabBar>(window, "tbsOptions")->tabText(seen[0]).toStdString(), "COMP");
+}
+
+// A loaded task whose TASK.ini says USE_RACE=N puts N back at its next
+// load whatever qv.ini says: ticking "Use RACE" says so and offers to set
+// the task's key too.
+TEST_F(QV_Options_Test, TickingUseRaceOffersToSetItForTheLoadedTask) {
+    Qv_Ini();
+    Write("comps/ABC/TASK01/TASK.ini", "[COMP]\r\nUSE_RACE=N\r\nCOMP_ID=ABC\r\n");
+    state.Task_Directory = Path("comps/ABC/TASK01");
+    state.Task_Loaded = True_Flag;
+    Open_Options();
+    const std::string task_ini = Path("comps/ABC/TASK01/TASK.ini");
+    const std::string offer = " The loaded task's " + task_ini +
+                              " holds USE_RACE=N, and a task's settings win over these: the next "
+                              "task load sets USE_RACE=N again.\r\n Set USE_RACE=Y in " +
+                              task_ini + " as well?";
+    auto tab = [&](int i) { Control<QTabBar>(window, "tbsOptions")->setCurrentIndex(i); };
+    struct Case {
+        const char* Box;
+        int Page;
+        Answer Operator;
+        const char* Task_Value;
+    } cases[] = {{"UseRace", 2, Answer::No, "N"}, {"Check1", 1, Answer::Yes, "Y"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Box);
+        ts.prompter.Log.clear();
+        state.Use_Race = "N";
+        tab(k.Page);
+        if (Ticked(window, k.Box)) Click(window, k.Box);
+        ts.prompter.Answer_Message(k.Operator);
+        Click(window, k.Box);
+        EXPECT_EQ(state.Use_Race, "Y");
+        EXPECT_EQ(Messages(), std::vector<std::string>{offer});
+        EXPECT_EQ(Read_Ini_Value(task_ini, "COMP", "USE_RACE", ""), k.Task_Value);
+    }
+    // Once the task says Y as well, ticking asks nothing (clearing the box
+    // differs from the task's Y and asks again).
+    ts.prompter.Log.clear();
+    ts.prompter.Answer_Message(Answer::No);
+    Click(window, "Check1");
+    Click(window, "Check1");
+    EXPECT_EQ(Messages().size(), 1u);
 }
 
 TEST_F(QV_Options_Test, SaveWritesTheSettingsAndStaysOpen) {

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -65,8 +66,15 @@ TEST_F(TaskSetup_Test, OpeningShowsTheTaskValuesAndChangesNone) {
     EXPECT_TRUE(Ticked(window, "cft")); // neither Y nor N shows ticked
     EXPECT_FALSE(Ticked(window, "stsc"));
     EXPECT_TRUE(Control<QGroupBox>(window, "RaceFrame")->isVisible());
+    // The second stationary box carries the name the scorers look for.
+    auto* sink_label = Control<QLabel>(window, "lblsink");
+    ASSERT_NE(sink_label, nullptr);
+    EXPECT_EQ(sink_label->text().toStdString(), "Min height difference");
+    EXPECT_EQ(sink_label->buddy(), Control<QLineEdit>(window, "sink"));
+    EXPECT_TRUE(sink_label->isVisible());
+    // The save button names the file the save writes, as it is spelt.
     EXPECT_EQ(Control<QPushButton>(window, "savesettings")->text().toStdString(),
-              "Save these Settings into \n\r" + Join(state.Comp_Directory, "task03/TASK.ini"));
+              "Save these Settings into \n\r" + Path("comp/TASK03/TASK.ini"));
 
     // ...while the values stay as read: no rounding, no zeroed saved
     // stationary seconds, no flag replaced.
@@ -202,6 +210,34 @@ TEST_F(TaskSetup_Test, RaceTasksThatCannotBeReadAreSaidSo) {
         EXPECT_EQ(list->item(2)->text().toStdString(), " " + path);
         list->setCurrentRow(1); // a line of the failure picks nothing
         EXPECT_EQ(state.Race_XML_Task_ID, 0);
+        delete window.data();
+    }
+    // The file opened, but holds no task, or no task table: the cause, not
+    // a problem with opening.
+    struct Case {
+        std::optional<std::vector<Race_Task>> Tasks;
+        Race_Failure Failure;
+        std::string Reason;
+    } cases[] = {
+        {std::vector<Race_Task>{}, Race_Failure::None,
+         "its table tblTask holds no task: define the task in RACE first"},
+        {std::nullopt, Race_Failure::No_Row,
+         "its table tblTask holds no task: define the task in RACE first"},
+        {std::nullopt, Race_Failure::Missing_Table, "it has no table tblTask"},
+    };
+    const std::string path = Join(state.Race_Path, state.Race_DB_Name);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Reason);
+        ts.prompter.Log.clear();
+        race.Tasks = k.Tasks;
+        race.Failure = k.Failure;
+        Open(&race);
+        EXPECT_EQ(Messages(),
+                  std::vector<std::string>{"RACE database " + path + " opened, but " + k.Reason});
+        auto* list = Control<QListWidget>(window, "List1");
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->item(0)->text().toStdString(), "RACE database opened, but " + k.Reason);
+        EXPECT_EQ(list->item(1)->text().toStdString(), " " + path);
         delete window.data();
     }
     // Without RACE the frame is hidden and the database is not opened.

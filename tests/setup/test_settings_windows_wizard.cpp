@@ -211,7 +211,8 @@ TEST_F(Wizard_Test, GarminPageConfiguresThePortAndOpensTheGarminWindow) {
     wizard.Show("WizardMain");
     Click(Page("WizardMain"), "Command1");
     QWidget* page = Page("WizardGarminSetup");
-    EXPECT_EQ(Box_Text(page, "garmincomport"), "0");
+    // The box shows the first port configured, which the save writes.
+    EXPECT_EQ(Box_Text(page, "garmincomport"), "2");
     EXPECT_EQ(state.Garmin_Buffer_Size, 1024);
     EXPECT_EQ(state.Garmin_Ports_Used, 3);
     EXPECT_TRUE(ts.main_window.Menu.at("mnuGarmin08(2)"));
@@ -248,7 +249,99 @@ TEST_F(Wizard_Test, GarminPageConfiguresThePortAndOpensTheGarminWindow) {
     QCoreApplication::sendEvent(Page("WizardGarminSetup"), &twice);
     Settle();
     EXPECT_EQ(wizard.Page("WizardGarminSetup"), nullptr);
-    EXPECT_EQ(Box_Text(wizard.Show("WizardGarminSetup"), "garmincomport"), "0");
+    EXPECT_EQ(Box_Text(wizard.Show("WizardGarminSetup"), "garmincomport"), "4");
+}
+
+// qv.ini names one Garmin port, COM1: the page shows 1, and without a
+// receiver configured it shows 0.
+TEST_F(Wizard_Test, GarminPageShowsThePortQvIniNames) {
+    for (const auto& [garmin, shown] :
+         {std::pair<std::string, std::string>{
+              "[GARMIN]\r\nGARMIN_PORTS_USED=1\r\nGARMIN_COMPORT1=1\r\n", "1"},
+          {"[GARMIN]\r\nGARMIN_PORTS_USED=0\r\n", "0"}}) {
+        Qv_Ini(garmin);
+        QWidget* page = wizard.Show("WizardGarminSetup");
+        EXPECT_EQ(Box_Text(page, "garmincomport"), shown) << garmin;
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &twice);
+        Settle();
+    }
+}
+
+// qv.ini names the competition and work folders: the folder pages propose
+// them, not the default folders; another id proposes its own folder.
+TEST_F(Wizard_Test, FolderPagesProposeTheFoldersQvIniNames) {
+    for (const bool server : {true, false}) {
+        SCOPED_TRACE(server ? "server" : "client");
+        Qv_Ini("[QVGPS]\r\nSCORE_A_COMP=Y\r\nQV_COMP_DIRECTORY=" + Path("comps/alps2026") +
+               "\r\nQV_WORK_DIRECTORY=" + Path("work") + "\r\n[COMP]\r\nCOMP_ID=ALPS26\r\n");
+        Wizard fresh{state, ts.services};
+        QWidget* first = fresh.Show(server ? "WizardServer" : "WizardClient");
+        EXPECT_EQ(Box_Text(first, "bdir"), Path("comps"));
+        Click(first, "next");
+        QWidget* dirs = fresh.Page(server ? "WizardServerCompDir" : "WizardClientCompDir");
+        ASSERT_NE(dirs, nullptr);
+        EXPECT_EQ(Box_Text(dirs, "compdir"), Path("comps/alps2026") + "/");
+        EXPECT_EQ(Box_Text(dirs, "workdir"), Path("work") + "/");
+        EXPECT_EQ(state.Comp_Directory, Path("comps/alps2026") + "/");
+
+        // A new id on a fresh path: its own folder under the same base.
+        Wizard other{state, ts.services};
+        QWidget* again = other.Show(server ? "WizardServer" : "WizardClient");
+        Type(again, "cmpname", "NEW1");
+        Click(again, "next");
+        EXPECT_EQ(
+            Box_Text(other.Page(server ? "WizardServerCompDir" : "WizardClientCompDir"), "compdir"),
+            Path("comps/NEW1  ") + "/");
+    }
+}
+
+// A server save for another competition unloads the task of the old one:
+// its tables, its folders, the current pilot and the windows showing it,
+// so a download that follows files nothing into the old competition.
+TEST_F(Wizard_Test, SavingAnotherCompetitionUnloadsTheOldTask) {
+    Qv_Ini(Qv_Ini_Before);
+    state.Task_Loaded = True_Flag;
+    state.Task_Number = 1;
+    state.Task_Directory = Path("old/TASK01");
+    state.Pilotdata_Directory = Path("old/TASK01/PILOTDATA");
+    state.IGC_Directory = Path("old/TASK01/IGC");
+    state.Task_Row_Count = 2;
+    state.Task_Row_Last = 1;
+    state.Turnpoint_Count = 1;
+    state.Current_Pilot.Pilot_Number = 12;
+    std::filesystem::create_directories(Path("comps"));
+    wizard.Show("WizardServer");
+    Type(Page("WizardServer"), "bdir", Path("comps"));
+    Type(Page("WizardServer"), "cmpname", "NEWC");
+    Click(Page("WizardServer"), "next");
+    Type(Page("WizardServerCompDir"), "workdir", Path("work"));
+    Click(Page("WizardServerCompDir"), "Command1");
+    Click(Page("WizardServerRace"), "Next1");
+    Click(Page("WizardCompSetup"), "savesettings");
+    EXPECT_FALSE(state.Task_Loaded);
+    EXPECT_EQ(state.Task_Number, 0);
+    EXPECT_EQ(state.Task_Row_Count, 0);
+    EXPECT_EQ(state.Turnpoint_Count, 0);
+    EXPECT_EQ(state.Task_Directory, "");
+    EXPECT_EQ(state.Pilotdata_Directory, "");
+    EXPECT_EQ(state.Current_Pilot.Pilot_Number, 0);
+    EXPECT_FALSE(ts.main_window.Menu.at("mnuPinChart"));
+    for (const char* window : {"Cylinder", "Task_Draw", "Task_Info", "GARMIN"})
+        EXPECT_NE(std::find(ts.host.Unloaded.begin(), ts.host.Unloaded.end(), window),
+                  ts.host.Unloaded.end())
+            << window;
+
+    // Saving the competition the loaded task belongs to keeps the task.
+    ts.host.Unloaded.clear();
+    std::filesystem::create_directories(Path("comps/NEWC  /TASK01"));
+    state.Task_Loaded = True_Flag;
+    state.Task_Directory = Path("comps/NEWC  /TASK01");
+    wizard.Show("WizardCompSetup");
+    Click(Page("WizardCompSetup"), "savesettings");
+    EXPECT_TRUE(state.Task_Loaded);
+    EXPECT_TRUE(ts.host.Unloaded.empty());
 }
 
 TEST_F(Wizard_Test, SettingsWindowsOpenFromTheHostByName) {

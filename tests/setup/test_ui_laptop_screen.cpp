@@ -10,6 +10,7 @@
 #include "support/qt_app.h"
 #include "support/screen_fit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QScreen>
 
@@ -55,10 +56,18 @@ TEST_F(Laptop_Screen, EverySetupWindowFitsAndItsControlsCanBeReached) {
     }
     // The demo's task opens in each of them without a complaint.
     EXPECT_EQ(Messages(), std::vector<std::string>{});
-    AddaTP add(state, ts.services, [] {});
-    add.show();
+    // The add-a-turnpoint window, where the task editor opens it.
+    QWidget* editor = host.Open_Window("Task_Create");
+    ASSERT_NE(editor, nullptr);
+    auto* cmdatp = editor->findChild<QAbstractButton*>("cmdatp");
+    ASSERT_NE(cmdatp, nullptr);
+    cmdatp->click();
+    QWidget* add = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "AddaTP" && w->isVisible()) add = w;
     SCOPED_TRACE("AddaTP");
-    Expect_Fits(&add);
+    Expect_Fits(add);
+    delete add;
 }
 
 TEST_F(Laptop_Screen, EveryWizardPageFitsAndItsControlsCanBeReached) {

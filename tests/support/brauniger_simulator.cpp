@@ -129,7 +129,7 @@ void Brauniger_Simulator::Send_Flight(int64_t at_us) {
     if (Igc_Cut_At && *Igc_Cut_At < text.size()) text.resize(*Igc_Cut_At);
     Transcript.push_back("vario IGC " + std::to_string(text.size()) + " bytes");
     // 57600 baud, 10 bits a byte.
-    constexpr double byte_us = 10 * 1e6 / 57600;
+    const double byte_us = Igc_Paced ? 10 * 1e6 / 57600 : 0.0;
     size_t sent = 0;
     double at = static_cast<double>(at_us);
     while (sent < text.size()) {
@@ -155,6 +155,41 @@ std::string Brauniger_Simulator::Take_Due(int64_t now_us) {
 std::optional<int64_t> Brauniger_Simulator::Next_Due() const {
     if (out_.empty()) return std::nullopt;
     return out_.front().Due;
+}
+
+void Nmea_Stream_Simulator::Receive(std::string_view bytes, int64_t now_us) {
+    Host_Bytes += bytes;
+    if (t0_ < 0) t0_ = now_us;
+}
+
+std::string Nmea_Stream_Simulator::Take_Due(int64_t now_us) {
+    if (t0_ < 0) t0_ = now_us;
+    if (Off) return "";
+    const auto due = static_cast<int64_t>(static_cast<double>(now_us - t0_) / byte_us_);
+    std::string out;
+    while (Sent < due) {
+        if (pending_.empty()) {
+            const int t = 11 * 3600 + sentence_++;
+            char body[96];
+            std::snprintf(body, sizeof body,
+                          "GPRMC,%02d%02d%02d,A,4530.600,N,00630.600,E,012.5,087.0,150726,,",
+                          t / 3600 % 24, t / 60 % 60, t % 60);
+            pending_ = Sim_Sentence(body);
+            if (Without_Dollar) pending_[0] = '#';
+        }
+        const auto n = static_cast<size_t>(
+            std::min<int64_t>(due - Sent, static_cast<int64_t>(pending_.size())));
+        out += pending_.substr(0, n);
+        pending_.erase(0, n);
+        Sent += static_cast<int64_t>(n);
+    }
+    return out;
+}
+
+std::optional<int64_t> Nmea_Stream_Simulator::Next_Due() const {
+    if (Off) return std::nullopt;
+    if (t0_ < 0) return 0;
+    return t0_ + static_cast<int64_t>(std::ceil(byte_us_ * static_cast<double>(Sent + 1)));
 }
 
 } // namespace qv::test

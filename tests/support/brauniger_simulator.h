@@ -13,6 +13,7 @@
 
 #include "simulated_instrument.h"
 
+#include <atomic>
 #include <deque>
 #include <optional>
 #include <string>
@@ -51,6 +52,8 @@ class Brauniger_Simulator : public Simulated_Instrument {
     // pace of the line (57600 baud).
     std::string Igc_Flight;
     size_t Igc_Chunk = 64;
+    // False: the chunks are due at once, for a line at full speed.
+    bool Igc_Paced = true;
     // Faults of the IGC reply: a pause of Igc_Pause_Us before byte
     // Igc_Pause_At; the G lines left out; nothing sent from byte Igc_Cut_At
     // on; an XOFF byte put before every line.
@@ -93,6 +96,30 @@ class Brauniger_Simulator : public Simulated_Instrument {
         std::string Bytes;
     };
     std::deque<Out> out_;
+};
+
+// A GPS receiver on the port where the instrument should be: "$GPRMC"
+// sentences without end at the line's pace (one a second of its own clock,
+// back to back on the wire), whatever the host sends.
+class Nmea_Stream_Simulator : public Simulated_Instrument {
+  public:
+    explicit Nmea_Stream_Simulator(int baud = 57600) : byte_us_(10.0 * 1e6 / baud) {}
+    void Receive(std::string_view bytes, int64_t now_us) override;
+    std::string Take_Due(int64_t now_us) override;
+    std::optional<int64_t> Next_Due() const override;
+    std::atomic<int64_t> Sent{0}; // bytes
+    std::string Host_Bytes;
+    // Switched off (from any thread): nothing more is sent, so the far end
+    // of a pseudo-terminal can be stopped.
+    std::atomic<bool> Off{false};
+    // A receiver at another speed: what arrives holds no "$".
+    bool Without_Dollar = false;
+
+  private:
+    double byte_us_;
+    int64_t t0_ = -1;
+    int sentence_ = 0;
+    std::string pending_;
 };
 
 } // namespace qv::test

@@ -90,6 +90,8 @@ class Recording_Window_Host : public Window_Host {
     void Set_Back_Colour(const std::string& name, Long colour) override {
         Colours.emplace_back(name, colour);
     }
+    std::vector<std::string> Unloaded;
+    void Unload_Window(const std::string& name) override { Unloaded.push_back(name); }
 };
 
 // Records what was done to the main window; Menu holds each entry's last state.

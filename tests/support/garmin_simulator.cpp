@@ -32,12 +32,26 @@ const std::vector<Simulated_Receiver>& Receiver_Table() {
           {'D', 301},
           {'A', 400},
           {'D', 108}}},
+        // Every receiver that sends an array lists its physical and link
+        // protocols and the device command protocol A010 first.
         {"GPS 12 XL v4",
          96,
          401,
          "GPS 12 XL Software Version 4.01",
-         {{'P', 0}, {'L', 1}, {'A', 100}, {'D', 103}, {'A', 300}, {'D', 300}}},
-        {"Mystery", 999, 120, "Mystery GPS 1.20", {{'A', 100}, {'D', 109}, {'A', 300}, {'D', 300}}},
+         {{'P', 0}, {'L', 1}, {'A', 10}, {'A', 100}, {'D', 103}, {'A', 300}, {'D', 300}}},
+        {"Mystery",
+         999,
+         120,
+         "Mystery GPS 1.20",
+         {{'P', 0}, {'L', 1}, {'A', 10}, {'A', 100}, {'D', 109}, {'A', 300}, {'D', 300}}},
+        {"GPSMAP 60",
+         291,
+         350,
+         "GPSMAP 60 Software Version 3.50",
+         {{'P', 0},   {'L', 1},   {'A', 10},  {'A', 100}, {'D', 108}, {'A', 201}, {'D', 202},
+          {'D', 108}, {'D', 210}, {'A', 301}, {'D', 310}, {'D', 301}, {'A', 500}, {'D', 501},
+          {'A', 600}, {'D', 600}, {'A', 700}, {'D', 700}, {'A', 800}, {'D', 800}},
+         {std::string("Basemap 2.10\0", 13), std::string("Unit ID 3307000001\0", 19)}},
     };
     return table;
 }
@@ -273,8 +287,13 @@ void Garmin_Simulator::Parse() {
         in_.erase(0, i);
         Transcript.push_back("host " + Hex(wire));
         const uint8_t id = static_cast<uint8_t>(wire[1]);
+        // A receiver answers a frame it could not read with a NAK of its id.
+        const auto nak = [&] {
+            Send(21, std::string{static_cast<char>(id), 0}, in_time_ + Reply_Delay_Us);
+        };
         if (bad || body.size() < 2 || static_cast<uint8_t>(body[0]) != body.size() - 2) {
             Host_Errors.push_back("malformed frame: " + Hex(wire));
+            nak();
             continue;
         }
         int sum = id;
@@ -282,6 +301,12 @@ void Garmin_Simulator::Parse() {
             sum += static_cast<uint8_t>(c);
         if ((sum & 0xFF) != 0) {
             Host_Errors.push_back("bad checksum: " + Hex(wire));
+            nak();
+            continue;
+        }
+        if (Set_To_Nmea) {
+            Send_Raw("$GPRMC,120000,A,4600.000,N,00730.000,E,0.0,0.0,010709,,*1F\r\n",
+                     in_time_ + Reply_Delay_Us);
             continue;
         }
         Host_Frame(id, body.substr(1, body.size() - 2));
@@ -290,6 +315,7 @@ void Garmin_Simulator::Parse() {
 
 void Garmin_Simulator::Host_Frame(uint8_t id, const std::string& data) {
     const int64_t at = in_time_ + Reply_Delay_Us;
+    const auto ack = [&] { Send(6, std::string{static_cast<char>(id), 0}, at); };
     switch (id) {
     case 254: { // product request: ACK it, then the product data
         Send(6, std::string{static_cast<char>(254), 0}, at);
@@ -305,45 +331,19 @@ void Garmin_Simulator::Host_Frame(uint8_t id, const std::string& data) {
     }
     case 10: { // a command: 6 transfer the track log, 7 the waypoints
         const int command = data.size() == 2 ? static_cast<uint8_t>(data[0]) : -1;
+        // A command it does not know is taken in and acknowledged all the
+        // same: a NAK says only that the link garbled a packet.
+        ack();
         if (command != 6 && command != 7 && command != 8) {
             Host_Errors.push_back("unknown command " + Hex(data));
             break;
         }
-        Send(6, std::string{10, 0}, at);
         if (command == 6) Start_Transfer(Track_Log, 6, at);
         if (command == 7) Start_Transfer(Waypoints, 7, at);
         break;
     }
-    case 6: // an ACK: of a transfer's packet, or of the product data
-        // In a transfer any ACK is the go-ahead for the next packet, as
-        // receivers take it (hosts ACK a track header as a track point).
-        if (data.size() != 2 ||
-            (static_cast<uint8_t>(data[0]) != last_.first && transfer_.empty())) {
-            Host_Errors.push_back("ACK " + Hex(data) + " while packet " +
-                                  std::to_string(last_.first) + " awaits one");
-            break;
-        }
-        if (next_ > 0 && next_ <= transfer_.size()) {
-            if (next_ == transfer_.size()) {
-                Transfer_Acked = true;
-                transfer_.clear();
-                next_ = 0;
-                record_ = -2;
-                break;
-            }
-            if (record_ >= 0) ++Records_Acked;
-            Send_Next(at);
-            break;
-        }
-        if (static_cast<uint8_t>(data[0]) == 255 && !receiver_.Protocols.empty()) {
-            std::string pa;
-            for (const auto& [tag, n] : receiver_.Protocols) {
-                pa += tag;
-                pa += static_cast<char>(n & 0xFF);
-                pa += static_cast<char>(n >> 8);
-            }
-            Send(253, pa, at);
-        }
+    case 6:
+        Host_Ack(data, at);
         break;
     case 21: // NAK: the last data packet again
         if (last_.first != 0) Send(last_.first, last_.second, at, true);
@@ -351,14 +351,61 @@ void Garmin_Simulator::Host_Frame(uint8_t id, const std::string& data) {
     default:
         if (Host_Upload_Frame(id, data, at)) break;
         Host_Errors.push_back("unexpected packet id " + std::to_string(id));
+        ack();
         break;
     }
+}
+
+// An ACK acknowledges the packet of its id that waits for one, and nothing
+// else: the receiver sends its next packet only then.
+void Garmin_Simulator::Host_Ack(const std::string& data, int64_t at) {
+    const int acked = data.size() == 2 ? static_cast<uint8_t>(data[0]) : -1;
+    if (!awaiting_ack_ || acked != last_.first) {
+        Host_Errors.push_back("ACK " + Hex(data) +
+                              (awaiting_ack_
+                                   ? " while packet " + std::to_string(last_.first) + " awaits one"
+                                   : " while no packet awaits one"));
+        return;
+    }
+    awaiting_ack_ = false;
+    if (next_ > 0 && next_ <= transfer_.size()) {
+        if (next_ == transfer_.size()) {
+            Transfer_Acked = true;
+            transfer_.clear();
+            next_ = 0;
+            record_ = -2;
+            return;
+        }
+        if (record_ >= 0) ++Records_Acked;
+        Send_Next(at);
+        return;
+    }
+    if (acked == 255) extended_next_ = 0;
+    if (acked == 255 || acked == 248) Send_Identification_Next(at);
+}
+
+void Garmin_Simulator::Send_Identification_Next(int64_t at) {
+    if (extended_next_ < receiver_.Extended_Product_Data.size()) {
+        Send(248, receiver_.Extended_Product_Data[extended_next_++], at);
+        return;
+    }
+    if (receiver_.Protocols.empty()) return;
+    std::string pa;
+    for (const auto& [tag, n] : receiver_.Protocols) {
+        pa += tag;
+        pa += static_cast<char>(n & 0xFF);
+        pa += static_cast<char>(n >> 8);
+    }
+    Send(253, pa, at);
 }
 
 void Garmin_Simulator::Send(uint8_t id, const std::string& data, int64_t at_us, bool repeat) {
     if (Stop_After >= 0 && Packets_Sent >= Stop_After) return;
     const int n = Packets_Sent++;
-    if (id != 6) last_ = {id, data};
+    if (id != 6 && id != 21) {
+        last_ = {id, data};
+        awaiting_ack_ = true;
+    }
     // The faults of this packet: by its number, or by its place in the
     // transfer (an ACK is never a transfer's record).
     std::vector<Fault> now;
@@ -377,6 +424,14 @@ void Garmin_Simulator::Send(uint8_t id, const std::string& data, int64_t at_us, 
     Transcript.push_back("gps " + Hex(wire));
     if (!out_.empty()) at_us = std::max(at_us, out_.back().Due);
     out_.push_back({at_us, wire});
+}
+
+void Garmin_Simulator::Send_Raw(const std::string& bytes, int64_t at_us) {
+    if (Stop_After >= 0 && Packets_Sent >= Stop_After) return;
+    ++Packets_Sent;
+    Transcript.push_back("gps " + Hex(bytes));
+    if (!out_.empty()) at_us = std::max(at_us, out_.back().Due);
+    out_.push_back({at_us, bytes});
 }
 
 std::string Garmin_Simulator::Take_Due(int64_t now_us) {

@@ -8,6 +8,13 @@
 // log (command 6) and waypoints (command 7), checks every frame the host
 // sends, keeps a transcript, and can corrupt, cut short, delay or withhold
 // its replies.
+//
+// It is as strict as a receiver: every packet it sends but an ACK or NAK
+// waits for the host's ACK of that packet's id (an ACK of another id
+// acknowledges nothing, and the receiver goes on waiting); a NAK has the
+// packet sent again; a well-formed host packet is acknowledged even when
+// the receiver does nothing with it, and a broken host frame is answered
+// with a NAK.
 #pragma once
 
 #include "simulated_instrument.h"
@@ -29,12 +36,17 @@ struct Simulated_Receiver {
     // The protocol array ('A' or 'D' and a number); empty for a receiver
     // that predates it.
     std::vector<std::pair<char, uint16_t>> Protocols;
+    // The data of the Extended Product Data packets (id 248) that newer
+    // receivers send between the product data and the protocol array, each
+    // acknowledged before the next.
+    std::vector<std::string> Extended_Product_Data = {};
 };
 
 // The receivers the tests meet: "GPS 12" (predates the protocol array),
 // "eTrex" (sends one with A100 D108 and A301 D310 D301), "GPS 12 XL v4"
-// (product 96 past its table version: sends an array) and "Mystery"
-// (a product id the table lacks, with an array).
+// (product 96 past its table version: sends an array), "Mystery" (a
+// product id the table lacks, with an array) and "GPSMAP 60" (two Extended
+// Product Data packets before its array, A100 D108 and A301 D310 D301).
 const std::vector<Simulated_Receiver>& Receiver_Table();
 const Simulated_Receiver& Receiver(const std::string& name);
 
@@ -115,6 +127,9 @@ class Garmin_Simulator : public Simulated_Instrument {
     int Stop_After = -1;
     // Time between the end of a host packet and the start of the reply.
     int64_t Reply_Delay_Us = 0;
+    // A receiver set to NMEA, not GARMIN: it answers every host packet with
+    // a sentence and nothing else.
+    bool Set_To_Nmea = false;
 
     // Uploads from the host: the records packet, each waypoint (decoded in
     // Upload_Type, 0 for the declared type), the transfer-complete packet.
@@ -146,9 +161,15 @@ class Garmin_Simulator : public Simulated_Instrument {
 
   private:
     void Host_Frame(uint8_t id, const std::string& data);
+    void Host_Ack(const std::string& data, int64_t at_us);
     bool Host_Upload_Frame(uint8_t id, const std::string& data, int64_t at_us);
+    // The identification after the product data: the extended product
+    // data, one packet per ACK, then the protocol array.
+    void Send_Identification_Next(int64_t at_us);
     std::map<int, int> naks_sent_;
     void Send(uint8_t id, const std::string& data, int64_t at_us, bool repeat = false);
+    // Bytes outside any frame (an NMEA sentence).
+    void Send_Raw(const std::string& bytes, int64_t at_us);
     void Start_Transfer(const std::vector<Sim_Record>& records, uint16_t command, int64_t at_us);
     void Send_Next(int64_t at_us);
     void Parse();
@@ -162,8 +183,12 @@ class Garmin_Simulator : public Simulated_Instrument {
         std::string Bytes;
     };
     std::deque<Out> out_;
-    // The last data packet sent (not an ACK), for a repeat after a NAK.
+    // The last data packet sent (not an ACK or NAK), for a repeat after a
+    // NAK, and whether it still waits for its ACK.
     std::pair<uint8_t, std::string> last_{0, {}};
+    bool awaiting_ack_ = false;
+    // The next Extended Product Data packet of the identification.
+    size_t extended_next_ = 0;
     // The transfer under way: its packets, the next to send, and the index
     // of the one sent last (-1 the records packet).
     std::vector<Sim_Record> transfer_;

@@ -47,7 +47,7 @@ int64_t Now_Us() {
 } // namespace
 
 Pty_Instrument::Pty_Instrument(Simulated_Instrument& instrument, int baud)
-    : instrument_(instrument), byte_us_(10.0 * 1e6 / baud) {
+    : instrument_(instrument), full_speed_(baud <= 0), byte_us_(full_speed_ ? 0.0 : 10.0 * 1e6 / baud) {
     termios raw{};
     cfmakeraw(&raw);
     char name[128] = {};
@@ -91,7 +91,8 @@ void Pty_Instrument::Run() {
     while (true) {
         if (stopping && host_held.empty() && pending.empty()) return;
         double wake_at = -1;
-        if (!pending.empty()) wake_at = next_out;
+        // At full speed a reply waits only for room in the pty (POLLOUT).
+        if (!pending.empty() && !full_speed_) wake_at = next_out;
         if (!host_held.empty() && (wake_at < 0 || host_arrival < wake_at)) wake_at = host_arrival;
         if (const auto due = instrument_.Next_Due(); due && (wake_at < 0 || *due < wake_at))
             wake_at = static_cast<double>(*due);
@@ -100,7 +101,9 @@ void Pty_Instrument::Run() {
             const double left = wake_at - static_cast<double>(now());
             timeout = left <= 0 ? 0 : static_cast<int>(std::ceil(left / 1000.0));
         }
-        pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        const short master_events =
+            static_cast<short>(POLLIN | (full_speed_ && !pending.empty() ? POLLOUT : 0));
+        pollfd fds[2] = {{master_, master_events, 0}, {wake_[0], POLLIN, 0}};
         // Sleep to the millisecond, then spin the last stretch: a byte is
         // about a millisecond at 9600 baud.
         const bool near = wake_at >= 0 && wake_at - static_cast<double>(now()) < 1500;
@@ -134,13 +137,21 @@ void Pty_Instrument::Run() {
             host_held.clear();
         }
         if (const int baud = Follow_Line_Speed ? Line_Speed(slave_) : 0; baud > 0) {
-            if (pending.empty()) byte_us_ = 10.0 * 1e6 / baud;
+            if (pending.empty() && !full_speed_) byte_us_ = 10.0 * 1e6 / baud;
             instrument_.Line_Baud(baud);
         }
         const std::string reply = instrument_.Take_Due(static_cast<int64_t>(t));
         if (!reply.empty()) {
             if (pending.empty()) next_out = std::max(next_out, t) + byte_us_;
             pending += reply;
+        }
+        if (full_speed_ && !pending.empty()) {
+            const ssize_t n = write(master_, pending.data(), pending.size());
+            if (n > 0) {
+                pending.erase(0, static_cast<size_t>(n));
+                bytes_ += n;
+            }
+            continue;
         }
         while (!pending.empty() && next_out <= static_cast<double>(now())) {
             if (write(master_, pending.data(), 1) != 1) break;

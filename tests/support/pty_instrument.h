@@ -2,7 +2,9 @@
 // mode), so the host side talks through the real serial layer. A thread of
 // its own feeds the instrument the host's bytes and writes its replies at
 // the pace of the baud rate, byte by byte, as a real line would; host bytes
-// count as arrived once their own wire time has passed.
+// count as arrived once their own wire time has passed. Built with no baud
+// rate (Full_Speed) the line has no wire time: replies go out as fast as the
+// pty takes them, which is what the tests use to prove behaviour quickly.
 #pragma once
 
 #include "simulated_instrument.h"
@@ -18,6 +20,7 @@ class Pty_Instrument {
   public:
     // The instrument is used only on the pty's thread between Start and
     // Stop (or destruction).
+    static constexpr int Full_Speed = 0;
     Pty_Instrument(Simulated_Instrument& instrument, int baud);
     ~Pty_Instrument();
     Pty_Instrument(const Pty_Instrument&) = delete;
@@ -42,6 +45,7 @@ class Pty_Instrument {
     void Run();
 
     Simulated_Instrument& instrument_;
+    bool full_speed_;
     double byte_us_;
     int master_ = -1;
     int slave_ = -1;

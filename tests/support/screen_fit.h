@@ -1,6 +1,7 @@
 // Whether a window is usable on a small screen (a laptop's 1366x768): it
-// lies inside the screen, and each of its visible controls lies inside the
-// window or inside a scroll area that can bring it into view.
+// lies inside the screen where it opens, with room for the title bar a
+// window manager puts above it, and each of its visible controls lies
+// inside the window or inside a scroll area that can bring it into view.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,11 @@
 
 namespace qv::test {
 
+// The title bar and frame a desktop adds to a window; the offscreen
+// platform draws none, so a window that fills the screen's height exactly
+// would look as if it fitted.
+constexpr int Title_Bar_Height = 30;
+
 // The controls that cannot be reached, named (objectName, else class), and
 // "the window" when the window itself is larger than the screen. Empty when
 // everything is reachable.
@@ -26,9 +32,17 @@ inline std::vector<std::string> Unreachable_Controls(QWidget* window) {
     std::vector<std::string> out;
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen->availableGeometry();
-    if (window->width() > available.width() || window->height() > available.height())
+    // Where the window opens: pos() is the top left of its frame, and the
+    // title bar comes above the window's own area.
+    const QRect frame(window->pos(), QSize(window->width(), window->height() + Title_Bar_Height));
+    // A window that chooses no place is put where the window manager likes,
+    // which on a laptop was often too low for it.
+    if (window->isWindow() && !window->testAttribute(Qt::WA_Moved))
+        out.push_back("the window (placed by the window manager, not by itself)");
+    else if (window->isWindow() && !available.contains(frame))
         out.push_back("the window (" + std::to_string(window->width()) + "x" +
-                      std::to_string(window->height()) + ")");
+                      std::to_string(window->height()) + " at " + std::to_string(frame.x()) + "," +
+                      std::to_string(frame.y()) + ")");
     const QRect inside = window->rect();
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window) || w->isWindow()) continue;

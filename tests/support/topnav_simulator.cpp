@@ -18,6 +18,14 @@ std::string Date(const Sim_Flight& f) {
     return Two(f.Year % 100) + Two(f.Month) + Two(f.Day);
 }
 constexpr const char* CRLF = "\r\n";
+const std::string Flow{'\x13', '\x11'}; // XOFF XON
+
+// A data record with the flow-control bytes: XOFF XON before it, XON after
+// its first character.
+std::string With_Flow(const std::string& record, bool flow_control) {
+    if (!flow_control) return record;
+    return Flow + record.substr(0, 1) + '\x11' + record.substr(1);
+}
 
 } // namespace
 
@@ -30,48 +38,54 @@ std::string Sim_Hex(int64_t value, int digits) {
     return s;
 }
 
-std::string Sim_Pwc(const Sim_Flight& f) {
-    std::string out = "@tn" + std::string("V22");
+std::string Sim_Pwc(const Sim_Flight& f, bool flow_control) {
+    std::string out = (flow_control ? Flow : "") + "@tn" + std::string("V22");
     for (int shift = 24; shift >= 0; shift -= 8)
         out += static_cast<char>(f.Serial >> shift & 0xFF);
     out += "  " + Date(f) + Hms(f.Takeoff) + "  " +
            Sim_Hex(static_cast<int64_t>(f.Fixes.size()), 4) + "  " + CRLF;
     for (size_t n = 0; n < f.Fixes.size(); ++n) {
         const Sim_Fix& x = f.Fixes[n];
-        out += Sim_Hex(static_cast<int64_t>(n), 4) + Sim_Hex(x.Lat_6000, 6) +
-               Sim_Hex(x.Lon_6000, 6) + Sim_Hex(x.Altitude, 4) + "  " + CRLF;
+        out += With_Flow(Sim_Hex(static_cast<int64_t>(n), 4) + Sim_Hex(x.Lat_6000, 6) +
+                             Sim_Hex(x.Lon_6000, 6) + Sim_Hex(x.Altitude, 4) + "  " + CRLF,
+                         flow_control);
     }
     return out;
 }
 
-std::string Sim_Tnc(const Sim_Flight& f, int fixes_per_time) {
+std::string Sim_Tnc(const Sim_Flight& f, int fixes_per_time, bool flow_control) {
     const int64_t landing = f.Fixes.empty() ? f.Takeoff : f.Fixes.back().Clock;
     std::string location = "FIESCH     ";
-    std::string out = "@TN  " + Sim_Hex(f.Serial & 0xFFFF, 4) + "V3" + "    " + Date(f) +
-                      Hms(f.Takeoff, false) + Hms(landing, false) + Two(f.Zone) + location +
-                      std::string(36, '.') + CRLF;
+    std::string out = (flow_control ? Flow : "") + "@TN  " + Sim_Hex(f.Serial & 0xFFFF, 4) + "V3" +
+                      "    " + Date(f) + Hms(f.Takeoff, false) + Hms(landing, false) + Two(f.Zone) +
+                      location + std::string(36, '.') + CRLF;
     // Wind bytes, text in the format but here with XON, XOFF and a NUL.
     const std::string wind{'\x11', '\x13', 'S', 'W', '\0', '\x11', '0', '5'};
     for (size_t n = 0; n < f.Fixes.size(); ++n) {
         const Sim_Fix& x = f.Fixes[n];
-        if (n % static_cast<size_t>(fixes_per_time) == 0) out += Hms(x.Clock) + wind + CRLF;
-        out += Sim_Hex(x.Lat_6000, 6) + Sim_Hex(x.Lon_6000, 6) + Sim_Hex(x.Altitude, 4) +
-               std::string(14, ' ') + CRLF;
+        if (n % static_cast<size_t>(fixes_per_time) == 0)
+            out += With_Flow(Hms(x.Clock) + wind + CRLF, flow_control);
+        out += With_Flow(Sim_Hex(x.Lat_6000, 6) + Sim_Hex(x.Lon_6000, 6) + Sim_Hex(x.Altitude, 4) +
+                             std::string(14, ' ') + CRLF,
+                         flow_control);
     }
-    return out + "@EOF" + CRLF;
+    return out + With_Flow(std::string("@EOF") + CRLF, flow_control);
 }
 
-std::string Sim_Mxp(const Sim_Flight& f) {
-    std::string out = "@  " + std::string("2004") + Sim_Hex(f.Serial & 0xFFFF, 4) + "  " + Date(f) +
-                      Hms(f.Takeoff) + "  " + Sim_Hex(static_cast<int64_t>(f.Fixes.size()), 4);
+std::string Sim_Mxp(const Sim_Flight& f, bool flow_control) {
+    std::string out = (flow_control ? Flow : "") + "@  " + std::string("2004") +
+                      Sim_Hex(f.Serial & 0xFFFF, 4) + "  " + Date(f) + Hms(f.Takeoff) + "  " +
+                      Sim_Hex(static_cast<int64_t>(f.Fixes.size()), 4);
     out += static_cast<char>(f.Interval >> 8);
     out += static_cast<char>(f.Interval & 0xFF);
     out += std::string(5, ' ') + CRLF;
     for (size_t n = 0; n < f.Fixes.size(); ++n) {
         const Sim_Fix& x = f.Fixes[n];
-        out += Sim_Hex(static_cast<int64_t>(n + 1), 4) + Sim_Hex(x.Clock - f.Takeoff, 4) + "  " +
-               Sim_Hex(int64_t{x.Lat_6000} * 4, 6) + Sim_Hex(int64_t{x.Lon_6000} * 4, 6) +
-               Sim_Hex(x.Altitude, 4) + "  " + CRLF;
+        out += With_Flow(Sim_Hex(static_cast<int64_t>(n + 1), 4) + Sim_Hex(x.Clock - f.Takeoff, 4) +
+                             "  " + Sim_Hex(int64_t{x.Lat_6000} * 4, 6) +
+                             Sim_Hex(int64_t{x.Lon_6000} * 4, 6) + Sim_Hex(x.Altitude, 4) + "  " +
+                             CRLF,
+                         flow_control);
     }
     return out;
 }
@@ -162,6 +176,16 @@ void Topnav_Waypoint_Simulator::Queue(std::string bytes, int64_t at_us) {
     pending_ += bytes;
 }
 
+std::string Topnav_Waypoint_Simulator::Reply_Bytes(std::string frame) const {
+    if (Flow_Control) frame = Flow + frame.substr(0, 2) + '\x11' + frame.substr(2);
+    if (Padded_Replies) frame += std::string(26, '\0');
+    return frame;
+}
+
+std::string Topnav_Waypoint_Simulator::Record_Bytes(const std::string& record) const {
+    return Flow_Control ? Flow + record : record;
+}
+
 void Topnav_Waypoint_Simulator::Receive(std::string_view bytes, int64_t now_us) {
     Host_Bytes += bytes;
     while (Host_Bytes.size() - consumed_ >= 33) {
@@ -172,9 +196,9 @@ void Topnav_Waypoint_Simulator::Receive(std::string_view bytes, int64_t now_us) 
             if (p.substr(0, 7) != Sim_Ok) continue;
             ++Acks;
             if (next_record_ < To_Send.size())
-                Queue(To_Send[next_record_++], now_us + 20000);
+                Queue(Record_Bytes(To_Send[next_record_++]), now_us + 20000);
             else if (next_record_++ == To_Send.size() && !End_Record.empty())
-                Queue(End_Record, now_us + 20000);
+                Queue(Record_Bytes(End_Record), now_us + 20000);
             continue;
         }
         const size_t k = Received.size() + Bad_Packets.size();
@@ -184,13 +208,13 @@ void Topnav_Waypoint_Simulator::Receive(std::string_view bytes, int64_t now_us) 
             Bad_Packets.emplace_back(p);
         switch (k < Replies.size() ? Replies[k] : Reply::Ok) {
         case Reply::Ok:
-            Queue(std::string(Sim_Ok), now_us + 20000);
+            Queue(Reply_Bytes(std::string(Sim_Ok)), now_us + 20000);
             break;
         case Reply::Corrupt:
-            Queue(std::string("@@OK\x05\r\n"), now_us + 20000);
+            Queue(Reply_Bytes("@@OK\x05\r\n"), now_us + 20000);
             break;
         case Reply::Late:
-            Queue(std::string(Sim_Ok), now_us + Late_Us);
+            Queue(Reply_Bytes(std::string(Sim_Ok)), now_us + Late_Us);
             break;
         case Reply::None:
             break;
@@ -201,7 +225,7 @@ void Topnav_Waypoint_Simulator::Receive(std::string_view bytes, int64_t now_us) 
 std::string Topnav_Waypoint_Simulator::Take_Due(int64_t now_us) {
     if (!started_) {
         started_ = true;
-        if (!To_Send.empty()) Queue(To_Send[next_record_++], now_us + Press_Delay_Us);
+        if (!To_Send.empty()) Queue(Record_Bytes(To_Send[next_record_++]), now_us + Press_Delay_Us);
     }
     std::string out;
     while (!pending_.empty() && next_due_ <= now_us) {

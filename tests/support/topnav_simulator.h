@@ -48,11 +48,14 @@ struct Sim_Flight {
 };
 
 // The records of a flight as the instrument sends them (also the lines of
-// its .pwc and .tnc files).
-std::string Sim_Pwc(const Sim_Flight& flight);
+// its .pwc and .tnc files). With flow_control the instrument's own XOFF
+// and XON go with them, as they do on a line without software handshake:
+// XOFF XON before every record and an XON after each data record's first
+// character (a digit).
+std::string Sim_Pwc(const Sim_Flight& flight, bool flow_control = false);
 // A time record before the first fix and before every fixes_per_time-th.
-std::string Sim_Tnc(const Sim_Flight& flight, int fixes_per_time = 30);
-std::string Sim_Mxp(const Sim_Flight& flight);
+std::string Sim_Tnc(const Sim_Flight& flight, int fixes_per_time = 30, bool flow_control = false);
+std::string Sim_Mxp(const Sim_Flight& flight, bool flow_control = false);
 // "0A3F", "FCEED8": the simulator's own hexadecimal text.
 std::string Sim_Hex(int64_t value, int digits);
 
@@ -107,6 +110,12 @@ class Topnav_Waypoint_Simulator : public Simulated_Instrument {
     std::vector<std::string> To_Send;
     std::string End_Record;
     std::vector<Reply> Replies; // per packet; Ok beyond them
+    // A reply goes out as the instrument's whole 33-byte buffer: the
+    // 7-byte frame and 26 zero bytes.
+    bool Padded_Replies = false;
+    // XOFF XON before every reply and record sent, and an XON inside each
+    // reply frame after its "@@".
+    bool Flow_Control = false;
     int64_t Press_Delay_Us = 300000;
     int64_t Late_Us = 30000000; // well after the host has given up
 
@@ -121,6 +130,8 @@ class Topnav_Waypoint_Simulator : public Simulated_Instrument {
 
   private:
     void Queue(std::string bytes, int64_t at_us);
+    std::string Reply_Bytes(std::string frame) const;
+    std::string Record_Bytes(const std::string& record) const;
     double byte_us_;
     bool started_ = false;
     size_t next_record_ = 0;

@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "core/files.h"
+#include "core/ui/screen_place.h"
 #include "select_task_dir.h"
 #include "splash.h"
 
@@ -29,6 +30,7 @@ QV_Main::QV_Main(Window_Context& context, List_Widget_Message_List& list,
     list.Bind(lstTask_);
     Build_Menu();
     resize(720, 520);
+    Place_On_Screen(this);
 
     context_.host.Set_Main_Window(this);
     context_.services.main_window = this;

@@ -1,8 +1,11 @@
 #include "window_host.h"
 
 #include "qt_seams.h"
+#include "screen_place.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -39,7 +42,13 @@ QWidget* Qt_Window_Host::Make(const std::string& name, int argument) {
     return w;
 }
 
+// Marks a window that has been shown: asked again, a window that takes new
+// work is then made afresh.
+constexpr const char* Shown_Property = "qvShown";
+
 void Qt_Window_Host::Present(QWidget* w) {
+    w->setProperty(Shown_Property, true);
+    if (!w->isVisible()) Place_On_Screen(w);
     w->show();
     w->raise();
     w->activateWindow();
@@ -69,9 +78,21 @@ QWidget* Qt_Window_Host::Open_Window(const std::string& name, int argument) {
 }
 
 QWidget* Qt_Window_Host::Load_Window(const std::string& name, int argument) {
+    // A window loaded for this show (its back colour set first) and not yet
+    // shown is the one that takes the work; one shown before is replaced.
+    if (QWidget* open = Window(name);
+        open && new_work_.count(name) && open->property(Shown_Property).toBool())
+        Unload_Window(name);
     QPointer<QWidget>& slot = shared_[name];
     if (!slot) slot = Make(name, argument);
     return slot.data();
+}
+
+QWidget* Qt_Window_Host::Raise_Window(const std::string& name) {
+    QWidget* w = Window(name);
+    if (!w) w = Load_Window(name);
+    if (w) Present(w);
+    return w;
 }
 
 QWidget* Qt_Window_Host::Window(const std::string& name) const {
@@ -152,6 +173,14 @@ void Set_Back_Colour(QWidget* window, Long bgr) {
     p.setColor(QPalette::Window, Colour_Of(bgr));
     window->setPalette(p);
     window->setAutoFillBackground(true);
+    // The colour is the window's background only. A palette passes down to
+    // every child, and a menu bar paints itself in the window colour: the
+    // main window's menu turned pink after MLR and green after Aircotec.
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        QPalette own = QApplication::palette(bar);
+        own.setColor(QPalette::Window, own.color(QPalette::Window)); // held, not inherited
+        bar->setPalette(own);
+    }
 }
 
 } // namespace qv

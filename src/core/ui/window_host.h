@@ -8,7 +8,13 @@
 //
 // Windows follow one rule: one shared instance each, created when first
 // shown and kept while hidden; showing it again brings it to the front; a
-// closed window is discarded and made afresh next time. A window
+// closed window is discarded and made afresh next time. A window whose
+// load step is its work (a converter, which asks for its file as it
+// loads; the scoring windows, which list the pilot files, select the filed
+// pilot and score him) is marked Takes_New_Work: asked to show or
+// load again once it has been shown, it is made afresh, so it takes the
+// new work whether or not it was open. Raise_Window shows such a window as
+// it stands, for a caller that acts on its present work. A window
 // registered as New_Per_Argument (GARMIN) gets a new instance for every
 // show with an argument of 0 or more (one per Garmin port click), while a
 // show without an argument (-1) uses its one shared instance.
@@ -23,6 +29,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +68,9 @@ class Qt_Window_Host : public Window_Host {
     // A later registration of the same name replaces the earlier one.
     void Register_Window(const std::string& name, Window_Factory factory,
                          Instances instances = Instances::Shared);
+    // The named window's load step is its work (see above); kept over a
+    // later registration of the name.
+    void Takes_New_Work(const std::string& name) { new_work_.insert(name); }
     bool Is_Registered(const std::string& name) const;
 
     void Show_Window(const std::string& name, int argument = -1) override;
@@ -69,13 +79,16 @@ class Qt_Window_Host : public Window_Host {
     QWidget* Open_Window(const std::string& name, int argument = -1);
     // Makes the shared instance without showing it (a window loaded hidden).
     QWidget* Load_Window(const std::string& name, int argument = -1);
+    // Shows the open shared instance as it stands (its work kept), or
+    // opens the window when none is open.
+    QWidget* Raise_Window(const std::string& name);
 
     // The open shared instance, or nullptr.
     QWidget* Window(const std::string& name) const;
     // Every open instance of the name (several for GARMIN).
     std::vector<QWidget*> Windows(const std::string& name) const;
     // Closes and discards the shared instance (not the per-argument ones).
-    void Unload_Window(const std::string& name);
+    void Unload_Window(const std::string& name) override;
     // Closes the named windows in this order (every instance of each), then
     // every other window this host opened. Never throws.
     void Unload_All_Windows(const std::vector<std::string>& order);
@@ -100,6 +113,7 @@ class Qt_Window_Host : public Window_Host {
     std::map<std::string, Entry> entries_;
     std::map<std::string, QPointer<QWidget>> shared_;
     std::multimap<std::string, QPointer<QWidget>> extra_;
+    std::set<std::string> new_work_;
     QPointer<QWidget> main_;
 };
 

@@ -164,9 +164,10 @@ void HandTowScore::Score(bool speed_run) {
     }
     const Integer before = s.Current_Pilot.Pilot_Number;
     Set_Pilot_From_Track_Name(s, file);
-    // A pilot chosen from the list is logged under his own name.
+    // A pilot chosen from the list is logged under his own name, also when
+    // it was typed only as his track was filed.
     if (s.Current_Pilot.Pilot_Number != before)
-        s.Current_Pilot.Pilot_Name = Fixed(Lookup_Pilot_Name(s, s.Current_Pilot.Pilot_Number), 20);
+        s.Current_Pilot.Pilot_Name = Fixed(Known_Pilot_Name(s, s.Current_Pilot.Pilot_Number), 20);
     Reset_Pilot_Score(s);
     Set_Hand_Tow_View(s);
     analist_lines_.Clear();
@@ -201,6 +202,7 @@ void HandTowScore::mouseDoubleClickEvent(QMouseEvent*) {
 void Register_Hand_Tow_Windows(Qt_Window_Host& host) {
     host.Register_Window("HandTowScore",
                          [](Window_Context& c, int) { return new HandTowScore(c); });
+    host.Takes_New_Work("HandTowScore");
     host.Register_Window("HandTowTrack",
                          [](Window_Context& c, int) { return new HandTowTrack(c); });
 }

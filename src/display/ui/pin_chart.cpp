@@ -4,11 +4,13 @@
 #include "display/pin_map.h"
 #include "view_canvas.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -27,20 +29,32 @@ PinChart::PinChart(Window_Context& context, QWidget* parent)
     : View_Window(context, "PinChart", Pin_Map_Title, parent), printer_setup_(Print_Dialog) {
     setAutoFillBackground(true);
 
-    // A square of 0.95 of the screen's height at the top right of the screen.
-    const int side = Square_Side(0.95);
-    Make_Picture(nullptr, side)->Set_Back_Color(Button_Face_Colour);
-    picture_->Clear_Primitives();
-    print_ = Button(this, nullptr, "print", "Print");
-    print_->move(8, 8);
-    print_->adjustSize();
+    // The map, a square of 0.95 of the screen's height, with the controls in
+    // a strip of their own to its left: nothing covers a pin or the course
+    // at the map's edge. The window stands at the top right of the screen.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->setSizeConstraint(QLayout::SetFixedSize);
+    auto* strip = new QVBoxLayout;
+    strip->setContentsMargins(8, 8, 8, 8);
+    print_ = Button(this, strip, "print", "Print");
     ingoal_ = new QLabel(In_Goal_Caption, this);
     ingoal_->setObjectName("ingoal");
-    ingoal_->setAttribute(Qt::WA_TranslucentBackground);
-    ingoal_->setStyleSheet("color: black; background: transparent;");
-    ingoal_->move(8, 16 + print_->height());
-    ingoal_->adjustSize();
-    setFixedSize(side, side);
+    ingoal_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Many pilots in goal make a long list: it scrolls within the strip.
+    auto* list = new QScrollArea(this);
+    list->setObjectName("ingoalScroll");
+    list->setFrameShape(QFrame::NoFrame);
+    list->setWidgetResizable(true);
+    list->setWidget(ingoal_);
+    list->setFixedWidth(std::max(print_->sizeHint().width(), 96));
+    strip->addWidget(list, 1);
+    row->addLayout(strip);
+    const int side = Square_Side(0.95);
+    Make_Picture(row, side)->Set_Back_Color(Button_Face_Colour);
+    picture_->Clear_Primitives();
+    row->activate();
     Place_At_Top_Right();
     connect(print_, &QPushButton::clicked, this, [this] { print_Click(); });
 
@@ -56,7 +70,6 @@ void PinChart::Form_Load() {
     }
     Show_View(map.Scale, map.Sketch.Ops);
     ingoal_->setText(To_Q(map.In_Goal).replace("\r\n", "\n"));
-    ingoal_->adjustSize();
 }
 
 void PinChart::print_Click() {

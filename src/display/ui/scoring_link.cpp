@@ -26,7 +26,8 @@ void Scoring_Analysis_List::Clear() {
 }
 
 Cylinder* Open_Scoring_Window(Qt_Window_Host& host) {
-    return qobject_cast<Cylinder*>(host.Open_Window("Cylinder"));
+    // The score up to the cursor acts on the pilot the window holds.
+    return qobject_cast<Cylinder*>(host.Raise_Window("Cylinder"));
 }
 
 void Disable_Scoring_Buttons(Cylinder& window) {

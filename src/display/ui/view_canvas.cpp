@@ -1,5 +1,7 @@
 #include "view_canvas.h"
 
+#include "core/ui/screen_place.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -60,8 +62,9 @@ void Draw_View(Canvas& canvas, const std::vector<View_Op>& ops) {
 }
 
 int Square_Side(double part_of_screen_height) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int height = screen ? screen->geometry().height() : 600;
+    // Of the height a window has below its title bar, on the screen less its
+    // task bars: a view as tall as the whole screen ran off its bottom.
+    const int height = Free_Window_Height(nullptr);
     return std::max(200, static_cast<int>(height * part_of_screen_height));
 }
 

@@ -15,7 +15,8 @@ void Scale_Canvas(Canvas& canvas, const View_Scale& scale);
 // colour, width, mode and fill are left as they were.
 void Draw_View(Canvas& canvas, const std::vector<View_Op>& ops);
 
-// The side of a square window of that part of the screen's height.
+// The side of a square window of that part of the height a window has on
+// the screen (its title bar and the task bars left out).
 int Square_Side(double part_of_screen_height);
 
 } // namespace qv

@@ -31,6 +31,12 @@ template <class Window> Window_Factory Loaded() {
     return Loaded([](Window_Context& c) -> Converter_Window* { return new Window(c); });
 }
 
+// A converter asks for its file again every time it is shown.
+void Register_Converter(Qt_Window_Host& host, const std::string& name, Window_Factory factory) {
+    host.Register_Window(name, std::move(factory));
+    host.Takes_New_Work(name);
+}
+
 // A menu operation without a window of its own.
 using Export = void (*)(const Program_State&, const Services&);
 Window_Factory Operation(Export export_file) {
@@ -45,7 +51,7 @@ Window_Factory Operation(Export export_file) {
 void Register_Formats_Windows(Qt_Window_Host& host) {
     // One sequence of track colours for every track document of the program.
     auto colours = std::make_shared<Track_Colour_Picker>();
-    host.Register_Window("IGC2CSV", [](Window_Context& c, int) -> QWidget* {
+    Register_Converter(host, "IGC2CSV", [](Window_Context& c, int) -> QWidget* {
         auto* window = new IGC2CSV(c);
         window->Form_Load();
         return window;
@@ -53,31 +59,33 @@ void Register_Formats_Windows(Qt_Window_Host& host) {
     host.Register_Window("CSV2IGC", [colours](Window_Context& c, int) -> QWidget* {
         return new CSV2IGC(c, *colours);
     });
-    host.Register_Window("IGC2KML", Loaded([colours](Window_Context& c) -> Converter_Window* {
-                             return new IGC2KML(c, *colours);
-                         }));
-    host.Register_Window("CSV2KML", Loaded([colours](Window_Context& c) -> Converter_Window* {
-                             return new CSV2KML(c, *colours);
-                         }));
-    host.Register_Window(
-        "IGC2GPX", Loaded([](Window_Context& c) -> Converter_Window* { return new IGC2GPX(c); }));
-    host.Register_Window(
-        "CSV2GPX", Loaded([](Window_Context& c) -> Converter_Window* { return new CSV2GPX(c); }));
-    host.Register_Window("GPX2CSV", Loaded<GPX2CSV>());
-    host.Register_Window("Track_CSV_2_OZI", Loaded<Track_CSV_2_OZI>());
-    host.Register_Window("Track_OZI_2_CSV", Loaded<Track_OZI_2_CSV>());
-    host.Register_Window("Waypoint_CSV_2_OZI", Loaded<Waypoint_CSV_2_OZI>());
-    host.Register_Window("WPT_OZI_2_CSV", Loaded<WPT_OZI_2_CSV>());
-    host.Register_Window("Track_CSV_2_GD", Loaded<Track_CSV_2_GD>());
-    host.Register_Window("GT2CSV", Loaded<GT2CSV>());
-    host.Register_Window("Waypoint_CSV_2_GD", Loaded<Waypoint_CSV_2_GD>());
-    host.Register_Window("Task2Gardown", Loaded<Task2Gardown>());
-    host.Register_Window("Waypoint_GD_2_CSV", Loaded<Waypoint_GD_2_CSV>());
-    host.Register_Window("COMPE2QV_WPT", Loaded<COMPE2QV_WPT>());
-    host.Register_Window("WORLDWIND", Loaded<WORLDWIND>());
-    host.Register_Window("CSV2WW", Loaded<CSV2WW>());
-    host.Register_Window("TwoD2ThreeD", Loaded<TwoD2ThreeD>());
-    host.Register_Window("AddAltitude", Loaded<AddAltitude>());
+    Register_Converter(host, "IGC2KML", Loaded([colours](Window_Context& c) -> Converter_Window* {
+                           return new IGC2KML(c, *colours);
+                       }));
+    Register_Converter(host, "CSV2KML", Loaded([colours](Window_Context& c) -> Converter_Window* {
+                           return new CSV2KML(c, *colours);
+                       }));
+    Register_Converter(host, "IGC2GPX", Loaded([](Window_Context& c) -> Converter_Window* {
+                           return new IGC2GPX(c);
+                       }));
+    Register_Converter(host, "CSV2GPX", Loaded([](Window_Context& c) -> Converter_Window* {
+                           return new CSV2GPX(c);
+                       }));
+    Register_Converter(host, "GPX2CSV", Loaded<GPX2CSV>());
+    Register_Converter(host, "Track_CSV_2_OZI", Loaded<Track_CSV_2_OZI>());
+    Register_Converter(host, "Track_OZI_2_CSV", Loaded<Track_OZI_2_CSV>());
+    Register_Converter(host, "Waypoint_CSV_2_OZI", Loaded<Waypoint_CSV_2_OZI>());
+    Register_Converter(host, "WPT_OZI_2_CSV", Loaded<WPT_OZI_2_CSV>());
+    Register_Converter(host, "Track_CSV_2_GD", Loaded<Track_CSV_2_GD>());
+    Register_Converter(host, "GT2CSV", Loaded<GT2CSV>());
+    Register_Converter(host, "Waypoint_CSV_2_GD", Loaded<Waypoint_CSV_2_GD>());
+    Register_Converter(host, "Task2Gardown", Loaded<Task2Gardown>());
+    Register_Converter(host, "Waypoint_GD_2_CSV", Loaded<Waypoint_GD_2_CSV>());
+    Register_Converter(host, "COMPE2QV_WPT", Loaded<COMPE2QV_WPT>());
+    Register_Converter(host, "WORLDWIND", Loaded<WORLDWIND>());
+    Register_Converter(host, "CSV2WW", Loaded<CSV2WW>());
+    Register_Converter(host, "TwoD2ThreeD", Loaded<TwoD2ThreeD>());
+    Register_Converter(host, "AddAltitude", Loaded<AddAltitude>());
     // The task editor's save starts the task's OziExplorer pin file.
     host.Register_Window("Start_Ozi_Pin_File", [](Window_Context& c, int) -> QWidget* {
         Start_Ozi_Pin_File(c.state);

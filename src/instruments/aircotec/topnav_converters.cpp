@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/pilot_files.h"
 #include "core/time_base.h"
+#include "formats/file_conversion.h"
 #include "formats/igc_converters.h"
 #include "topnav_fields.h"
 #include "topnav_records.h"
@@ -155,6 +156,11 @@ std::string Convert_And_Hand_On(Program_State& state, const Services& services, 
     const std::string track = Beside_With_Ending(*chosen, ".csv");
     const std::string caption = " Writing to " + track;
     list.Add(track);
+    Conversion_Result replace;
+    if (Would_Replace_Source(replace, *chosen, track)) {
+        list.Add(replace.Problem);
+        return caption;
+    }
     const Topnav_File_Result r = pwc ? Pwc_File_To_Track(*chosen, track, state.Time_Zone, list)
                                      : Tnc_File_To_Track(*chosen, track, state.Time_Zone, list);
     if (!r.Complete) {

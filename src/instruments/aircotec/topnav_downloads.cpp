@@ -120,11 +120,12 @@ struct Header_Kind {
     const char* Name;   // "TNC"
     const char* Prefix; // what the header starts with
     int Length;
+    int Text_Upto;       // its leading text fields end here
     const char* Missing; // the reason when no header came
 };
 
 template <class Parse> auto Read_Header(Session& s, const Header_Kind& kind, Parse parse) {
-    const std::array shape{Known_Length{kind.Prefix, kind.Length}};
+    const std::array shape{Known_Length{kind.Prefix, kind.Length, kind.Text_Upto}};
     const std::string name = std::string(" ") + kind.Name + " Header ";
     decltype(parse(std::string_view())) header;
     for (int attempt = 0; attempt < 10 && !header; ++attempt) {
@@ -162,7 +163,8 @@ Topnav_Download Download_Pwc_Track(Topnav_Link& link, const Topnav_Download_Sett
     Session s(link, settings, Topnav_Format::PWC, "TN_PWC_DOWNLOAD", "tntrk.csv");
     if (!s.Open(true)) return s.Finish();
 
-    constexpr std::array header_shape{Known_Length{"@tn", Pwc_Header_Length}};
+    // "@tn" and the version: text; the serial number is binary.
+    constexpr std::array header_shape{Known_Length{"@tn", Pwc_Header_Length, 6}};
     std::optional<Pwc_Header> header;
     for (int attempt = 0; attempt < 50 && !header; ++attempt) {
         const int n = s.Read(header_shape, attempt == 0);
@@ -193,7 +195,7 @@ Topnav_Download Download_Pwc_Track(Topnav_Link& link, const Topnav_Download_Sett
     link.Add(Format_General_Date(header->Start));
     link.Add(" Number of records " + Format_Long(header->Records));
 
-    constexpr std::array record_shape{Known_Length{"", Pwc_Record_Length}};
+    constexpr std::array record_shape{Known_Length{"", Pwc_Record_Length, 20}};
     for (Long index = 1; index <= header->Records; ++index) {
         const int n = s.Read(record_shape);
         std::optional<Pwc_Record> rec;
@@ -206,7 +208,7 @@ Topnav_Download Download_Pwc_Track(Topnav_Link& link, const Topnav_Download_Sett
         } else if (rec->Number + 1 != index) {
             s.Cut_Short(" out of sequence ");
         } else {
-            const Date_Time t = Pwc_Fix_Time(*header, rec->Number);
+            const Date_Time t = Pwc_Serial_Fix_Time(*header, rec->Number);
             if (!s.Add_Fix(t, rec->Fix)) {
                 s.Cut_Short(Corrupt("PWC", index));
             } else {
@@ -232,7 +234,7 @@ Topnav_Download Download_Tnc_Track(Topnav_Link& link, const Topnav_Download_Sett
     const Integer added = s.Added_Hours();
 
     const auto header =
-        Read_Header(s, {"TNC", "@TN", Tnc_Header_Length, "Did not get a TNC Header"},
+        Read_Header(s, {"TNC", "@TN", Tnc_Header_Length, 3, "Did not get a TNC Header"},
                     [added](std::string_view r) { return Parse_Tnc_Header(r, added); });
     if (!header) return s.Finish();
     s.d.Header = true;
@@ -251,8 +253,15 @@ Topnav_Download Download_Tnc_Track(Topnav_Link& link, const Topnav_Download_Sett
     link.Add(" Time " + Format_Date_Time(header->Takeoff, "hh:nn:ss"));
 
     Tnc_Times times(*header, added);
-    while (true) {
-        const int n = s.Read({});
+    // Time, fix and end records alike begin with six characters of text.
+    constexpr std::array data_shape{Known_Length{"", 0, 6}};
+    for (Long records = 0;; ++records) {
+        if (records >= Tnc_Max_Records) {
+            s.Cut_Short(" Stopped after " + Format_Long(records) +
+                        " records without @EOF: more than any flight");
+            return s.Finish();
+        }
+        const int n = s.Read(data_shape);
         const std::string_view r = link.Record();
         if (n < 0 && s.Silent()) {
             s.Stopped_Sending(s.track.Lines());
@@ -309,7 +318,7 @@ Topnav_Download Download_Mxp_Track(Topnav_Link& link, const Topnav_Download_Sett
     const Integer added = s.Added_Hours();
 
     const auto header =
-        Read_Header(s, {"MXP", "@", Mxp_Header_Length, "Did not get an MXP Header"},
+        Read_Header(s, {"MXP", "@", Mxp_Header_Length, 1, "Did not get an MXP Header"},
                     [added](std::string_view r) { return Parse_Mxp_Header(r, added); });
     if (!header) return s.Finish();
     s.d.Header = true;
@@ -328,7 +337,7 @@ Topnav_Download Download_Mxp_Track(Topnav_Link& link, const Topnav_Download_Sett
     link.Add(" local Time " + Format_Date_Time(header->Start, "hh:nn:ss"));
     link.Add(Format_General_Date(header->Start));
 
-    constexpr std::array record_shape{Known_Length{"", Mxp_Record_Length}};
+    constexpr std::array record_shape{Known_Length{"", Mxp_Record_Length, 8}};
     for (Long index = 1; index <= header->Count; ++index) {
         const int n = s.Read(record_shape);
         std::optional<Mxp_Record> rec;

@@ -23,6 +23,11 @@ namespace qv::aircotec {
 
 enum class Topnav_Format { PWC, TNC, MXP };
 
+// The most records a TNC download reads before its "@EOF": a 15-hour
+// flight at one fix a second with its time records is some 56,000. More is
+// no flight (PWC and MXP announce their count, at most 65,535).
+constexpr Long Tnc_Max_Records = 200000;
+
 // The window's settings a download uses besides the link's.
 struct Topnav_Download_Settings {
     Integer Gps_Utc_Offset = 0; // seconds added to every fix time

@@ -52,13 +52,27 @@ void Topnav_Link::Close_Topnav_Port() {
     port_.Close();
 }
 
+namespace {
+
+bool Prefix_Matches(std::string_view so_far, const Known_Length& k) {
+    const size_t n = std::min(so_far.size(), k.Prefix.size());
+    return so_far.substr(0, n) == k.Prefix.substr(0, n);
+}
+
+} // namespace
+
 bool Topnav_Link::Held_Open(std::span<const Known_Length> known) const {
     const std::string_view so_far = Record();
-    for (const Known_Length& k : known) {
-        if (Record_Length >= k.Length) continue;
-        const size_t n = std::min(so_far.size(), k.Prefix.size());
-        if (so_far.substr(0, n) == k.Prefix.substr(0, n)) return true;
-    }
+    for (const Known_Length& k : known)
+        if (Record_Length < k.Length && Prefix_Matches(so_far, k)) return true;
+    return false;
+}
+
+bool Topnav_Link::Text_Position(std::span<const Known_Length> known, int position) const {
+    if (position <= 1) return true; // no record starts with a control byte
+    const std::string_view so_far = Record();
+    for (const Known_Length& k : known)
+        if (position <= k.Text_Upto && Prefix_Matches(so_far, k)) return true;
     return false;
 }
 
@@ -66,16 +80,29 @@ int Topnav_Link::Read_Topnav_Record(std::span<const Known_Length> known,
                                     int first_byte_timeout_ms) {
     error_ = Record_Error::None;
     Record_Length = 0;
+    int passed_over = 0;
     auto next = [&]() -> bool {
-        const int timeout = Record_Length == 0 && first_byte_timeout_ms >= 0 ? first_byte_timeout_ms
-                                                                             : Byte_Timeout_Ms;
-        const auto b = Read_Byte(port_, *services_.clock, timeout);
-        if (!b) {
-            error_ = port_.Is_Open() ? Record_Error::Timeout : Record_Error::Port;
-            return false;
+        while (true) {
+            const int timeout = Record_Length == 0 && first_byte_timeout_ms >= 0
+                                    ? first_byte_timeout_ms
+                                    : Byte_Timeout_Ms;
+            const auto b = Read_Byte(port_, *services_.clock, timeout);
+            if (!b) {
+                error_ = port_.Is_Open() ? Record_Error::Timeout : Record_Error::Port;
+                return false;
+            }
+            const char c = static_cast<char>(*b);
+            // The instrument's flow control, where no field can hold it; a
+            // line of nothing else is no record either.
+            if ((c == XON || c == XOFF) && Text_Position(known, Record_Length + 1)) {
+                if (++passed_over < Receive_Limit) continue;
+                Add(" exceeding record limit ");
+                error_ = Record_Error::Too_Long;
+                return false;
+            }
+            Receive_Buffer[static_cast<size_t>(++Record_Length)] = c;
+            return true;
         }
-        Receive_Buffer[static_cast<size_t>(++Record_Length)] = static_cast<char>(*b);
-        return true;
     };
     while (true) {
         if (!next()) return -1;
@@ -116,12 +143,50 @@ bool Topnav_Link::Send_Topnav_Packet(int last) {
 }
 
 bool Topnav_Link::Wait_Topnav_Reply() {
-    const int length = Read_Topnav_Record({}, Reply_Timeout_Ms);
+    // The longest reply frame; whatever runs longer is no reply.
+    constexpr size_t Frame_Max = 16;
+    reply_.clear();
+    error_ = Record_Error::None;
+    // Up to the frame's "@@": padding, flow control and stray bytes are
+    // passed over, within the time the reply may take.
+    const int64_t deadline = services_.clock->Monotonic_Ms() + Reply_Timeout_Ms;
+    bool came = false;
+    while (!came) {
+        // A line that never stops (noise, another device) ends the wait too.
+        const int64_t left = deadline - services_.clock->Monotonic_Ms();
+        if (left <= 0) break;
+        const auto b = Read_Byte(port_, *services_.clock, static_cast<int>(left));
+        if (!b) break;
+        const char c = static_cast<char>(*b);
+        if (c == XON || c == XOFF) continue;
+        if (c != '@') {
+            reply_.clear();
+            continue;
+        }
+        reply_ += c;
+        if (reply_.size() < 2) continue;
+        // The frame: two characters, the check byte, CR LF.
+        while (reply_.size() < Frame_Max) {
+            const auto f = Read_Byte(port_, *services_.clock, Byte_Timeout_Ms);
+            if (!f) break;
+            const char x = static_cast<char>(*f);
+            if (x == XON || x == XOFF) continue;
+            reply_ += x;
+            if (reply_.size() >= 4 && reply_.ends_with("\r\n")) {
+                came = true;
+                break;
+            }
+        }
+        if (!came) break;
+    }
+    if (!came) {
+        error_ = port_.Is_Open() ? Record_Error::Timeout : Record_Error::Port;
+        reply_.clear();
+    }
     if (services_.Set_Label1)
-        services_.Set_Label1(std::to_string(length < 0 ? 0 : length) + " " +
+        services_.Set_Label1(std::to_string(reply_.size()) + " " +
                              std::to_string(port_.In_Buffer_Count()));
-    // A reply that ran past the record limit came all the same.
-    return length > 0 || error_ == Record_Error::Too_Long;
+    return came;
 }
 
 void Topnav_Link::Pause_Topnav_Retry() {

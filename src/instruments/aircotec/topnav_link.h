@@ -10,7 +10,10 @@
 // no software handshake: with XON/XOFF on, the serial driver would take
 // every 11h and 13h byte of a binary field as flow control and drop it.
 // The host only listens during a download and reads as fast as the line
-// brings the bytes, so the instrument never has to be paused.
+// brings the bytes, so the instrument never has to be paused. The
+// instrument's own XON and XOFF bytes then reach the readers as data: they
+// are passed over where no field can hold them (before a record's first
+// byte, within its leading text fields, and anywhere in a reply frame).
 //
 // Every wait is bounded (by the Clock): an instrument that stops sending
 // ends the read with -1 and Last_Error Timeout.
@@ -40,11 +43,17 @@ struct Topnav_Services {
 };
 
 // A record that starts with Prefix (empty: any record) is Length bytes
-// long, CR LF included: a CR LF before that does not end it.
+// long, CR LF included: a CR LF before that does not end it (Length 0: no
+// known length). Its positions 1 to Text_Upto are text fields (hexadecimal
+// or decimal digits, letters), which never hold an XON or XOFF byte.
 struct Known_Length {
     std::string_view Prefix;
     int Length = 0;
+    int Text_Upto = 1;
 };
+
+constexpr char XON = 0x11;
+constexpr char XOFF = 0x13;
 
 enum class Record_Error {
     None,
@@ -107,9 +116,13 @@ class Topnav_Link {
     // of the buffer is cleared, so no earlier packet's bytes go out with a
     // shorter one; all 33 bytes are written. False when they were not sent.
     bool Send_Topnav_Packet(int last);
-    // Waits (bounded) for the instrument's reply and reads it, so the next
-    // wait waits for the next reply. True when one came.
+    // Waits (bounded) for the instrument's reply and reads it by its frame:
+    // "@@", two characters, the check byte, CR LF. Padding (zero bytes, as
+    // the instrument answers in a whole 33-byte buffer) and flow-control
+    // bytes around and in it are passed over, so the next wait waits for
+    // the next reply. True when a frame came; it is then Reply().
     bool Wait_Topnav_Reply();
+    const std::string& Reply() const { return reply_; }
     // Pause_Count + 1 rounds on the clock.
     void Pause_Topnav_Retry();
 
@@ -121,10 +134,13 @@ class Topnav_Link {
   private:
     bool Open_With(bool set_settings, const std::string& setup_failure);
     bool Held_Open(std::span<const Known_Length> known) const;
+    // Whether the record's position (from 1) is a text field by its layout.
+    bool Text_Position(std::span<const Known_Length> known, int position) const;
 
     Comm_Port& port_;
     Topnav_Services services_;
     Record_Error error_ = Record_Error::None;
+    std::string reply_;
 };
 
 } // namespace qv::aircotec

@@ -84,6 +84,10 @@ Date_Time Pwc_Fix_Time(const Pwc_Header& header, Long number) {
     return Add_Seconds(header.Start, int64_t{number} * Pwc_Interval_Seconds);
 }
 
+Date_Time Pwc_Serial_Fix_Time(const Pwc_Header& header, Long number) {
+    return Pwc_Fix_Time(header, number + 1);
+}
+
 std::optional<Tnc_Header> Parse_Tnc_Header(std::string_view record, Integer added_hours) {
     if (record.substr(0, 3) != "@TN") return std::nullopt;
     const auto yy = Two_Digits(record, 16), mo = Two_Digits(record, 18),

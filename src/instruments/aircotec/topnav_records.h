@@ -2,7 +2,8 @@
 // header and fix records, the TNC header, time, fix and end records, and
 // the MXP header and fix records. The serial downloads and the PWC and TNC
 // file converters decode with these, so a flight read either way gives
-// the same track file.
+// the same track file, but for the PWC times: the serial download's first
+// fix lies 10 seconds after the header's time, a .pwc file's at it.
 //
 // Every field a fix needs is checked: a position or altitude that is not
 // hexadecimal text, or a date or time whose digits form none, is no fix
@@ -67,8 +68,11 @@ struct Pwc_Record {
     Topnav_Fix Fix;
 };
 std::optional<Pwc_Record> Parse_Pwc_Record(std::string_view record);
-// Record n lies n x 10 seconds after the header's time.
+// Record n of a .pwc file lies n x 10 seconds after the header's time.
 Date_Time Pwc_Fix_Time(const Pwc_Header& header, Long number);
+// Record n of a serial download lies (n + 1) x 10 seconds after it: the
+// download's first fix is 10 seconds after the header's time.
+Date_Time Pwc_Serial_Fix_Time(const Pwc_Header& header, Long number);
 
 // ---- TNC: 80-byte header "@TN", 16-byte time records, 32-byte fix records
 // one second apart after each time record, 6-byte "@EOF".

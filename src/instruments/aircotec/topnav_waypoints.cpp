@@ -13,7 +13,7 @@ namespace qv::aircotec {
 
 namespace {
 
-constexpr std::array Wpt_Shape{Known_Length{"@@WP", Wpt_Record_Length}};
+constexpr std::array Wpt_Shape{Known_Length{"@@WP", Wpt_Record_Length, 4}};
 
 void Label1(const Topnav_Link& link, const std::string& text) {
     if (link.Services().Set_Label1) link.Services().Set_Label1(text);
@@ -23,6 +23,13 @@ void Label2(const Topnav_Link& link, const std::string& text) {
 }
 void Clear_List(const Topnav_Link& link) {
     if (link.Services().List1) link.Services().List1->Clear();
+}
+
+std::string Join_Names(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
 
 bool Check_Byte_Good(std::string_view record) {
@@ -70,6 +77,13 @@ Wpt_Receive Receive_Topnav_Waypoints(Topnav_Link& link, const std::string& file)
     if (result.Port_Opened) {
         link.Put_Packet_Text(-1, 4, "@@OK");
         while (true) {
+            if (result.Received >= Topnav_Max_Waypoints) {
+                result.Problem = " Stopped after " + Format_Long(result.Received) +
+                                 " waypoints: more than an instrument holds";
+                link.Add(result.Problem);
+                link.Box(result.Problem);
+                break;
+            }
             // An XC Trainer sends each waypoint as the operator selects it:
             // every record may take as long as the first.
             const int n = link.Read_Topnav_Record(Wpt_Shape, link.First_Byte_Timeout_Ms);
@@ -127,35 +141,58 @@ Wpt_Send Send_Topnav_Waypoints(Topnav_Link& link, const std::string& turnpoint_f
         result.Problem = " Can not read the turnpoint file " + turnpoint_file;
         link.Box(result.Problem);
     }
+    std::vector<std::string> not_sent; // after a line that stopped the send
     if (lines) {
         Clear_List(link);
-        result.Complete = true;
-        for (const std::string& line : *lines) {
-            if (line.empty()) continue;
+        int silent = 0; // waits in a row that nothing answered
+        for (size_t i = 0; i < lines->size(); ++i) {
+            const std::string& line = (*lines)[i];
+            if (Trim(line).empty()) continue;
+            if (silent >= Topnav_Silent_Waypoints) {
+                // An instrument that answers nothing is not there: the
+                // rest would each wait the whole reply time for nothing.
+                const auto wp = Parse_Waypoint_Line(line);
+                not_sent.push_back(wp ? Trim(wp->Name) : line);
+                continue;
+            }
             const std::optional<Waypoint_Record> wp = Parse_Waypoint_Line(line);
             if (wp) link.Add(" sending ... " + wp->Name);
             if (!wp || !Build_Wpt_Packet(link, *wp, country)) {
                 result.Problem = " This turnpoint can not be sent: " + line;
                 break;
             }
+            // A reply that came after its wait ended must not confirm
+            // this packet.
+            link.Port().Discard_Input();
             link.Send_Topnav_Packet(27);
-            const int n = link.Read_Topnav_Record({}, link.Reply_Timeout_Ms);
-            if (n < 0 || link.Record() != Topnav_Ok) {
+            const bool replied = link.Wait_Topnav_Reply();
+            if (!replied || link.Reply() != Topnav_Ok) {
+                // Not confirmed: said, and the send goes on with the next.
+                silent = replied ? 0 : silent + 1;
                 Label2(link, " Handshake error ");
                 link.Add(" Handshake error ");
-                result.Problem = " No reply from the instrument to " + Trim(wp->Name) + ": ";
-                break;
+                result.Unconfirmed.push_back(Trim(wp->Name));
+                continue;
             }
+            silent = 0;
             ++result.Sent;
             Label1(link, wp->Comment);
             link.Add(" Sent .. " + wp->Name);
         }
-        if (!result.Problem.empty()) result.Complete = false;
     }
     link.Close_Topnav_Port();
     const std::string count =
         Format_Pattern(static_cast<double>(result.Sent), "000") + " Waypoints sent";
     Label1(link, count);
+    if (lines && result.Problem.empty() && !result.Unconfirmed.empty()) {
+        result.Problem = " The instrument did not confirm " + Join_Names(result.Unconfirmed);
+        if (!not_sent.empty())
+            result.Problem +=
+                "\r\n It answered nothing, so these were not sent: " + Join_Names(not_sent);
+    } else if (lines && !result.Unconfirmed.empty()) {
+        result.Problem += "\r\n The instrument did not confirm " + Join_Names(result.Unconfirmed);
+    }
+    result.Complete = lines && result.Problem.empty();
     if (result.Port_Opened && !result.Complete && lines) {
         link.Add(result.Problem);
         link.Box(result.Problem + "\r\n " + count);

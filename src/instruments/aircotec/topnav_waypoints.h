@@ -9,8 +9,9 @@
 // Both run on a Serial_Job's thread against the window's Topnav_Link.
 // A record whose check byte is wrong is refused, not acknowledged and not
 // written; a waypoint counts as sent only when the instrument's "@@OK"
-// comes back within the link's reply time, otherwise the send stops and
-// says how many went in.
+// comes back within the link's reply time. One that is not confirmed is
+// said and the send goes on with the next; at the end a box names every
+// waypoint the instrument did not confirm.
 #pragma once
 
 #include "core/types.h"
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv::aircotec {
 
@@ -36,6 +38,10 @@ std::optional<Waypoint_Record> Decode_Wpt_Record(std::string_view record);
 // position does not fit the packet.
 bool Build_Wpt_Packet(Topnav_Link& link, const Waypoint_Record& wp, std::string_view country);
 
+// More waypoints than an instrument holds (a few hundred): what sends
+// them without end is no waypoint transfer, and the receive ends.
+constexpr Long Topnav_Max_Waypoints = 1000;
+
 struct Wpt_Receive {
     bool Port_Opened = false;
     Long Received = 0;
@@ -48,15 +54,20 @@ struct Wpt_Receive {
 // falls silent.
 Wpt_Receive Receive_Topnav_Waypoints(Topnav_Link& link, const std::string& file);
 
+// Waits in a row without any answer after which the instrument is taken
+// as not there and nothing more is sent.
+constexpr int Topnav_Silent_Waypoints = 3;
+
 struct Wpt_Send {
     bool Port_Opened = false;
-    Long Sent = 0;
-    bool Complete = false; // every turnpoint went in
+    Long Sent = 0;                        // confirmed by the instrument
+    bool Complete = false;                // every turnpoint went in
+    std::vector<std::string> Unconfirmed; // idents, in the file's order
     std::string Problem;
 };
 
 // Sends every turnpoint of turnpoint_file, one packet each, waiting for the
-// instrument's "@@OK" after each.
+// instrument's "@@OK" after each; empty lines are passed over.
 Wpt_Send Send_Topnav_Waypoints(Topnav_Link& link, const std::string& turnpoint_file,
                                std::string_view country);
 

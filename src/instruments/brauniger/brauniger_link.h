@@ -14,6 +14,7 @@
 #include "instruments/serial/comm_port.h"
 #include "instruments/serial/nmea_sentence.h"
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ class Brauniger_Link {
     // The sentence read last, from its "$" on ("" when none was read).
     std::string Nmea_Record;
     Nmea_Read_Options Read_Options;
+    // The window's Stop: a transfer that reads looks at it between
+    // sentences (and lines) and ends when it is set.
+    const std::atomic<bool>* Stop = nullptr;
+    bool Stopped() const { return Stop && Stop->load(); }
 
     // Each shows the model's box and returns false when the port does not
     // open; the port then stays closed.

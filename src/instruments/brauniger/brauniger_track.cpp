@@ -35,12 +35,19 @@ Igc_Receipt Receive_IGC_Lines(Comm_Port& port, Clock& clock, const Igc_Receive_O
             const int64_t limit = !line.empty() ? options.Byte_Gap_Ms
                                   : any         ? options.Idle_Ms
                                                 : options.First_Byte_Ms;
-            const int64_t left = last + limit - clock.Monotonic_Ms();
+            // The instrument sends its G line last: when its end does not
+            // come, the flight has come all the same.
+            const bool g_pending = options.G_Line_Gap_Ms >= 0 && !line.empty() && line[0] == 'G';
+            const int64_t left = last +
+                                 (g_pending ? std::min(limit, options.G_Line_Gap_Ms) : limit) -
+                                 clock.Monotonic_Ms();
             if (left <= 0) {
-                r.End = !line.empty() ? Igc_End::Line_Stalled
-                        : r.G_Seen    ? Igc_End::G_Record
-                        : any         ? Igc_End::Cut_Off
-                                      : Igc_End::No_Reply;
+                r.G_Seen = r.G_Seen || g_pending;
+                r.End = g_pending       ? Igc_End::G_Record
+                        : !line.empty() ? Igc_End::Line_Stalled
+                        : r.G_Seen      ? Igc_End::G_Record
+                        : any           ? Igc_End::Cut_Off
+                                        : Igc_End::No_Reply;
                 return r;
             }
             port.Wait_For_Input(static_cast<int>(std::min<int64_t>(left, options.Poll_Ms)));
@@ -48,6 +55,11 @@ Igc_Receipt Receive_IGC_Lines(Comm_Port& port, Clock& clock, const Igc_Receive_O
         }
         any = true;
         last = clock.Monotonic_Ms();
+        r.Bytes += static_cast<int64_t>(bytes.size());
+        if (r.Bytes > options.Max_Bytes) {
+            r.End = Igc_End::Too_Much;
+            return r;
+        }
         for (const char c : bytes) {
             if (c == '\r' || c == 17 || c == 19) continue;
             if (c != '\n') {
@@ -95,6 +107,10 @@ std::string Igc_Receipt_Text(const Igc_Receipt& r) {
         break;
     case Igc_End::Line_Too_Long:
         why = "exceeding IGC RECORD limit";
+        break;
+    case Igc_End::Too_Much:
+        why = "more than " + std::to_string(Igc_Max_Bytes / (1024 * 1024)) +
+              " MiB, more than any flight: is another device on the port?";
         break;
     case Igc_End::Port_Closed:
         why = "the port closed";
@@ -186,6 +202,8 @@ Igc_Download Download_IGC_Flight(Brauniger_Link& link, const std::string& igc_pa
             static_cast<int64_t>(std::max(1000.0, 11 * 1000.0 * link.Pause_Seconds));
         options.First_Byte_Ms = options.Byte_Gap_Ms = options.Idle_Ms = patience;
         options.Stop_At_G = stop_at_g;
+        options.G_Line_Gap_Ms = Igc_G_Line_Gap_Ms;
+        options.Stop = link.Stop;
         d.Receipt = Receive_IGC_Lines(link.Port(), *link.Services().clock, options,
                                       [&](std::string_view line) {
                                           if (!file.Write_Line(line)) return false;

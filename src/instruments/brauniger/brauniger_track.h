@@ -31,12 +31,26 @@ constexpr std::string_view Igc_Request = "$PBRIGC,*";
 // end is no IGC text.
 constexpr int Igc_Line_Max = 1023;
 
+// The most a flight can be: a Compeo's longest flight at one fix a second
+// (15 hours, 54,000 B records of some 50 bytes) is under 3 MB. More than
+// this is no flight (a GPS receiver on the port, a line that never stops)
+// and ends the download: at 57600 baud it is some 25 minutes of wire time.
+constexpr int64_t Igc_Max_Bytes = 8 * 1024 * 1024;
+// How long the polled downloads wait for the end of a G line before they
+// take the flight as ended: the line's bytes follow one another closely.
+constexpr int64_t Igc_G_Line_Gap_Ms = 500;
+
 struct Igc_Receive_Options {
     int64_t First_Byte_Ms = 30000; // from the request to the first byte
     int64_t Byte_Gap_Ms = 10000;   // between two bytes of one line
     int64_t Idle_Ms = 10000;       // between lines: silence ends the download
     bool Stop_At_G = false;        // end at the first G line
-    int Poll_Ms = 100;             // how often a stop is looked for
+    // A G line whose bytes stop before its line end ends the flight after
+    // this silence, the partial line neither written nor counted (the
+    // polled downloads); -1: it is a line cut short like any other.
+    int64_t G_Line_Gap_Ms = -1;
+    int64_t Max_Bytes = Igc_Max_Bytes;
+    int Poll_Ms = 100; // how often a stop is looked for
     const std::atomic<bool>* Stop = nullptr;
 };
 
@@ -47,6 +61,7 @@ enum class Igc_End {
     Cut_Off,       // lines came, then silence, without a G line
     Line_Stalled,  // a line stopped without its line end
     Line_Too_Long, // more than Igc_Line_Max characters without a line end
+    Too_Much,      // more bytes than any flight (Max_Bytes)
     Port_Closed,
     Write_Failed, // the caller refused a line
 };
@@ -55,13 +70,14 @@ struct Igc_Receipt {
     Igc_End End = Igc_End::No_Reply;
     Long Lines = 0;
     Long B_Records = 0;
+    int64_t Bytes = 0; // received
     bool G_Seen = false;
     // A download that can be scored as a whole flight.
     bool Complete() const { return G_Seen; }
 };
 
-// Reads lines until the G line (Stop_At_G), silence, a stall, a stop or a
-// fault. on_line gets each line without its end and returns false when it
+// Reads lines until the G line (Stop_At_G), silence, a stall, a stop, the
+// bound or a fault. on_line gets each line without its end and returns false when it
 // could not keep it.
 Igc_Receipt Receive_IGC_Lines(Comm_Port& port, Clock& clock, const Igc_Receive_Options& options,
                               const std::function<bool(std::string_view line)>& on_line);
@@ -99,7 +115,9 @@ class Igc_Temp_File {
 // port opened for the reply and the request sent; then the lines are read
 // with a patience of 11 pauses for each byte, into the IGC file, which is
 // replaced only when the flight came whole. stop_at_g ends it at the first
-// G line; otherwise it ends when the instrument falls silent.
+// G line; otherwise it ends when the instrument falls silent. A G line whose
+// line end never comes ends the flight without it. The link's Stop ends it
+// too.
 struct Igc_Download {
     bool Port_Ok = false;
     Igc_Receipt Receipt;

@@ -62,6 +62,9 @@ Upload_Result Upload_Turnpoints(Brauniger_Link& link, const std::string& turnpoi
         if (!lines) link.List(" Can not read " + turnpoint_file);
         r.Complete = lines.has_value();
         for (size_t i = 0; lines && i < lines->size(); ++i) {
+            // An empty line holds no turnpoint: "CREATE Turnpoint file" ends
+            // the file with one, and turnpoints added later follow it.
+            if (Trim((*lines)[i]).empty()) continue;
             const auto t = Parse_Waypoint_Line((*lines)[i]);
             if (!t) {
                 link.List(" Line " + std::to_string(i + 1) + " of " + turnpoint_file +

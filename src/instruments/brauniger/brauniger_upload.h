@@ -31,8 +31,9 @@ struct Upload_Result {
     bool Complete = false; // every line of the file read and sent
 };
 
-// Sends every line of the turnpoint file, listing and showing each. The
-// first line that does not read or does not go out ends the upload. Each
+// Sends every turnpoint of the turnpoint file, listing and showing each;
+// empty lines are passed over. The first line that does not read or does
+// not go out ends the upload. Each
 // sentence goes out on a port opened for it alone, or (keep_open) all on
 // the one port opened for the upload.
 Upload_Result Upload_Turnpoints(Brauniger_Link& link, const std::string& turnpoint_file,

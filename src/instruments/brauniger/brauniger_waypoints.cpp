@@ -74,31 +74,74 @@ Waypoint_Download Download_Brauniger_Waypoints(Brauniger_Link& link,
     if (link.Services().List1) link.Services().List1->Clear();
     link.Close_Brauniger_Port();
     d.Port_Ok = link.Open_Brauniger_Receive_Port();
+    const std::string instrument(link.Model().Section);
     std::string lines;
-    if (d.Port_Ok && link.Send_Request("$PBRWPS,*")) {
-        while (true) {
-            const Nmea_Read_Status r = link.Read_Nmea_Sentence();
-            if (r == Nmea_Read_Status::Nothing || r == Nmea_Read_Status::Port_Closed) break;
-            if (r != Nmea_Read_Status::Sentence) continue; // refused and listed
-            ++d.Sentences;
-            const std::string shown = link.Shown_Record();
-            link.Label(shown);
-            link.List(shown);
-            const auto w = Parse_Brauniger_Waypoint(link.Nmea_Record);
-            if (!w) continue;
-            ++d.Waypoints;
-            lines += Format_Waypoint_Line(*w);
-            if (!find_mode) continue;
-            if (auto p = Identify_Pilot(*w, comp_id, pilot_number)) {
-                link.List(" found " + w->Comment.substr(6, 11));
-                pilot_number = p->Number;
-                d.Pilot = p;
-                const std::string found =
-                    "Found Pilot " + std::to_string(p->Number) + " " + p->Name;
-                link.List(found);
-                if (link.Services().Set_Caption) link.Services().Set_Caption(found);
-            }
+    int reads = 0;
+    int64_t bytes = 0;
+    if (d.Port_Ok) link.Label(" Waiting for the waypoint list of the " + instrument + " ...");
+    if (!d.Port_Ok || !link.Send_Request("$PBRWPS,*")) d.End = Waypoint_List_End::Port_Closed;
+    while (d.End == Waypoint_List_End::Silence) {
+        if (link.Stopped()) {
+            d.End = Waypoint_List_End::Stopped;
+            break;
         }
+        if (reads >= Waypoint_List_Max_Sentences || bytes >= Waypoint_List_Max_Bytes) {
+            d.End = Waypoint_List_End::Too_Much;
+            break;
+        }
+        const Nmea_Read_Status r = link.Read_Nmea_Sentence();
+        if (link.Stopped()) {
+            d.End = Waypoint_List_End::Stopped;
+            break;
+        }
+        if (r == Nmea_Read_Status::Nothing) break;
+        if (r == Nmea_Read_Status::Port_Closed) {
+            d.End = Waypoint_List_End::Port_Closed;
+            break;
+        }
+        ++reads;
+        bytes += static_cast<int64_t>(link.Nmea_Record.size());
+        if (r != Nmea_Read_Status::Sentence) continue; // refused and listed
+        ++d.Sentences;
+        const std::string shown = link.Shown_Record();
+        link.Label(shown);
+        link.List(shown);
+        const auto w = Parse_Brauniger_Waypoint(link.Nmea_Record);
+        if (!w) continue;
+        ++d.Waypoints;
+        lines += Format_Waypoint_Line(*w);
+        if (!find_mode) continue;
+        if (auto p = Identify_Pilot(*w, comp_id, pilot_number)) {
+            link.List(" found " + w->Comment.substr(6, 11));
+            pilot_number = p->Number;
+            d.Pilot = p;
+            const std::string found = "Found Pilot " + std::to_string(p->Number) + " " + p->Name;
+            link.List(found);
+            if (link.Services().Set_Caption) link.Services().Set_Caption(found);
+        }
+    }
+    std::string said;
+    switch (d.End) {
+    case Waypoint_List_End::Silence:
+        if (reads == 0)
+            said = " No waypoint list came from the " + instrument + " on COM " +
+                   std::to_string(link.Port_Number) +
+                   ": is it connected, switched on and in Menu mode?";
+        break;
+    case Waypoint_List_End::Stopped:
+        said = " Stopped: " + std::to_string(d.Waypoints) + " waypoints received";
+        break;
+    case Waypoint_List_End::Too_Much:
+        said = " Stopped after " + std::to_string(reads) + " sentences, " + std::to_string(bytes) +
+               " bytes: more than any waypoint list. Is another device on COM " +
+               std::to_string(link.Port_Number) + "?";
+        break;
+    case Waypoint_List_End::Port_Closed: // said by the box or the reader
+        break;
+    }
+    if (!said.empty()) {
+        link.List(said);
+        link.Label(said);
     }
     // Created anew even when nothing came, so an old list never passes for
     // this instrument's.

@@ -29,7 +29,21 @@ struct Found_Pilot {
 std::optional<Found_Pilot> Identify_Pilot(const Waypoint_Record& waypoint, std::string_view comp_id,
                                           Integer pilot_number);
 
+// The most a waypoint list can be: the instruments hold 200 waypoints of
+// one 63-character sentence each. More is no waypoint list (a GPS receiver
+// on the port, a line that never falls silent) and ends the download.
+constexpr int Waypoint_List_Max_Sentences = 1000;
+constexpr int64_t Waypoint_List_Max_Bytes = 64 * 1024;
+
+enum class Waypoint_List_End {
+    Silence,     // the instrument fell silent (the end of every list)
+    Stopped,     // the operator ended it
+    Too_Much,    // more than any list
+    Port_Closed, // or did not open
+};
+
 struct Waypoint_Download {
+    Waypoint_List_End End = Waypoint_List_End::Silence;
     bool Port_Ok = false;
     bool File_Written = false;
     int Sentences = 0; // accepted sentences
@@ -42,7 +56,8 @@ struct Waypoint_Download {
 // (replaced whole, empty when nothing came). In find mode it looks for the
 // identification waypoint of comp_id and lists what it finds; setting the
 // current pilot (whose number is pilot_number now) is the caller's, on the
-// GUI thread.
+// GUI thread. The status line says that it waits; a list that never came,
+// the window's Stop and more than any list end it with a line that says so.
 Waypoint_Download Download_Brauniger_Waypoints(Brauniger_Link& link,
                                                const std::string& waypoint_file, bool find_mode,
                                                std::string_view comp_id, Integer pilot_number);

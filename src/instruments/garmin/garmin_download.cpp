@@ -58,7 +58,7 @@ struct Transfer_Texts {
     std::vector<std::string> No_Ack;
     std::string Wrong_Id, Count_Error;
     std::string Count_Status, Count_Line, No_Records;
-    std::string_view Ack_Record, Nak_Record;
+    std::string_view Nak_Record;
     std::string Record_Status, Record_Line, Record_Error;
     // The waypoint transfer closes the receiver's side after a lost record.
     bool Ack_Complete_On_Error;
@@ -139,11 +139,13 @@ Transfer Run_Transfer(Garmin_Link& link, const Transfer_Texts& t,
         }
         r.Received = i;
         if (on_record(i) == Record_Use::Refused) refused = true;
-        link.Write(t.Ack_Record);
+        // Each record is acknowledged by its own id, a track header too: a
+        // receiver sends its next packet only once the one it sent is.
+        link.Write(Ack_Of(static_cast<uint8_t>(id)));
         if (after_ack) after_ack();
     }
     const int last = link.Receive_Garmin_Packet();
-    link.Write(Ack_Transfer_Complete);
+    link.Write(last != 0 ? Ack_Of(static_cast<uint8_t>(last)) : std::string(Ack_Transfer_Complete));
     if (last != 0 && last != Pid_Transfer_Complete) {
         Add_Line(t.List,
                  " The GPS sent more than the " + Format_Long(r.Count) + " records it announced ");
@@ -218,7 +220,6 @@ Track_Download Download_Garmin_Track(Garmin_Link& link, const Garmin_Protocols& 
         "NUMBER OF TRACK POINTS ",
         "NUMBER OF TRACK POINTS ",
         " No track points, did Pilot have Record Off? ",
-        Ack_Track_Point,
         Nak_Track_Point,
         "Trackpoint Transfer Error",
         " Trackpoint Xfer error ",
@@ -351,7 +352,6 @@ Waypoint_Download Get_Garmin_Waypoints(Garmin_Link& link, const Garmin_Protocols
         "NUMBER OF WAYPOINTS ",
         "  NUMBER OF WAYPOINTS ",
         " Waypoint number le 0 ",
-        Ack_Waypoint,
         Nak_Waypoint,
         " Waypoint Xfer error ",
         " Waypoint Xfer error ",

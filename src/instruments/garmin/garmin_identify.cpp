@@ -18,6 +18,8 @@ struct Model_Row {
 };
 
 constexpr Integer X = -1;
+// Receivers send one to three Extended Product Data packets.
+constexpr int Max_Extended_Product_Data = 16;
 // Receivers that predate the protocol capability report, and those whose
 // report is read; the track protocol and point type are 300 throughout.
 constexpr Model_Row Model_Table[] = {
@@ -76,16 +78,16 @@ std::optional<Garmin_Model> Find_Garmin_Model(Integer product_id) {
     return std::nullopt;
 }
 
-void Identify_Garmin(Garmin_Link& link, Garmin_Protocols& p) {
+bool Identify_Garmin(Garmin_Link& link, Garmin_Protocols& p) {
     const Garmin_Services& s = link.Services();
     const auto box = [&](const std::string& text, Buttons b = Buttons::OK) {
         return s.prompter ? s.prompter->Message_Box(text, b, "QV") : Answer::Cancel;
     };
-    if (!link.Write(Product_Request)) return;
+    if (!link.Write(Product_Request)) return false;
     if (link.Receive_Garmin_Packet_Nak_Bad() == 0) {
         if (link.Last_Error() != Receive_Error::Port)
             box(" Is the GPS connected, switched on, set to GARMIN?");
-        return;
+        return false;
     }
     p.ROUTE_TRANSFER_PROTOCOL = 200;
     p.ROUTE_DATA_TYPE = 201;
@@ -96,7 +98,7 @@ void Identify_Garmin(Garmin_Link& link, Garmin_Protocols& p) {
     if (link.Receive_Garmin_Packet_Nak_Bad() == 0) {
         if (link.Last_Error() != Receive_Error::Port)
             box(" Can not determine GPS Model , default to GPS 12 interface protocol");
-        return;
+        return true;
     }
     const Integer id = link.Decode_Garmin_Int16(4);
     const Integer version = link.Decode_Garmin_Int16(6);
@@ -104,7 +106,7 @@ void Identify_Garmin(Garmin_Link& link, Garmin_Protocols& p) {
     p.Garmin_Software_Version = version;
     Add_Line(s.lstTask,
              "GPS ID is " + std::to_string(id) + " Software Level " + std::to_string(version));
-    if (!link.Write(Ack_Product_Data)) return;
+    if (!link.Write(Ack_Product_Data)) return true;
 
     const std::string determine =
         " GPS Model ID " + std::to_string(id) + " determine protocol now ";
@@ -141,11 +143,22 @@ void Identify_Garmin(Garmin_Link& link, Garmin_Protocols& p) {
         }
     }
     if (read_array) {
-        if (link.Receive_Garmin_Packet_Nak_Bad() != 0) {
+        // Newer receivers send Extended Product Data packets first: each is
+        // acknowledged and passed over, up to more than any receiver sends.
+        int pid = link.Receive_Garmin_Packet_Nak_Bad();
+        for (int n = 0; pid == Pid_Ext_Product_Data && n < Max_Extended_Product_Data; ++n) {
+            if (!link.Write(Ack_Of(Pid_Ext_Product_Data))) return true;
+            pid = link.Receive_Garmin_Packet_Nak_Bad();
+        }
+        if (pid == Pid_Protocol_Array) {
             Read_Protocol_Array(link, p);
-            if (!link.Write(Ack_Protocol_Array)) return;
+            if (!link.Write(Ack_Protocol_Array)) return true;
+        } else if (pid != 0) {
+            // Another packet is no array: acknowledged, and the table or
+            // default values stand.
+            if (!link.Write(Ack_Of(static_cast<uint8_t>(pid)))) return true;
         } else if (link.Last_Error() == Receive_Error::Port) {
-            return;
+            return true;
         }
     }
     Add_Line(s.lstTask, "GPS ID " + std::to_string(p.Garmin_Product_ID));
@@ -157,6 +170,7 @@ void Identify_Garmin(Garmin_Link& link, Garmin_Protocols& p) {
     Add_Line(s.lstTask, "WAYPOINT_DATA_TYPE  " + std::to_string(p.WAYPOINT_DATA_TYPE));
     Add_Line(s.lstTask, "ROUTE_TRANSFER_PROTOCOL " + std::to_string(p.ROUTE_TRANSFER_PROTOCOL));
     Add_Line(s.lstTask, "ROUTE_DATA_TYPE  " + std::to_string(p.ROUTE_DATA_TYPE));
+    return true;
 }
 
 void Record_Garmin_Receiver(Program_State& state, const Garmin_Protocols& protocols) {

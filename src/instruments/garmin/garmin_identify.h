@@ -41,8 +41,9 @@ std::optional<Garmin_Model> Find_Garmin_Model(Integer product_id);
 
 // Runs with the window's port open and leaves it open. Writes the list
 // lines, may log an unknown product to <Comp_Directory>/gps2do.txt and ask
-// the operator how to treat it.
-void Identify_Garmin(Garmin_Link& link, Garmin_Protocols& protocols);
+// the operator how to treat it. False when no receiver answered the
+// product request (the variables then keep their earlier values).
+bool Identify_Garmin(Garmin_Link& link, Garmin_Protocols& protocols);
 
 // The program-wide product id and software version, on the GUI thread once
 // an identification has ended.

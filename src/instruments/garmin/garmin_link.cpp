@@ -29,8 +29,18 @@ std::string Frame_Packet(uint8_t id, std::string_view data) {
     return out;
 }
 
+namespace {
+std::string Reply_Of(uint8_t reply, uint8_t id) {
+    return std::string(1, '\0') + Frame_Packet(reply, std::string{static_cast<char>(id), '\0'});
+}
+} // namespace
+
+std::string Ack_Of(uint8_t id) {
+    return Reply_Of(Pid_Ack, id);
+}
+
 std::string Nak_Of(uint8_t id) {
-    return std::string(1, '\0') + Frame_Packet(Pid_Nak, std::string{static_cast<char>(id), '\0'});
+    return Reply_Of(Pid_Nak, id);
 }
 
 Garmin_Port Garmin_Port_For(const Program_State& state, Integer port_index) {

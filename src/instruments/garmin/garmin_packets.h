@@ -22,6 +22,9 @@ constexpr uint8_t Pid_Records = 27;
 constexpr uint8_t Pid_Track_Point = 34;
 constexpr uint8_t Pid_Waypoint = 35;
 constexpr uint8_t Pid_Track_Header = 99;
+// Newer receivers send these between the product data and the protocol
+// array: texts for the host to pass over.
+constexpr uint8_t Pid_Ext_Product_Data = 248;
 constexpr uint8_t Pid_Protocol_Array = 253;
 constexpr uint8_t Pid_Product_Request = 254;
 constexpr uint8_t Pid_Product_Data = 255;
@@ -47,7 +50,9 @@ constexpr std::string_view Ack_Transfer_Complete = "\x00\x10\x06\x02\x0C\x00\xEC
 // checksum doubled. For the packets built at run time (uploaded
 // waypoints, the NAK of a packet of any id).
 std::string Frame_Packet(uint8_t id, std::string_view data);
-// The NAK of a packet id, in the form of the fixed packets.
+// The ACK and NAK of a packet id, in the form of the fixed packets. A
+// receiver takes an ACK only for the packet of its id.
+std::string Ack_Of(uint8_t id);
 std::string Nak_Of(uint8_t id);
 
 } // namespace qv::garmin

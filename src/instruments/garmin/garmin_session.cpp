@@ -20,6 +20,23 @@ bool Switch_Off_Garmin(Garmin_Link& link) {
 
 void Job_Pilot_Identification::Reset_Current_Pilot() {
     pilot_.reset();
+    reset_ = true;
+}
+
+namespace {
+// The pilot, or none: number 0, name blank.
+void Set_Current_Pilot(Program_State& state, const std::optional<Found_Pilot>& pilot) {
+    state.Current_Pilot.Pilot_Number = pilot ? pilot->Number : 0;
+    state.Current_Pilot.Pilot_Name = pilot ? Fixed(pilot->Name, 20) : std::string(20, ' ');
+}
+} // namespace
+
+void Make_Job_Pilot_Current(Program_State& state, const Job_Pilot_Identification& pilots) {
+    if (pilots.Was_Reset()) Set_Current_Pilot(state, pilots.Pilot());
+}
+
+std::string No_Answer_Text(Garmin_Link& link, const std::string& not_downloaded) {
+    return " No GPS answered on " + link.Port().Port_Name() + ": " + not_downloaded + " ";
 }
 
 std::optional<Found_Pilot>
@@ -56,8 +73,17 @@ Score_Download Score_A_Pilot_Transfer(Garmin_Link& link, const Garmin_Port& port
     Score_Download d;
     link.Close_Garmin_Port();
     d.Opened = link.Open_Garmin_Port(port);
-    // A port that did not open lets each step fail in turn, quickly.
-    Identify_Garmin(link, protocols);
+    d.Answered = Identify_Garmin(link, protocols);
+    if (!d.Answered) {
+        // Each download would only wait out its own time and report a
+        // record layout of nobody; the pilot of an earlier download goes.
+        const Garmin_Services& s = link.Services();
+        Add_Line(s.lstGPSTrk, No_Answer_Text(link, "no track was downloaded"));
+        Add_Line(s.lstGPSWpt, No_Answer_Text(link, "no waypoints were downloaded"));
+        pilots.Reset_Current_Pilot();
+        link.Close_Garmin_Port();
+        return d;
+    }
     d.Track_Point_Type = protocols.TRACK_POINT_TYPE;
     d.Track = Download_Garmin_Track(link, protocols, files.Track_File_Name);
     d.Waypoints = Get_Garmin_Waypoints(link, protocols, files.Waypoint_File_Name, pilots);
@@ -71,8 +97,13 @@ Waypoint_Download Get_WPT_Transfer(Garmin_Link& link, const Garmin_Port& port,
                                    Pilot_Identification& pilots) {
     link.Close_Garmin_Port();
     link.Open_Garmin_Port(port);
-    Identify_Garmin(link, protocols);
-    Waypoint_Download d = Get_Garmin_Waypoints(link, protocols, files.Waypoint_File_Name, pilots);
+    Waypoint_Download d;
+    if (Identify_Garmin(link, protocols)) {
+        d = Get_Garmin_Waypoints(link, protocols, files.Waypoint_File_Name, pilots);
+    } else {
+        Add_Line(link.Services().lstGPSWpt, No_Answer_Text(link, "no waypoints were downloaded"));
+        pilots.Reset_Current_Pilot();
+    }
     link.Close_Garmin_Port();
     return d;
 }
@@ -105,9 +136,7 @@ Filing File_Garmin_Download(Program_State& state, const Services& services,
         if (window.Set_Status_Red) window.Set_Status_Red(text);
         return Filing::Not_Ready;
     }
-    const std::optional<Found_Pilot>& pilot = download.Waypoints.Pilot;
-    state.Current_Pilot.Pilot_Number = pilot ? pilot->Number : 0;
-    state.Current_Pilot.Pilot_Name = pilot ? Fixed(pilot->Name, 20) : std::string(20, ' ');
+    Set_Current_Pilot(state, download.Waypoints.Pilot);
     // The count of points in the file (with A301 the announced count also
     // holds the track headers), kept within the store's 16-bit count: a
     // full receiver holds more than 32767.

@@ -29,7 +29,9 @@ bool Switch_Off_Garmin(Garmin_Link& link);
 
 // The pilot identification of one job: the identification waypoint is read
 // with the program's rules on the GUI thread against the job's own pilot,
-// and the program-wide current pilot is left as it was.
+// and the program-wide current pilot is left as it was until
+// Make_Job_Pilot_Current, so that another window's filing never sees it
+// change under it.
 class Job_Pilot_Identification : public Pilot_Identification {
   public:
     Job_Pilot_Identification(Program_State& state, const Services& gui_services)
@@ -38,16 +40,28 @@ class Job_Pilot_Identification : public Pilot_Identification {
     std::optional<Found_Pilot> Read_Pilot_ID_Waypoint(const Waypoint_Record& waypoint) override;
     // The pilot found last, nullopt when none.
     const std::optional<Found_Pilot>& Pilot() const { return pilot_; }
+    // Whether a waypoint download began (and so reset the pilot).
+    bool Was_Reset() const { return reset_; }
 
   private:
     Program_State& state_;
     const Services& services_;
     std::optional<Found_Pilot> pilot_;
+    bool reset_ = false;
 };
+
+// On the GUI thread once the job's transfer has ended, in the filing turn:
+// after a waypoint download the program's current pilot is the pilot of
+// its identification waypoint, or none (number 0, name blank), so that a
+// receiver without one leaves no pilot of an earlier download.
+void Make_Job_Pilot_Current(Program_State& state, const Job_Pilot_Identification& pilots);
 
 // What "SCORE a Pilot" brought from the receiver.
 struct Score_Download {
     bool Opened = false;
+    // False when no receiver answered the identification: nothing else was
+    // asked of it.
+    bool Answered = false;
     Track_Download Track;
     Waypoint_Download Waypoints;
     Integer Track_Point_Type = 0; // of the identification
@@ -55,11 +69,16 @@ struct Score_Download {
 
 // On the job: opens the port, identifies the receiver, downloads the track
 // log and the waypoints, switches the receiver off when asked and closes
-// the port. Each step runs whatever the one before left.
+// the port. Each step runs whatever the one before left, once a receiver
+// has answered; without one, the lists say that no GPS answered.
 Score_Download Score_A_Pilot_Transfer(Garmin_Link& link, const Garmin_Port& port,
                                       Garmin_Protocols& protocols,
                                       const Garmin_Download_Files& files, bool switch_off,
                                       Pilot_Identification& pilots);
+
+// The line that says no receiver answered on the link's port, and what
+// was therefore not downloaded.
+std::string No_Answer_Text(Garmin_Link& link, const std::string& not_downloaded);
 
 // On the job: "Get WPT" (identification and waypoints only).
 Waypoint_Download Get_WPT_Transfer(Garmin_Link& link, const Garmin_Port& port,

@@ -69,7 +69,10 @@ Nmea_Read Read_Nmea_Sentence(Comm_Port& port, Clock& clock, const Nmea_Read_Opti
     // the reply may take.
     const int64_t deadline = clock.Monotonic_Ms() + options.Reply_Timeout_Ms;
     while (true) {
+        // Bytes that keep coming without a "$" (another device, a wrong
+        // speed) end the wait at its time too.
         const int64_t left = deadline - clock.Monotonic_Ms();
+        if (left <= 0 && port.In_Buffer_Count() > 0) return stopped(Nmea_Read_Status::Nothing);
         const auto b = Read_Byte(port, clock, static_cast<int>(left > 0 ? left : 0));
         if (!b) return stopped(Nmea_Read_Status::Nothing);
         if (*b == '$') break;

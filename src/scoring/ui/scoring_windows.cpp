@@ -16,6 +16,7 @@ void Register_Scoring_Windows(Qt_Window_Host& host, const Scoring_Links& links) 
         }
         return window;
     });
+    host.Takes_New_Work("Cylinder");
     host.Register_Window("Task_Draw", [](Window_Context& c, int) { return new Task_Draw(c); });
     host.Register_Window("AddaProblem", [](Window_Context& c, int) { return new AddaProblem(c); });
 }

@@ -114,7 +114,15 @@ QV_Options::QV_Options(Program_State& state, Services& services, QWidget* parent
     Bind_Flag(score_a_comp, state_.Score_A_Comp);
     // The COMP page's box applies the RACE page's rule; that page's own box
     // stays as it is.
-    On_Click(check1, [this](bool on) { race_->Apply_Use_Race(on); });
+    On_Click(check1, [this](bool on) {
+        race_->Apply_Use_Race(on);
+        Offer_Use_Race_For_Task(state_, services_);
+    });
+    // What is ticked here goes to qv.ini, which a task's own USE_RACE
+    // overrides at its load: said where the tick is made.
+    if (auto* use_race = race_->findChild<QCheckBox*>("UseRace"))
+        connect(use_race, &QCheckBox::clicked, this,
+                [this] { Offer_Use_Race_For_Task(state_, services_); });
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { Show_Page(index); });
     connect(save, &QPushButton::clicked, this, [this, compdir = boxes.Comp_Directory] {
         Save_Options(state_, services_, Text(compdir));

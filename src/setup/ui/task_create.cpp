@@ -3,6 +3,7 @@
 #include "adda_tp.h"
 #include "core/date_time.h"
 #include "core/ui/qt_seams.h"
+#include "core/ui/screen_place.h"
 
 #include <QAction>
 #include <QApplication>
@@ -668,6 +669,7 @@ void Task_Create::Show_AddaTP() {
                 host->Show_Window("Task_Create");
         });
     }
+    if (!addatp_->isVisible()) Place_On_Screen(addatp_);
     addatp_->show();
     addatp_->raise();
 }

@@ -95,6 +95,12 @@ TaskSetup::TaskSetup(Program_State& state, Services& services, Race_Database* ra
     auto* sink = Box("sink", "0.5");
     auto* non_move_column = new QVBoxLayout(non_move_frame);
     non_move_column->addWidget(lb_max_non_move);
+    // The frame's caption names the first box; the second, which scorers
+    // are told to set by its name, needs its own.
+    auto* sink_label = Label("Min height difference");
+    sink_label->setObjectName("lblsink");
+    sink_label->setBuddy(sink);
+    non_move_column->addWidget(sink_label);
     non_move_column->addWidget(sink);
     auto* zoom_frame = Frame("Zoom Factor");
     auto* zoomval = Box("zoomval", "1.2");

@@ -1,6 +1,8 @@
 #include "wizard_pages.h"
 
+#include "core/numbers.h"
 #include "core/ui/qt_seams.h"
+#include "core/ui/screen_place.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +35,7 @@ QWidget* Wizard::Show(const std::string& name, QWidget* from) {
         page = Make(name);
         pages_[name] = page;
     }
+    if (!page->isVisible()) Place_On_Screen(page);
     page->show();
     page->raise();
     return page;
@@ -158,8 +161,8 @@ Wizard_Dir_Page::Wizard_Dir_Page(Wizard& wizard, Program_State& state, Services&
 
     // Opening: the competition folder under the base folder, named by the id.
     const auto& data = wizard_.Data();
-    Propose_Comp_Directories(state_,
-                             server ? data.Server_Base_Directory : data.Client_Base_Directory);
+    Propose_Comp_Directories(
+        state_, server ? data.Server_Base_Directory : data.Client_Base_Directory, data);
     Fill(compdir, state_.Comp_Directory);
     Fill(workdir, state_.Work_Directory);
 }
@@ -278,8 +281,11 @@ WizardGarminSetup::WizardGarminSetup(Wizard& wizard, Program_State& state, Servi
         if (services_.host) services_.host->Show_Window("GARMIN");
     });
 
-    // Opening; the box shows 0 whatever port is configured.
+    // Opening. The box shows the port that a save writes first (0 when none
+    // is configured); filling it does not run its rule, so further ports
+    // read stay configured until a port is typed.
     Open_Wizard_Garmin(state_, services_);
+    Fill(port, Format_Long(state_.Garmin_Ports_Used > 0 ? state_.Garmin_Comports[0] : 0));
 }
 
 } // namespace qv

@@ -1,6 +1,6 @@
 // The PWC and TNC file converters: the same flights as the downloads give
-// the same track files, a line that cannot be read is said with its
-// number, and a half file is scored only when the operator says so.
+// the same track files (but for the PWC download's 10 s), a line that cannot be read is said with
+// its number, and a half file is scored only when the operator says so.
 #include "instruments/aircotec/topnav_converters.h"
 #include "instruments/aircotec/topnav_downloads.h"
 #include "topnav_fixture.h"
@@ -49,13 +49,17 @@ Both Download_And_Convert(Topnav_Format format, const Sim_Flight& flight) {
     return b;
 }
 
-TEST(TopnavConverters, AFileGivesTheSameTrackFileAsTheDownloadOfTheSameFlight) {
+TEST(TopnavConverters, AFileGivesTheTrackFileOfTheDownloadOfTheSameFlight) {
     for (auto [format, flight] :
          {std::pair{Topnav_Format::PWC, Alps}, {Topnav_Format::TNC, Chile}}) {
         SCOPED_TRACE(flight.Name);
         const Both b = Download_And_Convert(format, flight);
         const std::string expected = Expected_Track(flight, flight.Fixes.size(), {2, false, 0});
-        EXPECT_EQ(b.Downloaded, expected);
+        // A PWC download's first fix lies 10 s after the header's time, the
+        // file's at it.
+        EXPECT_EQ(b.Downloaded,
+                  Expected_Track(flight, flight.Fixes.size(), {2, false, 0},
+                                 format == Topnav_Format::PWC ? Pwc_Serial_Shift : 0));
         EXPECT_EQ(b.Converted, expected);
         EXPECT_EQ(b.Filed, expected);
         EXPECT_NE(b.Caption.find(" Writing to "), std::string::npos);

@@ -134,7 +134,8 @@ TEST(TopnavDownload, EachFlightGivesItsTrackFileAndIsFiledOnlyWhenWhole) {
         if (r.Filed) comp.Answer_Pilot_17();
         const bool filed = aircotec::File_Topnav_Download(comp.state, comp.t.services, d);
 
-        const std::string expected = Expected_Track(r.Flight, r.Fixes, r.Times);
+        const std::string expected = Expected_Track(
+            r.Flight, r.Fixes, r.Times, r.Format == Topnav_Format::PWC ? Pwc_Serial_Shift : 0);
         EXPECT_EQ(comp.dir.Read(std::string("work/") +
                                 (r.Format == Topnav_Format::MXP ? "mxptrk.csv" : "tntrk.csv")),
                   expected);
@@ -170,6 +171,56 @@ TEST(TopnavDownload, EachFlightGivesItsTrackFileAndIsFiledOnlyWhenWhole) {
     }
 }
 
+// The port runs without software handshake (binary fields hold 11h and
+// 13h), so the instrument's own XOFF and XON arrive as data.
+TEST(TopnavDownload, TheInstrumentsFlowControlBytesChangeNoDownload) {
+    const struct {
+        Topnav_Format Format;
+        Sim_Flight Flight;
+        std::string Stream;
+        const char* File;
+    } rows[] = {
+        {Topnav_Format::PWC, Alps, Sim_Pwc(Alps, true), "work/tntrk.csv"},
+        {Topnav_Format::TNC, Hawaii, Sim_Tnc(Hawaii, 30, true), "work/tntrk.csv"},
+        {Topnav_Format::MXP, Chile, Sim_Mxp(Chile, true), "work/mxptrk.csv"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Flight.Name);
+        Topnav_Competition comp;
+        Topnav_Simulator sim(r.Stream, 19200);
+        Topnav_Bench bench(sim, comp.t.clock, comp.t.prompter);
+        const auto d = aircotec::Run_Topnav_Download(
+            r.Format, *bench.link, aircotec::Topnav_Download_Settings_For(comp.state, 0, false));
+        EXPECT_TRUE(d.Complete) << d.Problem;
+        EXPECT_EQ(comp.dir.Read(r.File),
+                  Expected_Track(r.Flight, r.Flight.Fixes.size(), {},
+                                 r.Format == Topnav_Format::PWC ? Pwc_Serial_Shift : 0));
+        EXPECT_TRUE(comp.t.prompter.Log.empty()) << comp.t.prompter.Texts().front();
+    }
+}
+
+// A TNC stream that never reaches its @EOF ends beyond the longest flight.
+TEST(TopnavDownload, ATncStreamWithoutEndStopsAtTheBound) {
+    Topnav_Competition comp;
+    Sim_Flight endless = Make_Flight("endless", 46.5, 8.05, 195000, 1, At(6, 0, 0));
+    for (Sim_Fix& f : endless.Fixes) { // circling over the take-off
+        f.Lat_6000 = endless.Fixes[0].Lat_6000;
+        f.Lon_6000 = endless.Fixes[0].Lon_6000;
+        f.Altitude = 1200;
+    }
+    std::string stream = Sim_Tnc(endless);
+    stream.resize(stream.size() - 6); // no @EOF
+    Topnav_Simulator sim(stream, 115200);
+    Topnav_Bench bench(sim, comp.t.clock, comp.t.prompter);
+    bench.link->Baud_Rate = 115200;
+    const auto d = aircotec::Download_Tnc_Track(
+        *bench.link, aircotec::Topnav_Download_Settings_For(comp.state, 0, false));
+    EXPECT_FALSE(d.Complete);
+    EXPECT_EQ(d.Problem, " Stopped after 200000 records without @EOF: more than any flight");
+    EXPECT_LT(sim.Sent, static_cast<int64_t>(stream.size()));
+    EXPECT_FALSE(bench.port.Is_Open());
+}
+
 TEST(TopnavDownload, UseTmzChangesNothingInAPwcDownload) {
     Topnav_Competition comp;
     Topnav_Simulator sim(Sim_Pwc(Alps), 19200);
@@ -177,7 +228,8 @@ TEST(TopnavDownload, UseTmzChangesNothingInAPwcDownload) {
     const auto d = aircotec::Download_Pwc_Track(
         *bench.link, aircotec::Topnav_Download_Settings_For(comp.state, 0, true));
     EXPECT_TRUE(d.Complete);
-    EXPECT_EQ(comp.dir.Read("work/tntrk.csv"), Expected_Track(Alps, 40, {2, false, 0}));
+    EXPECT_EQ(comp.dir.Read("work/tntrk.csv"),
+              Expected_Track(Alps, 40, {2, false, 0}, Pwc_Serial_Shift));
 }
 
 TEST(TopnavDownload, ASilentInstrumentEndsTheWaitAndNothingIsFiled) {

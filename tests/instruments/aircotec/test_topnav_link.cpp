@@ -97,6 +97,27 @@ TEST(TopnavRecords, TncTimesGoOnToTheNextDayAtMidnightAndNotForASmallStepBack) {
     EXPECT_EQ(utc.Time_Record({22, 30, 0}), Make_Date(2005, 1, 1, 0, 30, 0));
 }
 
+// A UTC instrument clock with three hours added: the header's take-off at
+// 22:30 is 01:30 of the next day, and the time records go on from there
+// through the instrument's own midnight.
+TEST(TopnavRecords, TncHeaderWithAddedHoursMovesTheTakeoffAndTheMidnightReference) {
+    const std::string record = "@TN  04D2V3    041231223023500"
+                               "2FIESCH     " +
+                               std::string(36, '.');
+    const std::optional<Tnc_Header> h = Parse_Tnc_Header(record, 3);
+    ASSERT_TRUE(h.has_value());
+    EXPECT_EQ(h->Date, Make_Date(2004, 12, 31));
+    EXPECT_EQ(h->Takeoff, Make_Date(2005, 1, 1, 1, 30, 0));
+    EXPECT_EQ(h->Landing_Hour, 23); // shown with the hours added by the caller
+    EXPECT_EQ(Parse_Tnc_Header(record, 0)->Takeoff, Make_Date(2004, 12, 31, 22, 30, 0));
+    Tnc_Times times(*h, 3);
+    EXPECT_EQ(times.Next_Fix(), Make_Date(2005, 1, 1, 1, 30, 0));
+    EXPECT_EQ(times.Time_Record({22, 45, 0}), Make_Date(2005, 1, 1, 1, 45, 0));
+    EXPECT_EQ(times.Time_Record({23, 59, 0}), Make_Date(2005, 1, 1, 2, 59, 0));
+    EXPECT_EQ(times.Time_Record({0, 5, 0}), Make_Date(2005, 1, 1, 3, 5, 0));
+    EXPECT_EQ(times.Next_Fix(), Make_Date(2005, 1, 1, 3, 5, 0));
+}
+
 // Bytes sent at once as the port opens, read record by record.
 struct Record_Case {
     const char* Name;
@@ -163,18 +184,55 @@ TEST(TopnavLink, APacketCarriesItsCheckByteAndNothingOfTheOneBefore) {
     EXPECT_EQ(sim.Host_Bytes.substr(28, 5), std::string("\x07\r\n\0\0", 5));
 }
 
-TEST(TopnavLink, TheReplyWaitReadsTheReplySoTheNextWaitsForTheNext) {
+TEST(TopnavLink, TheReplyWaitReadsAReplyByItsFrameSoTheNextWaitsForTheNext) {
     Fake_Clock clock;
     Scripted_Prompter prompter;
-    Topnav_Simulator sim("OK\r\nOK\r\n", 9600);
+    // A reply in the instrument's whole 33-byte buffer, then one between
+    // its XOFF and XON, then one with an XON in its frame after line noise.
+    const std::string ok = "@@OK\x04\r\n";
+    Topnav_Simulator sim(
+        ok + std::string(26, '\0') + "\x13" + ok + "\x11" + "xy\r\n@@\x11OK\x04\r\n", 9600);
     sim.Press_Delay_Us = 0;
     Topnav_Bench bench(sim, clock, prompter);
     ASSERT_TRUE(bench.link->Open_Topnav_Port());
-    EXPECT_TRUE(bench.link->Wait_Topnav_Reply());
-    EXPECT_TRUE(bench.link->Wait_Topnav_Reply());
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(bench.link->Wait_Topnav_Reply());
+        EXPECT_EQ(bench.link->Reply(), ok);
+    }
     const int64_t before = clock.Ms;
     EXPECT_FALSE(bench.link->Wait_Topnav_Reply());
+    EXPECT_EQ(bench.link->Reply(), "");
     EXPECT_EQ(clock.Ms - before, bench.link->Reply_Timeout_Ms);
+
+    // Noise without end is no reply, and the wait still ends in its time.
+    Topnav_Simulator noise(std::string(100000, 'x'), 9600); // 104 s of it
+    noise.Press_Delay_Us = 0;
+    Topnav_Bench noisy(noise, clock, prompter);
+    ASSERT_TRUE(noisy.link->Open_Topnav_Port());
+    EXPECT_FALSE(noisy.link->Wait_Topnav_Reply());
+    EXPECT_LT(noise.Sent, 100000);
+}
+
+// The instrument's XON and XOFF where no field can hold them: before a
+// record and in its leading text fields; a binary field keeps them.
+TEST(TopnavLink, FlowControlBytesArePassedOverWhereNoFieldHoldsThem) {
+    Fake_Clock clock;
+    Scripted_Prompter prompter;
+    Topnav_Simulator sim("\x13\x11"
+                         "A\x11"
+                         "B\x13"
+                         "C\r\n"
+                         "\x11@@WP\x11\x13\r\n",
+                         115200);
+    Topnav_Bench bench(sim, clock, prompter);
+    ASSERT_TRUE(bench.link->Open_Topnav_Port());
+    const std::array text3{Known_Length{"", 0, 3}};
+    EXPECT_EQ(bench.link->Read_Topnav_Record(text3), 5);
+    EXPECT_EQ(bench.link->Record(), "ABC\r\n");
+    const std::array wpt{Known_Length{"@@WP", 8, 4}};
+    EXPECT_EQ(bench.link->Read_Topnav_Record(wpt), 8);
+    EXPECT_EQ(bench.link->Record(), "@@WP\x11\x13\r\n");
 }
 
 TEST(TopnavLink, PwcOpensAtItsRatesAndLeavesAnyOtherRateAsThePortHasIt) {

@@ -49,44 +49,74 @@ TEST(TopnavWaypoints, TheTurnpointPacketIsTheRecordLayoutByteForByte) {
     EXPECT_EQ(wp->Comment, Fixed("TP01", 40));
 }
 
-TEST(TopnavWaypoints, ASendStopsAtTheFirstWaypointTheInstrumentDoesNotConfirm) {
+const char* const Three_Turnpoints = "\"A01   \",45.5,6.25,1234,\"LAUNCH\"\r\n"
+                                     "\"B02   \",-45.75,-6.5,0,\"\"\r\n"
+                                     "\"C03   \",0,179.99,65535,\"GOAL\"\r\n";
+
+TEST(TopnavWaypoints, ASendGoesOnPastAWaypointTheInstrumentDoesNotConfirmAndNamesIt) {
     struct Case {
         const char* Name;
         std::vector<Reply> Replies;
+        bool Padded, Flow; // the instrument's whole reply buffer; its XOFF and XON
         Long Sent;
-        size_t Packets; // that reached the instrument
+        const char* Unconfirmed; // "" when all were
     };
     const Case cases[] = {
-        {"all confirmed", {}, 3, 3},
-        {"no reply", {Reply::Ok, Reply::None}, 1, 2},
-        {"late reply", {Reply::Ok, Reply::Late}, 1, 2},
-        {"corrupted reply", {Reply::Corrupt}, 0, 1},
+        {"all confirmed", {}, false, false, 3, ""},
+        {"replies in the whole 33-byte buffer, with XOFF and XON", {}, true, true, 3, ""},
+        {"the second unconfirmed", {Reply::Ok, Reply::None}, false, false, 2, "B02"},
+        {"the second unconfirmed, padded replies", {Reply::Ok, Reply::None}, true, true, 2, "B02"},
+        {"corrupted replies",
+         {Reply::Corrupt, Reply::Ok, Reply::Corrupt},
+         false,
+         false,
+         1,
+         "A01, C03"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         Wpt_Bench b;
         b.sim.Replies = c.Replies;
-        b.comp.dir.Write("tp.csv", "\"A01   \",45.5,6.25,1234,\"LAUNCH\"\r\n"
-                                   "\"B02   \",-45.75,-6.5,0,\"\"\r\n"
-                                   "\"C03   \",0,179.99,65535,\"GOAL\"\r\n");
+        b.sim.Padded_Replies = c.Padded;
+        b.sim.Flow_Control = c.Flow;
+        b.comp.dir.Write("tp.csv", Three_Turnpoints);
         const Wpt_Send sent = Send_Topnav_Waypoints(*b.bench.link, b.comp.dir.File("tp.csv"), "D-");
         EXPECT_EQ(sent.Sent, c.Sent);
-        EXPECT_EQ(b.sim.Received.size(), c.Packets);
+        // Every turnpoint reached the instrument.
+        ASSERT_EQ(b.sim.Received.size(), 3u);
         EXPECT_TRUE(b.sim.Bad_Packets.empty());
+        EXPECT_EQ(b.sim.Received[1],
+                  (Sim_Topnav_Waypoint{"B02        ", "D-", -274500, -39000, 0}));
+        EXPECT_EQ(b.sim.Received[2].Altitude, 65535);
         const std::string count = "00" + std::to_string(c.Sent) + " Waypoints sent";
         EXPECT_EQ(b.bench.Label1, count);
-        if (c.Sent == 3) {
-            EXPECT_TRUE(b.comp.t.prompter.Log.empty());
-            EXPECT_EQ(b.sim.Received[1],
-                      (Sim_Topnav_Waypoint{"B02        ", "D-", -274500, -39000, 0}));
-            EXPECT_EQ(b.sim.Received[2].Altitude, 65535);
+        EXPECT_EQ(sent.Complete, !*c.Unconfirmed);
+        if (!*c.Unconfirmed) {
+            EXPECT_TRUE(b.comp.t.prompter.Log.empty()) << b.comp.t.prompter.Texts().front();
         } else {
             EXPECT_EQ(b.bench.Label2, " Handshake error ");
-            ASSERT_EQ(b.comp.t.prompter.Log.size(), 1u);
-            EXPECT_NE(b.comp.t.prompter.Log[0].Text.find(count), std::string::npos);
+            const std::string said =
+                std::string(" The instrument did not confirm ") + c.Unconfirmed;
+            EXPECT_EQ(b.comp.t.prompter.Texts(), std::vector<std::string>{said + "\r\n " + count});
+            EXPECT_EQ(b.bench.List1.Lines.back(), said);
         }
         EXPECT_FALSE(b.bench.port.Is_Open());
     }
+}
+
+TEST(TopnavWaypoints, AnInstrumentThatAnswersNothingIsNotWaitedForWaypointAfterWaypoint) {
+    Wpt_Bench b;
+    b.sim.Replies = std::vector<Reply>(10, Reply::None);
+    b.comp.dir.Write("tp.csv", std::string(Three_Turnpoints) + "\"D04   \",1,1,1,\"\"\r\n" +
+                                   "\"E05   \",1,1,1,\"\"\r\n");
+    const Wpt_Send sent = Send_Topnav_Waypoints(*b.bench.link, b.comp.dir.File("tp.csv"), "ZA");
+    EXPECT_EQ(sent.Sent, 0);
+    EXPECT_EQ(b.sim.Received.size(), static_cast<size_t>(Topnav_Silent_Waypoints));
+    EXPECT_EQ(b.comp.t.prompter.Texts(),
+              std::vector<std::string>{" The instrument did not confirm A01, B02, C03\r\n It "
+                                       "answered nothing, so these were not sent: D04, E05\r\n "
+                                       "000 Waypoints sent"});
+    EXPECT_LE(b.comp.t.clock.Ms, 3 * b.bench.link->Reply_Timeout_Ms + 2000);
 }
 
 TEST(TopnavWaypoints, ATurnpointThatDoesNotFitThePacketEndsTheSend) {
@@ -123,6 +153,8 @@ TEST(TopnavWaypoints, ReceivedRecordsGoIntoTheWaypointFileEachAcknowledged) {
         Sim_Wpt_Record({"HIGH", "ZA", 6000, 6000, 0x8000}),
     };
     b.sim.End_Record = "@@EN\r\n";
+    // The instrument's own XOFF and XON before each record.
+    b.sim.Flow_Control = true;
     const Wpt_Receive r = Receive_Topnav_Waypoints(*b.bench.link, b.Tnwpt());
     EXPECT_EQ(r.Received, 3);
     EXPECT_EQ(b.comp.dir.Read("work/tnwpt.csv"),
@@ -158,6 +190,18 @@ TEST(TopnavWaypoints, ARecordWithAWrongCheckByteIsRefusedAndNotAcknowledged) {
     // receive ends when it stays silent.
     EXPECT_EQ(lines.back(), " No more waypoints from the instrument");
     EXPECT_TRUE(b.comp.t.prompter.Log.empty());
+}
+
+TEST(TopnavWaypoints, AReceiveOfMoreWaypointsThanAnInstrumentHoldsStops) {
+    Wpt_Bench b;
+    b.sim.To_Send.assign(static_cast<size_t>(Topnav_Max_Waypoints) + 5,
+                         Sim_Wpt_Record({"TP01", "ZA", 6000, 6000, 100}));
+    const Wpt_Receive r = Receive_Topnav_Waypoints(*b.bench.link, b.Tnwpt());
+    EXPECT_EQ(r.Received, Topnav_Max_Waypoints);
+    EXPECT_EQ(
+        b.comp.t.prompter.Texts(),
+        std::vector<std::string>{" Stopped after 1000 waypoints: more than an instrument holds"});
+    EXPECT_FALSE(b.bench.port.Is_Open());
 }
 
 TEST(TopnavWaypoints, AnInstrumentThatSendsNothingLeavesAnEmptyFile) {

@@ -226,7 +226,7 @@ TEST(AircotecTN, ADownloadFiledThroughTheWindowRunsTheWholeExportFanOut) {
         w->Wait();
         EXPECT_EQ(w->Settings.Baud_Rate, 19200);
         EXPECT_EQ(s.dir.Read("comp/TASK03/PILOTDATA/00017TRK.csv"),
-                  Expected_Track(flight, flight.Fixes.size(), {}));
+                  Expected_Track(flight, flight.Fixes.size(), {}, Pwc_Serial_Shift));
         EXPECT_TRUE(s.prompter.Script_Empty());
         const std::string task = s.dir.File("comp/TASK03/");
         EXPECT_TRUE(std::filesystem::exists(task + "IGC/00017TASK03.IGC"));

@@ -46,15 +46,21 @@ struct Time_Settings {
     Integer Gps_Utc_Offset = 0;
 };
 
+// A PWC serial download's first fix lies 10 s after the header's time,
+// where a .pwc file's lies at it: the fixture's clock is the file's.
+constexpr int64_t Pwc_Serial_Shift = 10;
+
 // The track file of the first n fixes, its times worked out from the
-// fixture's clock, independently of the downloads' own arithmetic.
-inline std::string Expected_Track(const Sim_Flight& f, size_t n, const Time_Settings& t) {
+// fixture's clock (moved on by shift seconds), independently of the
+// downloads' own arithmetic.
+inline std::string Expected_Track(const Sim_Flight& f, size_t n, const Time_Settings& t,
+                                  int64_t shift = 0) {
     constexpr int64_t gps_epoch = Make_Date(1989, 12, 31).Seconds;
     const int64_t day = Make_Date(f.Year, f.Month, f.Day).Seconds;
     std::string out;
     for (size_t k = 0; k < n && k < f.Fixes.size(); ++k) {
         const Sim_Fix& x = f.Fixes[k];
-        const int64_t utc = day + x.Clock - (t.Use_Tmz ? 0 : t.Time_Zone * 3600);
+        const int64_t utc = day + x.Clock + shift - (t.Use_Tmz ? 0 : t.Time_Zone * 3600);
         out += Format_Track_Line({x.Lat_6000 / 6000.0, x.Lon_6000 / 6000.0,
                                   static_cast<Long>(utc - gps_epoch + t.Gps_Utc_Offset),
                                   k == 0 ? 1 : 0, static_cast<Single>(x.Altitude)});

@@ -21,11 +21,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace qv::test {
 
 inline const Sim_Waypoint Launch{45.51, 6.51, "A01", "LAUNCH", 1234};
+
+// The computer's clock for the far end of a pseudo-terminal, whose pauses
+// are skipped: a test waits for data, never out a pause.
+class Pty_Clock : public System_Clock {
+  public:
+    void Pause(double) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+};
 inline const Sim_Waypoint Pilot_42{49.0, 98.0, "TEST12", "TEST1200042 ALPHA", 42};
 
 struct Window_Shell {
@@ -34,13 +43,14 @@ struct Window_Shell {
     Scripted_Prompter prompter;
     Memory_Message_List lstTask;
     Fake_Clock fake_clock;
-    System_Clock system_clock;
+    Pty_Clock system_clock;
     Recording_Launcher launcher;
     Services services{&prompter, &lstTask, &fake_clock, &launcher, nullptr, nullptr};
     Qt_Window_Host host{state, services};
     Brauniger_Simulator sim;
 
-    // real: the windows' own serial ports and the computer's clock.
+    // real: the windows' own serial ports and the computer's clock, its
+    // pauses skipped.
     explicit Window_Shell(bool real = false) {
         services.host = &host;
         if (real) {

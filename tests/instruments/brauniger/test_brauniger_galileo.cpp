@@ -6,6 +6,7 @@
 #include "brauniger_window_fixture.h"
 #include "core/files.h"
 #include "formats/igc_reader.h"
+#include "instruments/brauniger/brauniger_track.h"
 #include "instruments/brauniger/ui/galileo_window.h"
 #include "support/qt_app.h"
 
@@ -203,6 +204,31 @@ TEST(GalileoWindow, DownloadsThatAreNotWholeAreSaidAndHandedOnToNobody) {
             EXPECT_TRUE(shell.Listed(w, row.Listed)) << shell.List(w).back();
         }
     }
+}
+
+// A GPS receiver on the port sends lines for ever: the download ends
+// beyond the longest flight, keeps the last one and scores nothing.
+TEST(GalileoWindow, AStreamWithoutEndStopsBeyondTheLongestFlight) {
+    Galileo_Shell shell;
+    shell.Load_Task();
+    shell.dir.Write("work/COMPEO.igc", "kept\r\n");
+    Nmea_Stream_Simulator gps;
+    brauniger::Galileo w(shell.host.Context(), [&] {
+        return std::unique_ptr<Comm_Port>(new Fake_Port(gps, shell.fake_clock));
+    });
+    w.Form_Load();
+    Window_Shell::Click(&w, "rqtrk");
+    w.Wait();
+    EXPECT_GT(gps.Sent.load(), brauniger::Igc_Max_Bytes);
+    EXPECT_LT(gps.Sent.load(), brauniger::Igc_Max_Bytes + 64 * 1024);
+    EXPECT_EQ(shell.dir.Read("work/COMPEO.igc"), "kept\r\n");
+    EXPECT_TRUE(std::filesystem::is_empty(shell.dir.File("comp/task3/PILOTDATA")));
+    const std::string said = List_Lines(w.findChild<QListWidget*>("List1")).back();
+    EXPECT_EQ(said.rfind(" Incomplete download (more than 8 MiB, more than any flight: is another "
+                         "device on the port?): 0 B records received",
+                         0),
+              0u)
+        << said;
 }
 
 TEST(GalileoWindow, Score2ReadsToTheEndAndMakesOnlyTheFirstCopy) {

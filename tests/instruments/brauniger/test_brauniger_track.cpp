@@ -141,6 +141,43 @@ TEST(BraunigerTrackWindows, FlightArrivesWholeOrIsReportedAndNotOffered) {
     }
 }
 
+TEST(BraunigerTrackWindows, ASilentInstrumentIsWaitedForVisiblyAndSaidToBeSilent) {
+    Track_Shell shell;
+    shell.sim.Silent = true;
+    Brauniger_Track_Window* w = shell.Open_Track("Competino2");
+    Window_Shell::Click(w, "GETTRK");
+    auto* label2 = w->findChild<QLabel*>("Label2");
+    EXPECT_EQ(From_Q(label2->text()), " Waiting for the flight from the COMPETINO ...");
+    w->Wait();
+    const std::string said = " No reply from the instrument: select a flight on it and try again";
+    EXPECT_EQ(shell.prompter.Texts(), std::vector<std::string>{said});
+    EXPECT_EQ(From_Q(label2->text()), said);
+    EXPECT_FALSE(Score_Button(w)->isEnabled());
+    EXPECT_FALSE(w->Receiving());
+}
+
+// A line of the flight is kept up to 1,023 characters (without its CR LF);
+// a longer one is no IGC line and ends the download unoffered.
+TEST(BraunigerTrackWindows, ALineOf1023CharactersIsKeptAndOneOf1024EndsTheDownload) {
+    for (const size_t length : {size_t{1023}, size_t{1024}}) {
+        SCOPED_TRACE(length);
+        Track_Shell shell;
+        const std::string flight = Brauniger_Flight(20);
+        const size_t first_b = flight.find("\r\nB") + 2;
+        shell.sim.Igc_Flight = flight.substr(0, first_b) + "L" + std::string(length - 1, 'X') +
+                               "\r\n" + flight.substr(first_b);
+        shell.dir.Write("work/COMPEO.igc", "the previous pilot's flight\r\n");
+        Brauniger_Track_Window* w = shell.Open_Track("Compeo2");
+        Window_Shell::Click(w, "GETTRK");
+        w->Wait();
+        const bool kept = length == 1023;
+        EXPECT_EQ(Score_Button(w)->isEnabled(), kept);
+        EXPECT_EQ(shell.dir.Read("work/COMPEO.igc"),
+                  kept ? shell.sim.Igc_Flight : "the previous pilot's flight\r\n");
+        EXPECT_EQ(shell.prompter.Log.size(), kept ? 0u : 1u);
+    }
+}
+
 TEST(BraunigerTrackWindows, ScoreIdentifiesThePilotFilesTheTrackAndCopiesTheIgcFile) {
     Track_Shell shell;
     shell.Load_Task();

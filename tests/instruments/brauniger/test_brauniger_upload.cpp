@@ -96,6 +96,21 @@ TEST(BraunigerUpload, EndsAtTheFirstLineThatIsNoTurnpoint) {
     EXPECT_EQ(u.f.labels.back(), "001 Waypoints sent");
 }
 
+// "CREATE Turnpoint file" ends the file with an empty line; turnpoints
+// added later come after it and must reach the instrument too.
+TEST(BraunigerUpload, EmptyLinesArePassedOver) {
+    Upload_Fixture u;
+    u.dir.Write("TEST12.csv", "\"A01   \",45.51,6.51,1234.7,\"X\"\r\n\r\n  \r\n"
+                              "\"B02   \",1,1,1,\"\"\r\n\r\n");
+    const Upload_Result r = u.Run(Upload_Form::Compeo);
+    EXPECT_EQ(r.Count, 2);
+    EXPECT_TRUE(r.Complete);
+    ASSERT_EQ(u.sim.Uploaded.size(), 2u);
+    EXPECT_EQ(u.sim.Uploaded[1].substr(0, 15), "$PBRWPR,0100.00");
+    EXPECT_EQ(u.f.labels.back(), "002 Waypoints sent");
+    EXPECT_TRUE(u.sim.Host_Errors.empty());
+}
+
 TEST(BraunigerUpload, EmptyMissingFileAndMissingPort) {
     {
         Upload_Fixture u;

@@ -6,6 +6,8 @@
 #include "core/text.h"
 #include "instruments/brauniger/brauniger_waypoints.h"
 
+#include <atomic>
+
 namespace qv::test {
 namespace {
 
@@ -139,19 +141,89 @@ TEST(BraunigerWaypointDownload, RefusesACorruptSentenceAndReadsOnAcrossASplitOne
     EXPECT_EQ(d.f.List1.Lines[1].rfind(" Checksum error, sentence refused: $PBRWPS,", 0), 0u);
 }
 
-TEST(BraunigerWaypointDownload, NothingAnsweredLeavesAnEmptyFile) {
+TEST(BraunigerWaypointDownload, NothingAnsweredLeavesAnEmptyFileAndSaysSo) {
     for (const bool silent : {true, false}) {
-        Download_Fixture d;
+        Download_Fixture d(Competino_Model);
         d.work.Write("COMPEO_wpt.csv", Launch_Line); // an older instrument's list
         d.sim.Silent = silent;                       // or an empty list
         const Waypoint_Download r = d.Run(true);
         EXPECT_TRUE(r.File_Written);
         EXPECT_EQ(d.File(), "");
         EXPECT_FALSE(r.Pilot);
-        EXPECT_TRUE(d.f.List1.Lines.empty());
+        const std::string said = " No waypoint list came from the COMPETINO on COM 1: is it "
+                                 "connected, switched on and in Menu mode?";
+        EXPECT_EQ(d.f.List1.Lines, std::vector<std::string>{said});
+        // Waiting is shown while the request goes out, the end once it is over.
+        EXPECT_EQ(d.f.labels, (std::vector<std::string>{
+                                  " Waiting for the waypoint list of the COMPETINO ...", said}));
         // The request's second and the reader's bounded wait, nothing more.
         EXPECT_LE(d.f.seams.clock.Ms, 2500);
     }
+}
+
+// A GPS receiver on the instrument's port: its stream never falls silent.
+TEST(BraunigerWaypointDownload, AStreamThatIsNoWaypointListEndsAtTheBoundOrTheStop) {
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped" : "bound");
+        Nmea_Stream_Simulator gps;
+        Link_Fixture f(gps);
+        std::atomic<bool> stop_flag{false};
+        f.link->Stop = &stop_flag;
+        Memory_Message_List& list = f.List1;
+        struct Stopping_List : Message_List {
+            Memory_Message_List& inner;
+            std::atomic<bool>& flag;
+            bool stop;
+            Stopping_List(Memory_Message_List& i, std::atomic<bool>& fl, bool s)
+                : inner(i), flag(fl), stop(s) {}
+            void Add(const std::string& line) override {
+                inner.Add(line);
+                // The operator presses Stop once ten sentences are shown.
+                if (stop && inner.Lines.size() == 10) flag = true;
+            }
+            void Clear() override { inner.Clear(); }
+        } stopping(list, stop_flag, stop);
+        brauniger::Brauniger_Services s = f.link->Services();
+        s.List1 = &stopping;
+        Brauniger_Link link(f.port, Compeo_Model, s);
+        link.Device = "/dev/simulated";
+        link.Stop = &stop_flag;
+        Temp_Dir work;
+        const Waypoint_Download r =
+            Download_Brauniger_Waypoints(link, work.File("COMPEO_wpt.csv"), true, "TEST12", 0);
+        EXPECT_EQ(r.End, stop ? Waypoint_List_End::Stopped : Waypoint_List_End::Too_Much);
+        EXPECT_EQ(r.Waypoints, 0);
+        EXPECT_EQ(work.Read("COMPEO_wpt.csv"), "");
+        EXPECT_LE(gps.Sent.load(), Waypoint_List_Max_Bytes + 2048);
+        EXPECT_LE(list.Lines.size(), static_cast<size_t>(Waypoint_List_Max_Sentences) + 1);
+        ASSERT_FALSE(list.Lines.empty());
+        if (stop) {
+            EXPECT_EQ(list.Lines.size(), 11u);
+            EXPECT_EQ(list.Lines.back(), " Stopped: 0 waypoints received");
+        } else {
+            EXPECT_EQ(list.Lines.back().rfind(" Stopped after ", 0), 0u) << list.Lines.back();
+            EXPECT_NE(list.Lines.back().find("more than any waypoint list. Is another device on "
+                                             "COM 1?"),
+                      std::string::npos);
+        }
+        EXPECT_FALSE(f.port.Is_Open());
+    }
+}
+
+// Bytes without end and without a "$" (a receiver at another speed): the
+// reader's wait for a sentence still ends in its time.
+TEST(BraunigerWaypointDownload, BytesWithoutEndAndWithoutASentenceEndTheWait) {
+    Nmea_Stream_Simulator noise;
+    noise.Without_Dollar = true;
+    Link_Fixture f(noise);
+    Temp_Dir work;
+    const Waypoint_Download r =
+        Download_Brauniger_Waypoints(*f.link, work.File("COMPEO_wpt.csv"), false, "TEST12", 0);
+    EXPECT_EQ(r.End, Waypoint_List_End::Silence);
+    EXPECT_EQ(r.Sentences, 0);
+    EXPECT_EQ(f.List1.Lines.size(), 1u);
+    EXPECT_LE(f.seams.clock.Ms, 2500);
+    EXPECT_FALSE(f.port.Is_Open());
 }
 
 TEST(BraunigerWaypointDownload, AMissingPortSaysSoAndSendsNothing) {

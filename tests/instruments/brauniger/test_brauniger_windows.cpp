@@ -188,6 +188,26 @@ TEST(BraunigerWindows, WaypointListAndFindIdSetThePilotOnlyWhenSearching) {
     EXPECT_FALSE(Find_Brauniger_Pilot(shell.host, "Cylinder_Not_Brauniger"));
 }
 
+TEST(BraunigerWindows, AWaypointListThatNeverComesIsSaidInTheWindow) {
+    Window_Shell shell;
+    shell.sim.Silent = true;
+    Brauniger_Window* competino = shell.Open("Competino");
+    auto* stop = competino->findChild<QPushButton*>("cmdStop");
+    ASSERT_TRUE(stop);
+    Window_Shell::Click(competino, "reqwpt");
+    // While it waits, Stop is at hand.
+    EXPECT_TRUE(stop->isEnabled());
+    competino->Wait();
+    EXPECT_FALSE(stop->isEnabled());
+    const std::string said = " No waypoint list came from the COMPETINO on COM 1: is it "
+                             "connected, switched on and in Menu mode?";
+    EXPECT_EQ(List_Lines(competino->findChild<QListWidget*>("List1")),
+              std::vector<std::string>{said});
+    EXPECT_EQ(From_Q(competino->findChild<QLabel*>("Label1")->text()), said);
+    EXPECT_TRUE(shell.prompter.Log.empty());
+    EXPECT_EQ(shell.dir.Read("work/COMPETINO_wpt.csv"), "");
+}
+
 TEST(BraunigerWindows, TurnpointUploadThenThePilotIdWaypointWithItsLogs) {
     Window_Shell shell;
     Brauniger_Window* compeo = shell.Open("Compeo");

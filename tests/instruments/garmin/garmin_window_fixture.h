@@ -28,10 +28,12 @@
 
 namespace qv::test {
 
-// One receiver on the far end of a pty.
+// One receiver on the far end of a pty: at full speed unless a test needs
+// a transfer that lasts (a line cut or a window closed in the middle).
 struct Pty_Receiver {
-    explicit Pty_Receiver(const std::string& model) : sim(Receiver(model)) {
-        pty = std::make_unique<Pty_Instrument>(sim, 9600);
+    explicit Pty_Receiver(const std::string& model, int baud = Pty_Instrument::Full_Speed)
+        : sim(Receiver(model)) {
+        pty = std::make_unique<Pty_Instrument>(sim, baud);
     }
     Garmin_Simulator sim;
     std::unique_ptr<Pty_Instrument> pty;
@@ -44,10 +46,11 @@ inline int32_t Semicircles(double degrees) {
 struct Garmin_Shell : Shell {
     // One receiver per Garmin port, on COM 11, 12, ...: two-digit numbers.
     explicit Garmin_Shell(const std::vector<std::string>& models_,
-                          const std::string& switch_off = "N")
+                          const std::string& switch_off = "N",
+                          int baud = Pty_Instrument::Full_Speed)
         : models(models_) {
         for (const std::string& m : models)
-            receivers.push_back(std::make_unique<Pty_Receiver>(m));
+            receivers.push_back(std::make_unique<Pty_Receiver>(m, baud));
         // Every receiver answers within the link's waits, so a run never
         // takes long; a cut line is found out quickly.
         Copy_Comp();

@@ -2,6 +2,7 @@
 // port, checked against the files they write.
 #include "garmin_fixture.h"
 #include "instruments/garmin/garmin_download.h"
+#include "instruments/garmin/garmin_session.h"
 
 #include "core/files.h"
 #include "core/program_state.h"
@@ -100,8 +101,9 @@ TEST(GarminTrack, D300AndD301LogsAreWrittenLineForLine) {
         // What goes on the wire from the host, in order.
         std::string host =
             std::string(garmin::Command_Transfer_Track) + std::string(garmin::Ack_Records);
-        for (int i = 0; i < d.Track_Point_Count; ++i)
-            host += garmin::Ack_Track_Point;
+        // Each record by its own id: a header is no track point.
+        for (const Sim_Record& record : r.sim.Track_Log)
+            host += garmin::Ack_Of(record.Id);
         host += garmin::Ack_Transfer_Complete;
         EXPECT_EQ(Hex(r.sim.Host_Bytes), Hex(host));
     }
@@ -419,6 +421,93 @@ TEST(GarminDownload, IdentifiedReceiverGivesTrackAndPilot) {
         EXPECT_EQ(line.find("Expected"), std::string::npos) << line;
     for (const auto& line : r.f.lstGPSTrk.Lines)
         EXPECT_EQ(line.find("Expected"), std::string::npos) << line;
+}
+
+// A receiver whose interface goes over to NMEA once it has sent so many
+// packets: from then on an endless stream of sentences at 9600 baud.
+class Turns_To_Nmea : public Simulated_Instrument {
+  public:
+    Turns_To_Nmea(Garmin_Simulator& sim, int packets) : sim_(sim) { sim_.Stop_After = packets; }
+    void Receive(std::string_view bytes, int64_t now_us) override {
+        sim_.Receive(bytes, now_us);
+        if (!next_us_ && sim_.Packets_Sent >= sim_.Stop_After) next_us_ = now_us;
+    }
+    std::string Take_Due(int64_t now_us) override {
+        std::string out = sim_.Take_Due(now_us);
+        for (; next_us_ && *next_us_ <= now_us; *next_us_ += 1042)
+            out += Sentence[sent_++ % Sentence.size()];
+        return out;
+    }
+    std::optional<int64_t> Next_Due() const override {
+        return next_us_ ? next_us_ : sim_.Next_Due();
+    }
+    size_t Sent() const { return sent_; }
+
+  private:
+    static constexpr std::string_view Sentence =
+        "$GPGGA,120000,4600.000,N,00730.000,E,1,08,0.9,1000.0,M,,M,,*47\r\n";
+    Garmin_Simulator& sim_;
+    std::optional<int64_t> next_us_;
+    size_t sent_ = 0;
+};
+
+// However long the stream runs, each transfer ends: every record has its
+// tries, each try its deadline on the clock.
+TEST(GarminDownload, AnEndlessStreamMidTransferEndsTheDownload) {
+    for (const bool waypoints : {false, true}) {
+        Garmin_Simulator sim(Receiver("eTrex"));
+        sim.Track_Log = Two_Segment_Log(true);
+        sim.Waypoints = {{35, Sim_Waypoint_Data(108, {"TP01", 0, 0, 1.0f, ""})},
+                         {35, Sim_Waypoint_Data(108, {"TP02", 0, 0, 1.0f, ""})}};
+        // The ACK of the command, the records packet and the first record.
+        Turns_To_Nmea line(sim, 3);
+        Link_Fixture f(line);
+        ASSERT_TRUE(f.Open());
+        Pilot_State_Fixture p(f.comp.Str());
+        const Download_Status status =
+            waypoints ? garmin::Get_Garmin_Waypoints(*f.link, Protocols(301, 108),
+                                                     f.comp.File("WAYPOINT0.csv"), p.pilots)
+                            .Status
+                      : garmin::Download_Garmin_Track(*f.link, Protocols(301, 108),
+                                                      f.comp.File("trk0.csv"))
+                            .Status;
+        EXPECT_EQ(status, Download_Status::Incomplete) << waypoints;
+        const auto& lines = waypoints ? f.lstGPSWpt.Lines : f.lstGPSTrk.Lines;
+        const std::string error =
+            waypoints ? " Error reading Waypoint " : " Error reading Trackpoint ";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), error), 1) << waypoints;
+        const int64_t per_try = f.link->Reply_Timeout_Ms + f.link->Byte_Timeout_Ms;
+        EXPECT_LE(f.seams.clock.Ms, 7 * per_try) << waypoints;
+        EXPECT_GT(line.Sent(), 1000u) << waypoints;
+    }
+}
+
+// No receiver on the line: after the identification's wait nothing more
+// is asked of it, and the lists say so; the pilot of an earlier download
+// goes.
+TEST(GarminDownload, ASilentLineIsSaidOnceAndAskedNothingMore) {
+    Garmin_Simulator sim(Receiver("eTrex"));
+    sim.Stop_After = 0;
+    Link_Fixture f(sim);
+    Pilot_State_Fixture p(f.comp.Str());
+    Garmin_Protocols protocols = Protocols(301, 108); // of an earlier identification
+    const garmin::Score_Download d = garmin::Score_A_Pilot_Transfer(
+        *f.link, {1, "/dev/simulated", 1024}, protocols,
+        {f.comp.File("trk0.csv"), f.comp.File("WAYPOINT0.csv")}, true, p.pilots);
+    EXPECT_TRUE(d.Opened);
+    EXPECT_FALSE(d.Answered);
+    EXPECT_EQ(d.Track.Status, Download_Status::Failed);
+    EXPECT_EQ(f.lstGPSTrk.Lines, std::vector<std::string>{" No GPS answered on COM 1 "
+                                                          "(/dev/simulated): no track was "
+                                                          "downloaded "});
+    EXPECT_EQ(f.lstGPSWpt.Lines, std::vector<std::string>{" No GPS answered on COM 1 "
+                                                          "(/dev/simulated): no waypoints were "
+                                                          "downloaded "});
+    EXPECT_EQ(f.Boxes(),
+              std::vector<std::string>{" Is the GPS connected, switched on, set to GARMIN?"});
+    EXPECT_EQ(Hex(sim.Host_Bytes), Hex(garmin::Product_Request));
+    EXPECT_LE(f.seams.clock.Ms, f.link->Reply_Timeout_Ms);
+    EXPECT_EQ(p.state.Current_Pilot.Pilot_Number, 0);
 }
 
 } // namespace

@@ -79,10 +79,11 @@ TEST(GarminIdentify, EachReceiverOfTheTableGetsItsProtocols) {
 TEST(GarminIdentify, ProtocolArrayLinesNameEachEntryByItsBufferIndex) {
     Identified id(Receiver("GPS 12 XL v4"));
     id.Run();
-    const std::vector<std::string> pa = {"PA 4 P0",    "PA 7 L1",    "PA 10 A100",
-                                         "PA 13 D103", "PA 16 A300", "PA 19 D300"};
+    const std::vector<std::string> pa = {"PA 4 P0",    "PA 7 L1",    "PA 10 A10", "PA 13 A100",
+                                         "PA 16 D103", "PA 19 A300", "PA 22 D300"};
     const auto& lines = id.f.seams.list.Lines;
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 7), pa);
+    ASSERT_GE(lines.size(), pa.size() + 1) << "the protocol array was not listed whole";
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.begin() + 1 + pa.size()), pa);
     EXPECT_EQ(id.f.lstGPSWpt.Lines,
               std::vector<std::string>{" GPS Model ID 96 determine protocol now "});
 }
@@ -116,6 +117,36 @@ TEST(GarminIdentify, TableVersionsDecideWhetherTheArrayIsRead) {
         EXPECT_EQ(id.p.TRACK_HEADER_TYPE, c.Track_Header) << what;
         EXPECT_TRUE(id.sim.Host_Errors.empty()) << what;
     }
+}
+
+// Newer receivers send Extended Product Data packets between the product
+// data and the array: each is acknowledged by its id and passed over; a
+// receiver that sends nothing but them still ends the identification.
+TEST(GarminIdentify, ExtendedProductDataIsAcknowledgedAndPassedOver) {
+    const std::string ack_248 = garmin::Ack_Of(248);
+    EXPECT_EQ(Hex(ack_248), "00 10 06 02 F8 00 00 10 03");
+    Identified id(Receiver("GPSMAP 60"));
+    id.Run();
+    EXPECT_EQ(id.p, (Garmin_Protocols{301, 301, 310, 100, 108, 201, 202, 291, 350}));
+    EXPECT_EQ(Hex(id.sim.Host_Bytes),
+              Hex(std::string(garmin::Product_Request) + std::string(garmin::Ack_Product_Data) +
+                  ack_248 + ack_248 + std::string(garmin::Ack_Protocol_Array)));
+    EXPECT_TRUE(id.sim.Host_Errors.empty()) << id.sim.Host_Errors.front();
+    EXPECT_TRUE(id.f.Boxes().empty());
+    EXPECT_EQ(Tail(id.f.seams.list.Lines, 8), Closing(id.p));
+    EXPECT_EQ(id.f.port.In_Buffer_Count(), 0);
+    EXPECT_FALSE(id.sim.Next_Due().has_value());
+
+    Simulated_Receiver endless = Receiver("GPSMAP 60");
+    endless.Extended_Product_Data.assign(1000, std::string("Basemap\0", 8));
+    Identified flood(endless);
+    flood.Run();
+    // The table's values for product 291 stand.
+    EXPECT_EQ(flood.p, (Garmin_Protocols{300, 300, 0, 100, 103, 201, 202, 291, 350}));
+    EXPECT_LT(std::count(flood.sim.Transcript.begin(), flood.sim.Transcript.end(),
+                         "host " + Hex(ack_248.substr(1))),
+              40);
+    EXPECT_EQ(Tail(flood.f.seams.list.Lines, 8), Closing(flood.p));
 }
 
 TEST(GarminIdentify, AnUnknownReceiverIsLoggedAndTheOperatorAsked) {

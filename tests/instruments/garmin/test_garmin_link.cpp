@@ -19,6 +19,13 @@ std::string Bytes(std::initializer_list<int> b) {
     return s;
 }
 
+std::string Sixteen() {
+    std::string d;
+    for (int i = 0; i < 16; ++i)
+        d += static_cast<char>(i + 0x40);
+    return d;
+}
+
 TEST(GarminFixedPackets, EachIsTheFrameOfItsIdAndDataAfterOneNul) {
     struct Case {
         std::string_view Fixed;
@@ -51,6 +58,10 @@ TEST(GarminFixedPackets, EachIsTheFrameOfItsIdAndDataAfterOneNul) {
     // A 0x10 in the data and the checksum is doubled on the wire.
     EXPECT_EQ(Hex(garmin::Frame_Packet(0x22, Bytes({0x10, 0xBC}))),
               "10 22 02 10 10 BC 10 10 10 03");
+    // So is a size byte of 16.
+    const std::string sixteen = garmin::Frame_Packet(0x23, Sixteen());
+    EXPECT_EQ(Hex(sixteen.substr(0, 4)), "10 23 10 10");
+    EXPECT_EQ(Hex(sixteen), Hex(Sim_Frame(0x23, Sixteen())));
 }
 
 struct Receive_Case {
@@ -87,13 +98,6 @@ std::string Data_255() {
     // Every byte high, so the sum passes 32767, and a 0x10 among them.
     for (int i = 0; i < 255; ++i)
         d += static_cast<char>(i == 100 ? 0x10 : 0xF0 + i % 16);
-    return d;
-}
-
-std::string Sixteen() {
-    std::string d;
-    for (int i = 0; i < 16; ++i)
-        d += static_cast<char>(i + 0x40);
     return d;
 }
 
@@ -195,7 +199,14 @@ TEST(GarminReceive, ReSynchronisesOnTheNextFrameAfterEachCorruption) {
     std::string short_size = Sim_Frame(0x22, "abcd");
     short_size[2] = 2;
     const std::string nmea_first = "$GPGGA,1\r\n";
-    for (const auto& bad : {broken_checksum, dropped, doubled, long_size, short_size, nmea_first}) {
+    // Sixteen data bytes with the size's DLE not doubled, and a data DLE
+    // not doubled.
+    std::string size_unstuffed = Sim_Frame(0x22, Sixteen());
+    size_unstuffed.erase(3, 1);
+    std::string data_unstuffed = Sim_Frame(0x22, Bytes({0x41, 0x10, 0x42}));
+    data_unstuffed.erase(5, 1);
+    for (const auto& bad : {broken_checksum, dropped, doubled, long_size, short_size, nmea_first,
+                            size_unstuffed, data_unstuffed}) {
         Byte_Stream stream(bad + good + good);
         Link_Fixture f(stream);
         ASSERT_TRUE(f.Open());

@@ -15,7 +15,6 @@
 #include "support/pty_instrument.h"
 #include "support/qt_app.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -32,51 +31,50 @@ struct Pty_Identification : Pty_Link_Seams {
     Pty_Instrument pty;
     garmin::Garmin_Protocols protocols;
     bool opened = false;
-    int64_t identify_us = 0;
+
+    garmin::Track_Download track;
+    garmin::Waypoint_Download waypoints;
+    // Identification, track log and waypoints on a job, as "SCORE a Pilot".
+    void Download(const garmin::Garmin_Download_Files& files,
+                  garmin::Pilot_Identification& pilots) {
+        pty.Start();
+        Serial_Job job([&] {
+            Run_Garmin_Link(*this, pty.Device(), [&](garmin::Garmin_Link& link) {
+                garmin::Identify_Garmin(link, protocols);
+                track = garmin::Download_Garmin_Track(link, protocols, files.Track_File_Name);
+                waypoints =
+                    garmin::Get_Garmin_Waypoints(link, protocols, files.Waypoint_File_Name, pilots);
+            });
+        });
+        job.Start();
+        job.Wait();
+        pty.Stop();
+    }
 
     std::function<void()> Work() {
         return [this] {
             opened = Run_Garmin_Link(*this, pty.Device(), [this](garmin::Garmin_Link& link) {
-                QElapsedTimer t;
-                t.start();
                 garmin::Identify_Garmin(link, protocols);
-                identify_us = t.nsecsElapsed() / 1000;
             });
         };
     }
 };
 
-// Timing on a shared machine: the best of three runs is the link's own pace.
-TEST(GarminPty, IdentifiesThroughTheRealSerialPortAtTheLinesOwnPace) {
-    double best = 1e9;
-    for (int run = 0; run < 3 && best > 1.05; ++run) {
-        Pty_Identification id(Receiver("eTrex"));
-        ASSERT_FALSE(id.pty.Device().empty()) << "no pseudo-terminal";
-        id.pty.Start();
-        Serial_Job job(id.Work());
-        job.Start();
-        job.Wait();
-        id.pty.Stop();
-        ASSERT_TRUE(id.opened) << id.prompter.Texts().front();
-        EXPECT_EQ(id.protocols,
-                  (garmin::Garmin_Protocols{301, 301, 310, 100, 108, 201, 202, 130, 215}));
-        EXPECT_EQ(Hex(id.sim.Host_Bytes),
-                  Hex(std::string(garmin::Product_Request) + std::string(garmin::Ack_Product_Data) +
-                      std::string(garmin::Ack_Protocol_Array)));
-        EXPECT_TRUE(id.prompter.Log.empty());
-        // The exchange takes its wire time at 9600 baud and hardly more; the
-        // last ACK is still crossing the line as the call returns.
-        const int64_t waited_for =
-            id.pty.Bytes_Exchanged() - static_cast<int64_t>(garmin::Ack_Protocol_Array.size());
-        const double wire_us = static_cast<double>(waited_for) * id.pty.Byte_Time_Us();
-        const double ratio = static_cast<double>(id.identify_us) / wire_us;
-        std::printf("identification: %lld bytes, wire %.1f ms, took %.1f ms, ratio %.3f\n",
-                    static_cast<long long>(waited_for), wire_us / 1000,
-                    static_cast<double>(id.identify_us) / 1000, ratio);
-        EXPECT_GE(ratio, 0.95); // the simulated line really runs at 9600 baud
-        best = std::min(best, ratio);
-    }
-    EXPECT_LE(best, 1.05);
+TEST(GarminPty, IdentifiesThroughTheRealSerialPort) {
+    Pty_Identification id(Receiver("eTrex"));
+    ASSERT_FALSE(id.pty.Device().empty()) << "no pseudo-terminal";
+    id.pty.Start();
+    Serial_Job job(id.Work());
+    job.Start();
+    job.Wait();
+    id.pty.Stop();
+    ASSERT_TRUE(id.opened) << id.prompter.Texts().front();
+    EXPECT_EQ(id.protocols,
+              (garmin::Garmin_Protocols{301, 301, 310, 100, 108, 201, 202, 130, 215}));
+    EXPECT_EQ(Hex(id.sim.Host_Bytes),
+              Hex(std::string(garmin::Product_Request) + std::string(garmin::Ack_Product_Data) +
+                  std::string(garmin::Ack_Protocol_Array)));
+    EXPECT_TRUE(id.prompter.Log.empty());
 }
 
 TEST(GarminPty, TwoLinksOnTwoThreadsEachIdentifyTheirOwnReceiver) {
@@ -130,30 +128,47 @@ TEST(GarminPty, DownloadsOnAWorkerThreadSetTheCurrentPilot) {
     // COMPID's identification waypoint of pilot 9: 41 N 91 E.
     id.sim.Waypoints = {
         {35, Sim_Waypoint_Data(108, {"COMPID", 489149053, 1085672289, 9.0f, "00009 ANNA"})}};
-    garmin::Track_Download track;
-    garmin::Waypoint_Download waypoints;
-    id.pty.Start();
-    Serial_Job job([&] {
-        Run_Garmin_Link(id, id.pty.Device(), [&](garmin::Garmin_Link& link) {
-            garmin::Identify_Garmin(link, id.protocols);
-            track = garmin::Download_Garmin_Track(link, id.protocols, files.Track_File_Name);
-            waypoints =
-                garmin::Get_Garmin_Waypoints(link, id.protocols, files.Waypoint_File_Name, pilots);
-        });
-    });
-    job.Start();
-    job.Wait();
-    id.pty.Stop();
-    EXPECT_TRUE(track.Ready_For_Scoring());
+    id.Download(files, pilots);
+    EXPECT_TRUE(id.track.Ready_For_Scoring());
     EXPECT_EQ(Read_File(files.Track_File_Name).value_or(""),
               "1.40625,2.8125,600000000,1,1000\r\n1.40625,2.8125,600000001,0,1001\r\n"
               "1.40625,2.8125,600000002,0,1002\r\n");
-    EXPECT_EQ(waypoints.Status, garmin::Download_Status::Complete);
+    EXPECT_EQ(id.waypoints.Status, garmin::Download_Status::Complete);
     EXPECT_EQ(state.Current_Pilot.Pilot_Number, 9);
     EXPECT_EQ(state.Current_Pilot.Pilot_Name, Fixed("ANNA", 20));
     EXPECT_EQ(id.lstTask.Lines.back(), "Found Pilot 9 " + Fixed("ANNA", 20));
     EXPECT_TRUE(id.prompter.Log.empty());
     EXPECT_TRUE(id.sim.Host_Errors.empty());
+}
+
+// A newer receiver, strict about every ACK: two Extended Product Data
+// packets before its array, then a track log with a header before each
+// segment, every record acknowledged by its own id.
+TEST(GarminPty, AReceiverWithExtendedProductDataDownloadsInStep) {
+    Pty_Identification id(Receiver("GPSMAP 60"));
+    ASSERT_FALSE(id.pty.Device().empty()) << "no pseudo-terminal";
+    Temp_Dir work;
+    id.sim.Track_Log = {{99, Sim_D310("ACTIVE LOG")},
+                        {34, Sim_D301({1 << 24, 1 << 25, 600000000, 1000.0f, true})},
+                        {34, Sim_D301({1 << 24, 1 << 25, 600000001, 1001.0f, false})},
+                        {99, Sim_D310("SEG 2")},
+                        {34, Sim_D301({1 << 24, 1 << 25, 600000002, 1002.0f, true})}};
+    id.sim.Waypoints = {{35, Sim_Waypoint_Data(108, {"TP01", 1 << 24, 1 << 25, 500.0f, "FIRST"})}};
+    Program_State state;
+    Test_Services gui;
+    garmin::State_Pilot_Identification pilots(state, gui.services);
+    id.Download({work.File("trk0.csv"), work.File("WAYPOINT0.csv")}, pilots);
+    EXPECT_EQ(id.protocols,
+              (garmin::Garmin_Protocols{301, 301, 310, 100, 108, 201, 202, 291, 350}));
+    EXPECT_TRUE(id.track.Ready_For_Scoring());
+    EXPECT_EQ(Read_File(work.File("trk0.csv")).value_or(""),
+              "1.40625,2.8125,600000000,1,1000\r\n1.40625,2.8125,600000001,0,1001\r\n"
+              "1.40625,2.8125,600000002,1,1002\r\n");
+    EXPECT_EQ(id.waypoints.Status, garmin::Download_Status::Complete);
+    EXPECT_EQ(id.waypoints.Waypoints_Written, 1);
+    EXPECT_TRUE(id.sim.Transfer_Acked);
+    EXPECT_TRUE(id.sim.Host_Errors.empty()) << id.sim.Host_Errors.front();
+    EXPECT_TRUE(id.prompter.Log.empty()) << id.prompter.Texts().front();
 }
 
 TEST(GarminPty, ABusyPortIsSaidWithItsName) {

@@ -141,6 +141,23 @@ TEST(GarminSetup, TheSaveWritesGarminToQvIniAndTheCompetitionCopy) {
     EXPECT_EQ(s.Entries_Enabled(), 2);
 }
 
+// Raising the count shows the new port boxes with their "1": the program
+// holds, and the save writes, what the boxes show.
+TEST(GarminSetup, NewPortBoxesSaveWhatTheyShow) {
+    Setup_Shell s("[GARMIN]\r\nGARMIN_PORTS_USED=1\r\nGARMIN_COMPORT1=1\r\n");
+    s.Type(s.Box("comcnt"), "3");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(From_Q(s.Port(i)->text()), "1") << i;
+        EXPECT_EQ(s.state.Garmin_Comports[static_cast<size_t>(i)], 1) << i;
+    }
+    s.Type(s.Port(2), "5");
+    s.Control<QPushButton>("GarminSetup", "saveGarminIOSettings")->click();
+    const std::string ini = Read_File(s.Ini()).value_or("");
+    for (const char* key : {"GARMIN_PORTS_USED=3\r\n", "GARMIN_COMPORT1=1\r\n",
+                            "GARMIN_COMPORT2=1\r\n", "GARMIN_COMPORT3=5\r\n"})
+        EXPECT_NE(ini.find(key), std::string::npos) << key << " in\n" << ini;
+}
+
 } // namespace
 } // namespace qv::test
 

@@ -164,7 +164,9 @@ TEST(GarminUpload, EveryRecordTypeCarriesTheTurnpointsAndThePilotIdWaypoint) {
         Waypoint_Record pid;
         pid.Name = "QVCOMP";
         pid.Position = {44.0, 94.0};
-        pid.Comment = Fixed("00042 JANE DOE", 40);
+        // All 40 characters of a comment go in, the last one too.
+        const std::string full_comment = Fixed("00042 JANE DOE", 39) + "Z";
+        pid.Comment = full_comment;
         pid.Altitude = 42.0f;
         rig.pilots.Waypoint = pid;
         const garmin::Upload_Result r = rig.Upload(Answer::Yes);
@@ -193,7 +195,7 @@ TEST(GarminUpload, EveryRecordTypeCarriesTheTurnpointsAndThePilotIdWaypoint) {
             {"ABC", 10.0, 1.0, "START CYLINDER", 1500.0f},
             {"WEST", -25.5, -70.25, "GOAL", 1.0e25f},
             {"TP2", 45.123456, 6.654321, "", 987.5f},
-            {"QVCOMP", 44.0, 94.0, "00042 JANE DOE", 42.0f},
+            {"QVCOMP", 44.0, 94.0, full_comment.c_str(), 42.0f},
         };
         for (size_t i = 0; i < 4; ++i) {
             const Sim_Uploaded_Waypoint& w = rig.sim.Uploaded[i];

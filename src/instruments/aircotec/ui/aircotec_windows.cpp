@@ -18,6 +18,8 @@ void Register_Aircotec_Windows(Qt_Window_Host& host, aircotec::Topnav_Port_Facto
                                  window->Form_Load();
                                  return window;
                              });
+    for (const char* converter : {"Aircotec_pwc2csv", "Aircotec_tnc2csv"})
+        host.Takes_New_Work(converter);
     if (!ports) ports = [] { return std::unique_ptr<Comm_Port>(new Qt_Serial_Port); };
     host.Register_Window("AircotecTN", [ports](Window_Context& c, int) -> QWidget* {
         auto* window = new aircotec::Aircotec_TN(c, ports);

@@ -301,6 +301,10 @@ void Brauniger_Track_Window::GETTRK_Click() {
                 context_.services.prompter->Message_Box(text, Buttons::OK, "QV");
         }
     };
+    // The instrument may take its time, or never answer: the window says
+    // that it waits until the first line or the end of the wait.
+    Label2_->setText(
+        To_Q(" Waiting for the flight from the " + std::string(model_.Section) + " ..."));
     job_->Start([self] {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

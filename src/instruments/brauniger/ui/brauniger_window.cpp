@@ -198,6 +198,10 @@ Brauniger_Window::Brauniger_Window(Window_Context& context, const Brauniger_Mode
 }
 
 void Brauniger_Window::Add_Label1_And_List1(QVBoxLayout* layout) {
+    cmdStop_ = Named_Button(this, "cmdStop", "Stop", "End the waypoint list or track download");
+    cmdStop_->setEnabled(false);
+    connect(cmdStop_, &QPushButton::clicked, this, [this] { stop_ = true; });
+    layout->addWidget(cmdStop_, 0, Qt::AlignLeft);
     Label1_ = new QLabel(this);
     Label1_->setObjectName("Label1");
     Label1_->setEnabled(false);
@@ -215,6 +219,7 @@ void Brauniger_Window::Bind_Seams() {
 }
 
 Brauniger_Window::~Brauniger_Window() {
+    stop_ = true;
     Wait();
 }
 
@@ -272,6 +277,7 @@ void Brauniger_Window::Set_Buttons(bool enabled) {
     for (QPushButton* b : buttons_)
         b->setEnabled(enabled);
     if (serialport_) serialport_->setEnabled(enabled);
+    if (cmdStop_) cmdStop_->setEnabled(!enabled);
 }
 
 void Brauniger_Window::Run(std::function<void(Brauniger_Link&)> work, std::function<void()> done,
@@ -289,9 +295,12 @@ void Brauniger_Window::Run(std::function<void(Brauniger_Link&)> work, std::funct
     const double pause = Pause_Seconds;
     const Brauniger_Model* model = &model_;
     Port_Factory ports = ports_;
+    stop_ = false;
+    const std::atomic<bool>* stop = &stop_;
     auto job = [=, work = std::move(work)] {
         std::unique_ptr<Comm_Port> port = ports();
         Brauniger_Link link(*port, *model, s);
+        link.Stop = stop;
         link.Port_Number = number;
         link.Device = device;
         link.Buffer_Size = buffer;
@@ -399,8 +408,9 @@ void Brauniger_Window::mouseDoubleClickEvent(QMouseEvent*) {
 
 void Brauniger_Window::closeEvent(QCloseEvent* event) {
     // The port belongs to the transfer, which ends by itself: every wait
-    // of it is bounded.
+    // of it is bounded, and a download stops reading.
     closing_ = true;
+    stop_ = true;
     Wait();
     closing_ = false;
     event->accept();

@@ -14,6 +14,7 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -71,7 +72,8 @@ class Brauniger_Window : public QWidget {
     Brauniger_Window(Window_Context& context, const Brauniger_Model& model, Port_Factory ports,
                      Own_Layout, QWidget* parent);
 
-    // The status line Label1 (greyed) and the message list List1 below it.
+    // The Stop button, the status line Label1 (greyed) and the message
+    // list List1 below it.
     void Add_Label1_And_List1(QVBoxLayout* layout);
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -102,6 +104,9 @@ class Brauniger_Window : public QWidget {
     QLabel* Label1_ = nullptr;
     QListWidget* List1_ = nullptr;
     std::vector<QPushButton*> buttons_;
+    // Usable only while a transfer runs: it ends the transfer's reading.
+    QPushButton* cmdStop_ = nullptr;
+    std::atomic<bool> stop_{false};
     List_Widget_Message_List list_;
     std::unique_ptr<Gui_Thread_Prompter> job_prompter_;
     std::unique_ptr<Gui_Thread_Message_List> job_list_;

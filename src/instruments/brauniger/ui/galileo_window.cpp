@@ -250,7 +250,9 @@ void Galileo::Download_Flight(bool score1) {
     Run([=](Brauniger_Link& link) { *result = Download_IGC_Flight(link, igc, score1); },
         [this, result, score1] {
             if (!result->Written) {
-                if (result->Port_Ok && result->Receipt.Lines > 0) {
+                const Igc_End end = result->Receipt.End;
+                if (result->Port_Ok && (result->Receipt.Lines > 0 || end == Igc_End::Stopped ||
+                                        end == Igc_End::Too_Much)) {
                     const std::string text = Igc_Receipt_Text(result->Receipt);
                     list_.Add(text.empty() ? " Can not write " + Igc_File_Path : text);
                     Label1_->setText(Message_To_Q(text));

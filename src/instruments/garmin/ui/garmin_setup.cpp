@@ -114,6 +114,9 @@ void GarminSetup::comcnt_Change() {
         const bool used = i < s.Garmin_Ports_Used;
         comport_[static_cast<size_t>(i)]->setVisible(used);
         Enable_Entry(i, used);
+        // A port box that comes into use holds what it shows: the save
+        // writes the port the operator sees.
+        if (used) comport_Change(i);
     }
 }
 

@@ -14,6 +14,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace qv::garmin {
 
@@ -62,6 +67,80 @@ QListWidget* List(QWidget* parent, const char* name, int left, int top, int widt
     l->setGeometry(Px(left), Px(top), Px(width), Px(height));
     l->setToolTip(tip);
     return l;
+}
+
+// The questions of a transfer: once the operator has answered, the window
+// that asked is in front again (the box may have lain over another window,
+// which its closing brings forward).
+class Front_After_Asking : public Prompter {
+  public:
+    Front_After_Asking(Prompter& inner, QWidget* window) : inner_(inner), window_(window) {}
+    Answer Message_Box(const std::string& text, Buttons buttons,
+                       const std::string& title) override {
+        return Front(inner_.Message_Box(text, buttons, title));
+    }
+    std::optional<std::string> Input_Box(const std::string& prompt, const std::string& title,
+                                         const std::string& default_text) override {
+        return Front(inner_.Input_Box(prompt, title, default_text));
+    }
+    std::optional<std::string> Open_File(const std::string& title, const std::string& initial_dir,
+                                         const std::string& filter) override {
+        return Front(inner_.Open_File(title, initial_dir, filter));
+    }
+    std::optional<std::string> Save_File(const std::string& title, const std::string& initial_dir,
+                                         const std::string& default_name,
+                                         const std::string& filter) override {
+        return Front(inner_.Save_File(title, initial_dir, default_name, filter));
+    }
+    std::optional<uint32_t> Choose_Colour(uint32_t initial) override {
+        return Front(inner_.Choose_Colour(initial));
+    }
+
+  private:
+    template <class T> T Front(T answer) {
+        // A window closed during its transfer stays hidden.
+        if (window_->isVisible()) {
+            window_->raise();
+            window_->activateWindow();
+        }
+        return answer;
+    }
+    Prompter& inner_;
+    QWidget* window_;
+};
+
+// The layout was drawn for the original's font; in another font a caption
+// may need more room. Each captioned control takes at least the size its
+// text needs, the controls to its right in its row move along, and the
+// window widens to hold them. The lists and the status line keep their
+// place and widen with the window.
+void Fit_Captions(QWidget* window, const std::vector<QWidget*>& fixed) {
+    constexpr int Gap = 6, Margin = 8;
+    std::vector<QWidget*> controls;
+    for (QObject* o : window->children())
+        if (auto* w = qobject_cast<QWidget*>(o);
+            w && std::find(fixed.begin(), fixed.end(), w) == fixed.end())
+            controls.push_back(w);
+    std::sort(controls.begin(), controls.end(),
+              [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    for (size_t i = 0; i < controls.size(); ++i) {
+        QWidget* c = controls[i];
+        const QSize need = c->sizeHint();
+        c->resize(std::max(c->width(), need.width()), std::max(c->height(), need.height()));
+        for (size_t k = i + 1; k < controls.size(); ++k) {
+            QWidget* d = controls[k];
+            const bool same_row =
+                d->y() < c->geometry().bottom() && c->y() < d->geometry().bottom();
+            if (same_row && d->x() < c->geometry().right() + Gap)
+                d->move(c->geometry().right() + 1 + Gap, d->y());
+        }
+    }
+    int right = window->width();
+    for (QWidget* c : controls)
+        right = std::max(right, c->geometry().right() + 1 + Margin);
+    for (QWidget* f : fixed)
+        f->resize(f->width() + right - window->width(), f->height());
+    window->setFixedSize(right, window->height());
 }
 
 } // namespace
@@ -114,6 +193,8 @@ GARMIN::GARMIN(Window_Context& context, Port_Factory ports, std::shared_ptr<Fili
         w->setEnabled(false);
     trk_list_.Bind(lstGPSTrk_);
     wpt_list_.Bind(lstGPSWpt_);
+    // curdir and curwpt size to texts set later; they still move along.
+    Fit_Captions(this, {lstGPSTrk_, lstGPSWpt_, lblGPS_});
 
     connect(GetData_, &QPushButton::clicked, this, [this] { GetData_Click(); });
     connect(getwpt_, &QPushButton::clicked, this, [this] { getwpt_Click(); });
@@ -141,9 +222,8 @@ void GARMIN::Set_Comport(int port_index) {
     files_ = Garmin_Download_Files_For(s, static_cast<Integer>(port_index_));
     curwpt_->setText(
         Message_To_Q(" Using " + files_.Waypoint_File_Name + " and " + files_.Track_File_Name));
-    curwpt_->adjustSize();
     curdir_->setText(Path_To_Q(s.Task_Directory));
-    curdir_->adjustSize();
+    Fit_Path_Labels();
     // The window shows at once; the identification runs behind it.
     Run(Operation::Identify);
 }
@@ -151,9 +231,7 @@ void GARMIN::Set_Comport(int port_index) {
 void GARMIN::Form_Load() {
     const Program_State& s = context_.state;
     Set_Back_Colour(this, s.Instrument_Colour);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().right() + 1 - frameGeometry().width(),
-             screen->availableGeometry().top());
+    Place_Top_Right();
     Set_Status(" ", false);
     cp2upl_->setToolTip(Message_To_Q("Copy all the waypoints  to " + s.Turnpoint_File +
                              " This will overwrite the existing turnpoint data!"));
@@ -169,6 +247,45 @@ void GARMIN::Form_Load() {
           " And once the Waypoints are received from the GPS use ", " Create Turnpoint file "})
         trk_list_.Add(line);
     Enable_Controls();
+}
+
+void GARMIN::Fit_Path_Labels() {
+    constexpr int Gap = 6;
+    const auto fit = [](QLabel* l, int right_limit, bool wrap) {
+        l->setToolTip(l->text());
+        l->setWordWrap(false);
+        const int natural = l->sizeHint().width();
+        l->setWordWrap(wrap);
+        const int width = std::max(1, std::min(natural, right_limit - l->x()));
+        l->resize(width, wrap ? l->heightForWidth(width) : l->sizeHint().height());
+    };
+    // The files wrap (at " and ") before the controls to their right; a
+    // second line takes the free room above, clear of the row below.
+    fit(curwpt_, std::min(asm_->x(), getwpt_->x()) - Gap, true);
+    curwpt_->move(curwpt_->x(), std::min(Px(600), UPLOAD_->y() - 2 - curwpt_->height()));
+    fit(curdir_, width() - 2 * Gap, false);
+}
+
+void GARMIN::Place_Top_Right() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The frame counts: its right edge goes to the screen's. Before the
+    // window is first shown its frame is not known yet.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect available = screen->availableGeometry();
+    move(available.right() + 1 - (width() + frame.left() + frame.right()), available.top());
+}
+
+void GARMIN::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    Place_Top_Right();
+    // A window manager may put its frame round the window only now.
+    QTimer::singleShot(0, this, [this] {
+        if (frameGeometry().right() > QGuiApplication::primaryScreen()->availableGeometry().right())
+            Place_Top_Right();
+    });
 }
 
 void GARMIN::Enable_Controls() {
@@ -212,7 +329,7 @@ void GARMIN::Show_Labels() {
         if (!l) continue;
         l->setText(Message_To_Q(p.Text));
         if (p.Red) l->setStyleSheet("color: red");
-        if (l == curwpt_ || l == curdir_) l->adjustSize();
+        if (l == curwpt_ || l == curdir_) Fit_Path_Labels();
     }
 }
 
@@ -289,7 +406,8 @@ void GARMIN::Run(Operation operation) {
     Enable_Controls();
     job_ = std::make_unique<Serial_Job>([=, this, &state, &gui] {
         std::unique_ptr<Comm_Port> comm = ports_();
-        Gui_Thread_Prompter prompter(*gui.prompter);
+        Front_After_Asking front(*gui.prompter, this);
+        Gui_Thread_Prompter prompter(front);
         std::optional<Gui_Thread_Message_List> lstTask;
         if (gui.lstTask) lstTask.emplace(*gui.lstTask);
         Gui_Thread_Message_List lstGPSTrk(trk_list_), lstGPSWpt(wpt_list_);
@@ -315,12 +433,10 @@ void GARMIN::Run(Operation operation) {
             Identify_Transfer(link, port, protocols_);
             break;
         case Operation::Get_Waypoints: {
-            const Waypoint_Download d = Get_WPT_Transfer(link, port, protocols_, files, pilots);
-            if (d.Pilot)
-                Gui_Call([&] {
-                    state.Current_Pilot.Pilot_Number = d.Pilot->Number;
-                    state.Current_Pilot.Pilot_Name = d.Pilot->Name;
-                });
+            Get_WPT_Transfer(link, port, protocols_, files, pilots);
+            // In the filing turn, so that no filing sees the pilot change.
+            const std::lock_guard turn(turn_->Mutex);
+            Gui_Call([&] { Make_Job_Pilot_Current(state, pilots); });
             break;
         }
         case Operation::Upload: {
@@ -344,6 +460,7 @@ void GARMIN::Run(Operation operation) {
                 window.lstGPSTrk = &trk_list_;
                 window.Set_Status_Red = [this](const std::string& t) { Set_Status(t, true); };
                 Show_Labels();
+                Make_Job_Pilot_Current(state, pilots);
                 File_Garmin_Download(state, gui, d, files, window);
             });
             break;

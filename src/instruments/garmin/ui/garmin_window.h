@@ -59,11 +59,17 @@ class GARMIN : public QWidget {
 
   protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     enum class Operation { Identify, Score, Get_Waypoints, Upload, Pilot_ID };
     void Form_Load();
+    // curwpt and curdir show paths set at run time: within the window,
+    // beside the controls to their right, the whole path in the tool tip.
+    void Fit_Path_Labels();
+    // At the top right corner of the screen, frame included.
+    void Place_Top_Right();
     void GetData_Click();
     void getwpt_Click();
     void UPLOAD_Click();
@@ -90,6 +96,7 @@ class GARMIN : public QWidget {
     // Closed during a transfer: hidden, and closed once the transfer ends.
     bool close_when_done_ = false;
     bool cp2upl_ready_ = false;
+    bool placed_ = false;
     // A click on a line of lstGPSWpt adds that waypoint to the turnpoint
     // file: usable only while the list holds a waypoint download.
     bool waypoints_listed_ = false;
