@@ -24,8 +24,7 @@ void Line(std::string& out, std::string_view text) {
 // A line of an element holding escaped text: indent, <tag>, text, </tag>.
 // The text is Latin-1, or with Append_XML_Path_UTF8 a path or a name taken
 // from one.
-void Element(std::string& out, std::string_view indent, std::string_view tag,
-             std::string_view text,
+void Element(std::string& out, std::string_view indent, std::string_view tag, std::string_view text,
              void (*append)(std::string&, std::string_view) = Append_XML_UTF8) {
     out.append(indent);
     out += '<';

@@ -13,6 +13,7 @@
 #include "core/program_state.h"
 #include "core/settings.h"
 #include "core/ui/qt_seams.h"
+#include "core/ui_shell_fixture.h"
 #include "display/ui/display_windows.h"
 #include "formats/ozi_files.h"
 #include "formats/ui/csv2igc.h"
@@ -25,7 +26,6 @@
 #include "scoring/result_files.h"
 #include "scoring/ui/scoring_windows.h"
 #include "setup/ui/setup_windows.h"
-#include "core/ui_shell_fixture.h"
 #include "support/qt_app.h"
 
 #include <QAbstractButton>
@@ -66,7 +66,8 @@ struct Shown_Text {
 std::vector<Shown_Text> Texts_Shown() {
     std::vector<Shown_Text> texts;
     const auto add = [&](const QWidget* w, const QString& kind, const QString& text) {
-        if (!text.isEmpty()) texts.push_back({w->window()->objectName() + "." + w->objectName() + " " + kind, text});
+        if (!text.isEmpty())
+            texts.push_back({w->window()->objectName() + "." + w->objectName() + " " + kind, text});
     };
     for (QWidget* w : QApplication::allWidgets()) {
         if (w->isWindow()) add(w, "caption", w->windowTitle());
@@ -76,7 +77,8 @@ std::vector<Shown_Text> Texts_Shown() {
         if (auto* e = qobject_cast<QLineEdit*>(w)) add(w, "box", e->text());
         if (auto* g = qobject_cast<QGroupBox*>(w)) add(w, "frame", g->title());
         if (auto* list = qobject_cast<QListWidget*>(w))
-            for (int i = 0; i < list->count(); ++i) add(w, "line", list->item(i)->text());
+            for (int i = 0; i < list->count(); ++i)
+                add(w, "line", list->item(i)->text());
     }
     return texts;
 }
@@ -86,7 +88,8 @@ std::vector<Shown_Text> Texts_Naming_The_Folder() {
     std::vector<Shown_Text> naming;
     for (const Shown_Text& t : Texts_Shown()) {
         if (!t.text.contains(Base_Ascii)) continue;
-        EXPECT_TRUE(t.text.contains(Base_Shown)) << t.where.toStdString() << ": " << t.text.toStdString();
+        EXPECT_TRUE(t.text.contains(Base_Shown))
+            << t.where.toStdString() << ": " << t.text.toStdString();
         naming.push_back(t);
     }
     return naming;
@@ -186,7 +189,8 @@ TEST(Folder_Names, AScorersFoldersInOtherLanguagesShowAndWorkAsTheFileSystemSpel
     const std::string ini = prog + "/qv.ini";
     EXPECT_EQ(Read_Ini_Value(ini, "QVGPS", "QV_WORK_DIRECTORY", ""), typed_work + "/");
     EXPECT_EQ(Read_Ini_Value(ini, "QVGPS", "QV_COMP_DIRECTORY", ""), comp);
-    for (const Shown_Text& t : Texts_Naming_The_Folder()) shown.push_back(t);
+    for (const Shown_Text& t : Texts_Naming_The_Folder())
+        shown.push_back(t);
 
     // A download filed under the pilot: the scoring window opens and, in
     // auto mode, scores the pilot, who is then accepted.
@@ -201,7 +205,8 @@ TEST(Folder_Names, AScorersFoldersInOtherLanguagesShowAndWorkAsTheFileSystemSpel
     auto* accept = p.Control<QPushButton>("Cylinder", "Accept");
     ASSERT_NE(accept, nullptr);
     ASSERT_TRUE(accept->isEnabled());
-    for (const Shown_Text& t : Texts_Naming_The_Folder()) shown.push_back(t);
+    for (const Shown_Text& t : Texts_Naming_The_Folder())
+        shown.push_back(t);
     accept->click();
     EXPECT_TRUE(std::filesystem::exists(task + "/" + Pinfile_CSV_Name));
     EXPECT_TRUE(std::filesystem::exists(task + "/" + Pinfile_GD_Name));
@@ -219,7 +224,8 @@ TEST(Folder_Names, AScorersFoldersInOtherLanguagesShowAndWorkAsTheFileSystemSpel
 
     // Every text that names a folder names it readably (checked in
     // Texts_Naming_The_Folder), and these do name it.
-    for (const Shown_Text& t : Texts_Naming_The_Folder()) shown.push_back(t);
+    for (const Shown_Text& t : Texts_Naming_The_Folder())
+        shown.push_back(t);
     EXPECT_TRUE(Shows(shown, "QV_Main.QV_Main caption", caption));
     EXPECT_TRUE(Shows(shown, "QV_Main.lstTask line", " QV_COMP_DIRECTORY is " + Path_To_Q(comp)));
     EXPECT_TRUE(Shows(shown, "QV_Options.workdir box", Path_To_Q(typed_work)));

@@ -63,22 +63,26 @@ TEST(Text_Kinds, PathsFileTextsAndMessagesEachShowAsWhatTheyAre) {
     const std::vector<Case> cases = {
         {" Using " + Folder + "/TASK01", " Using " + Folder_Shown + "/TASK01"},
         // A Latin-1 pilot name and a path in one line.
-        {" Pilot M\xFCller filed in " + Folder, QString::fromUtf8(" Pilot Müller filed in ") + Folder_Shown},
+        {" Pilot M\xFCller filed in " + Folder,
+         QString::fromUtf8(" Pilot Müller filed in ") + Folder_Shown},
         // Latin-1 letters that only look like the start of a UTF-8 letter.
         {"\xC3 \xE9t\xE9 \xC5", QString::fromUtf8("Ã été Å")},
         {"plain", "plain"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Message_To_Q(c.message), c.shown) << c.message;
+    for (const Case& c : cases)
+        EXPECT_EQ(Message_To_Q(c.message), c.shown) << c.message;
 }
 
 TEST(Text_Kinds, ATextForAFileSaysWhichLettersItCannotHold) {
     EXPECT_EQ(Latin1_From_Q(QString::fromUtf8("Café")), std::optional<std::string>("Caf\xE9"));
     EXPECT_EQ(Latin1_From_Q(QString::fromUtf8("Žilina Łódź")), std::nullopt);
-    EXPECT_EQ(Letters_Outside_Latin1(QString::fromUtf8("Žilina Łódź Ž 🪂")), QString::fromUtf8("ŽŁź🪂"));
-    EXPECT_EQ(Message_To_Q(Outside_Latin1_Message(QString::fromUtf8("Žan"))),
-              QString::fromUtf8(" The files keep Latin-1 letters only: Ž can not be written. Please type "
-                                "it without them."));
+    EXPECT_EQ(Letters_Outside_Latin1(QString::fromUtf8("Žilina Łódź Ž 🪂")),
+              QString::fromUtf8("ŽŁź🪂"));
+    EXPECT_EQ(
+        Message_To_Q(Outside_Latin1_Message(QString::fromUtf8("Žan"))),
+        QString::fromUtf8(" The files keep Latin-1 letters only: Ž can not be written. Please type "
+                          "it without them."));
 }
 
 TEST(Text_Kinds, APathBoxShowsAndTakesPathsAndOtherBoxesFileTexts) {
@@ -97,7 +101,8 @@ TEST(Text_Kinds, APathBoxShowsAndTakesPathsAndOtherBoxesFileTexts) {
 TEST(Qt_Prompter, AnInputBoxRefusesLettersTheFilesCannotHold) {
     Qt_Prompter prompter;
     std::vector<QString> seen; // the input boxes' texts on opening and the message
-    const std::vector<QString> typed = {QString::fromUtf8("Žan Müller"), QString::fromUtf8("Jan Müller")};
+    const std::vector<QString> typed = {QString::fromUtf8("Žan Müller"),
+                                        QString::fromUtf8("Jan Müller")};
     int inputs = 0;
     std::function<void()> answer = [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -114,11 +119,12 @@ TEST(Qt_Prompter, AnInputBoxRefusesLettersTheFilesCannotHold) {
     QTimer::singleShot(0, answer);
     EXPECT_EQ(prompter.Input_Box("Enter Pilot Name ", "Pilot Name required ", ""),
               std::optional<std::string>("Jan M\xFCller"));
-    EXPECT_EQ(seen, (std::vector<QString>{"",
-                                          QString::fromUtf8(" The files keep Latin-1 letters only: Ž "
-                                                            "can not be written. Please type it "
-                                                            "without them."),
-                                          QString::fromUtf8("Žan Müller")}));
+    EXPECT_EQ(seen,
+              (std::vector<QString>{"",
+                                    QString::fromUtf8(" The files keep Latin-1 letters only: Ž "
+                                                      "can not be written. Please type it "
+                                                      "without them."),
+                                    QString::fromUtf8("Žan Müller")}));
 }
 
 } // namespace

@@ -238,9 +238,9 @@ TEST_F(Web_Site_Test, TheFullSiteLoadsInABrowserAndEveryLinkLeadsToAFile) {
     const std::string shot = fs::absolute("web_site_competition_page.png").string();
     std::error_code ec;
     fs::remove(shot, ec);
-    const Browser_Run run = Run_Chromium(profile.File("profile"),
-                                         {"--screenshot=" + Path_To_Q(shot), "--window-size=1024,768",
-                                          QUrl::fromLocalFile(Path_To_Q(page)).toString()});
+    const Browser_Run run = Run_Chromium(
+        profile.File("profile"), {"--screenshot=" + Path_To_Q(shot), "--window-size=1024,768",
+                                  QUrl::fromLocalFile(Path_To_Q(page)).toString()});
     EXPECT_TRUE(run.Ok) << run.Err;
     ASSERT_TRUE(Is_File(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);

@@ -143,7 +143,8 @@ TEST(TwoD2ThreeD, PicksTheMatchingLinesAndWritesThe3DTrack) {
     ASSERT_GE(log.size(), 6u);
     EXPECT_EQ(log[4], "-4");
     EXPECT_EQ(log[5], " Creating " + merged);
-    EXPECT_EQ(test::Shown_Text(s.Control<QLabel>("TwoD2ThreeD", "Label1")->text()), " Creating " + merged);
+    EXPECT_EQ(test::Shown_Text(s.Control<QLabel>("TwoD2ThreeD", "Label1")->text()),
+              " Creating " + merged);
     EXPECT_EQ(log.back(), " 1 fixes after the barograph's last sample were left out");
     const auto lines = Read_Lines(merged);
     ASSERT_TRUE(lines);

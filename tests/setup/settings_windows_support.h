@@ -99,7 +99,8 @@ inline void Type(QWidget* window, const char* name, const std::string& text) {
     // The letters as the box shows them: a path as the file system spells it.
     for (const QChar c : Box_To_Q(box, text)) {
         const QChar upper = c.toUpper();
-        const Qt::Key key = upper.unicode() < 0x80 ? static_cast<Qt::Key>(upper.unicode()) : Qt::Key_unknown;
+        const Qt::Key key =
+            upper.unicode() < 0x80 ? static_cast<Qt::Key>(upper.unicode()) : Qt::Key_unknown;
         Key(box, key, Qt::NoModifier, QString(c));
     }
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);

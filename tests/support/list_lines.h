@@ -13,8 +13,12 @@ namespace qv::test {
 // A text a window shows, in UTF-8: a path in it reads back as the file
 // system spells it, a Latin-1 letter of a file's text as its UTF-8 form
 // (compare such a line with Shown(expected)).
-inline std::string Shown_Text(const QString& text) { return text.toStdString(); }
-inline std::string Shown(const std::string& message) { return Message_To_Q(message).toStdString(); }
+inline std::string Shown_Text(const QString& text) {
+    return text.toStdString();
+}
+inline std::string Shown(const std::string& message) {
+    return Message_To_Q(message).toStdString();
+}
 
 // Empty for a list that is not there; the caller's lookup says so.
 inline std::vector<std::string> List_Lines(const QListWidget* list) {

@@ -38,7 +38,8 @@ inline int Run_Qt_Tests_On_Screen(int argc, char** argv, int width, int height) 
     // named in other letters would not be found: the file is named by its
     // open descriptor, whose name is plain ASCII.
     const bool by_descriptor = f && ::access("/proc/self/fd", F_OK) == 0;
-    const std::string name = by_descriptor ? "/proc/self/fd/" + std::to_string(::fileno(f)) : config;
+    const std::string name =
+        by_descriptor ? "/proc/self/fd/" + std::to_string(::fileno(f)) : config;
     ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + name).c_str(), 1);
     const int result = Run_Qt_Tests(argc, argv);
     if (f) std::fclose(f);

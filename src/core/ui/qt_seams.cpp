@@ -54,10 +54,13 @@ std::optional<std::string> Text_For_File(const QString& typed, Prompter& prompte
 }
 
 QString Path_To_Q(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromRawData(path.data(), static_cast<qsizetype>(path.size())));
+    return QFile::decodeName(
+        QByteArray::fromRawData(path.data(), static_cast<qsizetype>(path.size())));
 }
 
-std::string Q_To_Path(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string Q_To_Path(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 namespace {
 
@@ -68,15 +71,24 @@ size_t Utf8_Sequence(const std::string& s, size_t i) {
     const unsigned char c = at(i);
     size_t n = 0;
     unsigned char low = 0x80, high = 0xBF; // the second byte's range
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c == 0xE0) n = 3, low = 0xA0;
-    else if (c >= 0xE1 && c <= 0xEC) n = 3;
-    else if (c == 0xED) n = 3, high = 0x9F; // no surrogates
-    else if (c >= 0xEE && c <= 0xEF) n = 3;
-    else if (c == 0xF0) n = 4, low = 0x90;
-    else if (c >= 0xF1 && c <= 0xF3) n = 4;
-    else if (c == 0xF4) n = 4, high = 0x8F;
-    else return 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c == 0xE0)
+        n = 3, low = 0xA0;
+    else if (c >= 0xE1 && c <= 0xEC)
+        n = 3;
+    else if (c == 0xED)
+        n = 3, high = 0x9F; // no surrogates
+    else if (c >= 0xEE && c <= 0xEF)
+        n = 3;
+    else if (c == 0xF0)
+        n = 4, low = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3)
+        n = 4;
+    else if (c == 0xF4)
+        n = 4, high = 0x8F;
+    else
+        return 0;
     if (i + n > s.size()) return 0;
     if (at(i + 1) < low || at(i + 1) > high) return 0;
     for (size_t k = 2; k < n; ++k)
@@ -88,7 +100,8 @@ size_t Utf8_Sequence(const std::string& s, size_t i) {
 
 QString Message_To_Q(const std::string& message) {
     size_t i = 0;
-    while (i < message.size() && static_cast<unsigned char>(message[i]) < 0x80) ++i;
+    while (i < message.size() && static_cast<unsigned char>(message[i]) < 0x80)
+        ++i;
     if (i == message.size()) return To_Q(message);
 #ifdef Q_OS_WIN
     // The file system's code page is the texts' too.
@@ -114,9 +127,13 @@ QString Message_To_Q(const std::string& message) {
 #endif
 }
 
-void Mark_Path_Box(QWidget* box) { box->setProperty("qv_path_box", true); }
+void Mark_Path_Box(QWidget* box) {
+    box->setProperty("qv_path_box", true);
+}
 
-bool Is_Path_Box(const QWidget* box) { return box && box->property("qv_path_box").toBool(); }
+bool Is_Path_Box(const QWidget* box) {
+    return box && box->property("qv_path_box").toBool();
+}
 
 QString Box_To_Q(const QWidget* box, const std::string& value) {
     return Is_Path_Box(box) ? Path_To_Q(value) : To_Q(value);
@@ -181,8 +198,8 @@ QString Qt_Filter(const std::string& filter) {
 
 std::optional<std::string> Qt_Prompter::Open_File(const std::string& title, const std::string& initial_dir,
                                                   const std::string& filter) {
-    QString f = QFileDialog::getOpenFileName(Asking_Window(), Message_To_Q(title), Path_To_Q(initial_dir),
-                                             Qt_Filter(filter));
+    QString f = QFileDialog::getOpenFileName(Asking_Window(), Message_To_Q(title),
+                                             Path_To_Q(initial_dir), Qt_Filter(filter));
     if (f.isEmpty()) return std::nullopt;
     return Q_To_Path(f);
 }
@@ -192,7 +209,8 @@ std::optional<std::string> Qt_Prompter::Save_File(const std::string& title, cons
                                                   const std::string& filter) {
     QString start = Path_To_Q(initial_dir);
     if (!default_name.empty()) start += "/" + Path_To_Q(default_name);
-    QString f = QFileDialog::getSaveFileName(Asking_Window(), Message_To_Q(title), start, Qt_Filter(filter));
+    QString f = QFileDialog::getSaveFileName(Asking_Window(), Message_To_Q(title), start,
+                                             Qt_Filter(filter));
     if (f.isEmpty()) return std::nullopt;
     return Q_To_Path(f);
 }
@@ -208,7 +226,8 @@ void List_Widget_Message_List::Bind(QListWidget* list) {
     list_ = list;
     if (!list_) return;
     list_->clear();
-    for (const auto& l : Lines) list_->addItem(Message_To_Q(l));
+    for (const auto& l : Lines)
+        list_->addItem(Message_To_Q(l));
 }
 
 void List_Widget_Message_List::Add(const std::string& line) {
@@ -249,7 +268,8 @@ void System_Clock::Pause(double seconds) {
 bool Process_Launcher::Start(const std::string& program, const std::vector<std::string>& arguments) {
     QStringList args;
     // Arguments are paths (the files the program opens).
-    for (const auto& a : arguments) args << Path_To_Q(a);
+    for (const auto& a : arguments)
+        args << Path_To_Q(a);
     return QProcess::startDetached(Path_To_Q(program), args);
 }
 

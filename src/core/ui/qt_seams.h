@@ -21,7 +21,9 @@ namespace qv {
 //   Windows), shown and typed as the file system spells it;
 // - a message of the program (a list line, a caption, a box's text) is 8-bit
 //   text that may name paths: the paths in it are shown readably.
-inline QString To_Q(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+inline QString To_Q(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
 // A letter outside Latin-1 becomes "?": where that text goes into a file, use
 // Latin1_From_Q and say so instead.
 inline std::string From_Q(const QString& s) { return s.toLatin1().toStdString(); }

@@ -136,9 +136,9 @@ void HandTowScore::Form_Load() {
     for (const std::string& file : List_Track_Files(s.Pilotdata_Directory))
         filPilot_->addItem(Path_To_Q(file));
     if (s.Current_Pilot.Pilot_Number != 0) {
-        const auto found =
-            filPilot_->findItems(Path_To_Q(Five_Digit_Number(s.Current_Pilot.Pilot_Number) + "TRK.csv"),
-                                 Qt::MatchFixedString);
+        const auto found = filPilot_->findItems(
+            Path_To_Q(Five_Digit_Number(s.Current_Pilot.Pilot_Number) + "TRK.csv"),
+            Qt::MatchFixedString);
         if (!found.isEmpty()) filPilot_->setCurrentItem(found.front());
     }
     if (s.Task_Loaded && s.Comp_Type != "H")

@@ -37,7 +37,7 @@ void HTMLForm::Form_Load() {
     Command1_->setText(Message_To_Q(Open_Web_Site(s, *context_.services.clock, list_)));
     if (s.Task_Loaded)
         Command2_->setText(Message_To_Q(" Press here to (re)create the Web info for  TASK" +
-                                Format_Pattern(s.Task_Number, "00")));
+                                        Format_Pattern(s.Task_Number, "00")));
 }
 
 CSV2IGC* HTMLForm::Conversion_Window() {

@@ -41,9 +41,9 @@ AddaProblem::AddaProblem(Window_Context& context, QWidget* parent)
 
     setWindowTitle(To_Q("Problem with " + pilot));
     Label1_->setText(Message_To_Q(" Type below any additional info related to the problem that you "
-                          "encountered when scoring Pilot " +
-                          pilot + " which will be added to the " +
-                          Task_Result_File(s, Problem_Log_Name) + " file "));
+                                  "encountered when scoring Pilot " +
+                                  pilot + " which will be added to the " +
+                                  Task_Result_File(s, Problem_Log_Name) + " file "));
 }
 
 void AddaProblem::Command1_Click() {

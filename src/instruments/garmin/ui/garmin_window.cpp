@@ -234,7 +234,7 @@ void GARMIN::Form_Load() {
     Place_Top_Right();
     Set_Status(" ", false);
     cp2upl_->setToolTip(Message_To_Q("Copy all the waypoints  to " + s.Turnpoint_File +
-                             " This will overwrite the existing turnpoint data!"));
+                                     " This will overwrite the existing turnpoint data!"));
     cmdCrpilid_->setToolTip(
         To_Q("Create a Waypoint called " + s.Comp_ID + " to identify the pilot"));
     swogps_->setChecked(s.Switch_Off_GPS_After_Download != "N");
