@@ -55,9 +55,11 @@ void Report_Start() {
         say("caption", main_window->windowTitle());
         if (QAction* entry = main_window->Menu_Entry("mnuPilotData"))
             say("mnuPilotData", entry->isEnabled() ? "enabled" : "disabled");
-        if (auto* list = main_window->findChild<QListWidget*>("lstTask"))
+        if (auto* list = main_window->findChild<QListWidget*>("lstTask")) {
+            qv::Flush_Message_List(list);
             for (int i = 0; i < list->count(); ++i)
                 say("lstTask", list->item(i)->text());
+        }
     }
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
         say("message box", box->text());

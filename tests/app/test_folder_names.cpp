@@ -76,9 +76,11 @@ std::vector<Shown_Text> Texts_Shown() {
         if (auto* b = qobject_cast<QAbstractButton*>(w)) add(w, "button", b->text());
         if (auto* e = qobject_cast<QLineEdit*>(w)) add(w, "box", e->text());
         if (auto* g = qobject_cast<QGroupBox*>(w)) add(w, "frame", g->title());
-        if (auto* list = qobject_cast<QListWidget*>(w))
+        if (auto* list = qobject_cast<QListWidget*>(w)) {
+            Flush_Message_List(list); // the lines still held back
             for (int i = 0; i < list->count(); ++i)
                 add(w, "line", list->item(i)->text());
+        }
     }
     return texts;
 }

@@ -14,6 +14,7 @@
 #include "display/full_screen_zoom.h"
 #include "display/ui/full_screen_zoom_window.h"
 #include "scoring/accept.h"
+#include "scoring/score_file.h"
 #include "support/qt_app.h"
 
 #include <QCheckBox>
@@ -159,6 +160,43 @@ TEST_F(Cursor_Score_Test, AYesRecordsTheEventRescoresThePilotAndAcceptRefusesHim
     ASSERT_FALSE(s.prompter.Texts().empty());
     EXPECT_EQ(s.prompter.Texts().front(), Problem_Pilot_Message(s.state));
     EXPECT_FALSE(File_Exists(s.dir.File("comp/TASK01/Pinfile.csv")));
+}
+
+// The buttons stay off for the pilot scored up to the cursor only: the
+// next pilot chosen is scored and accepted as usual.
+TEST_F(Cursor_Score_Test, AfterACursorScoreTheNextPilotIsScoredAndAccepted) {
+    const std::string cursor_file = Score_Pilot(false);
+    FullScreenZoom* w = Open_Zoom();
+    ASSERT_NE(w, nullptr);
+    s.prompter.Answer_Message(Answer::Yes);
+    Shift_Click(w);
+    auto* option3 = s.Control<QPushButton>("Cylinder", "option3");
+    auto* accept = s.Control<QPushButton>("Cylinder", "Accept");
+    ASSERT_FALSE(option3->isEnabled());
+    // Auto Score ticked and unticked gives Accept back only for a pilot
+    // whose score may be accepted.
+    s.Click("Cylinder", "EnableAutoRedo");
+    s.Click("Cylinder", "aredo");
+    s.Click("Cylinder", "ascore");
+    s.Click("Cylinder", "ascore");
+    s.Click("Cylinder", "EnableAutoRedo");
+    EXPECT_FALSE(accept->isEnabled());
+
+    const std::string next = cursor_file == "00001TRK.csv" ? "00005TRK.csv" : "00001TRK.csv";
+    s.Select(next);
+    EXPECT_TRUE(option3->isEnabled());
+    EXPECT_FALSE(accept->isEnabled()); // nothing of this pilot scored yet
+    s.prompter.Log.clear();
+    s.Click("Cylinder", "option3");
+    const Integer pilot = s.state.Current_Pilot.Pilot_Number;
+    EXPECT_EQ(pilot, Pilot_Number_From_File(next));
+    ASSERT_TRUE(accept->isEnabled());
+    accept->click();
+    EXPECT_TRUE(s.prompter.Texts().empty()) << s.prompter.Texts().front();
+    const auto pins = Read_Lines(s.dir.File("comp/TASK01/Pinfile.csv"));
+    ASSERT_TRUE(pins);
+    ASSERT_EQ(pins->size(), 1u);
+    EXPECT_EQ(Read_Record(pins->front()).at(0).Number(), pilot);
 }
 
 TEST_F(Cursor_Score_Test, APilotInGoalIsAskedAgainAndANoThenWritesNothing) {

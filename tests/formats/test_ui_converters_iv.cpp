@@ -127,6 +127,9 @@ TEST(TwoD2ThreeD, PicksTheMatchingLinesAndWritesThe3DTrack) {
     EXPECT_FALSE(merge->isEnabled());
     QListWidget* alti = s.Control<QListWidget>("TwoD2ThreeD", "AltiList");
     QListWidget* gps = s.Control<QListWidget>("TwoD2ThreeD", "List2DGPS");
+    // The lines as the shown window holds them once its event loop turns.
+    Flush_Message_List(alti);
+    Flush_Message_List(gps);
     ASSERT_EQ(alti->count(), 3);
     ASSERT_EQ(gps->count(), 26);
 

@@ -199,6 +199,9 @@ TEST(Task_Draw, TheScanDrawsTheTrackFixByFix) {
     Memory_Message_List analist;
     Scan_Context ctx{s.state, analist, s.services, link};
     Scan_Goal_Track(ctx, s.Pilotdata(), "00003TRK.csv");
+    // The scan's lines go onto the map together, as the scoring window has
+    // them put there once the scan ends.
+    link.Flush_Lines();
     Task_Draw* map = s.Map();
     ASSERT_NE(map, nullptr);
     EXPECT_TRUE(map->isVisible());

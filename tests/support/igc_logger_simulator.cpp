@@ -20,6 +20,11 @@ void IGC_Logger_Simulator::Line_Baud(int baud) {
 }
 
 void IGC_Logger_Simulator::Receive(std::string_view bytes, int64_t now_us) {
+    // A host that speaks stops what the logger sends.
+    if (endless_baud_ != 0 && !bytes.empty()) {
+        endless_baud_ = 0;
+        out_.Drop();
+    }
     if (kind_ == Kind::MaxLogger && line_baud_ != baud_) {
         Host_Errors.push_back("garbled: host at " + std::to_string(line_baud_) +
                               " baud: " + std::string(bytes));
@@ -41,9 +46,20 @@ void IGC_Logger_Simulator::Queue(std::string bytes, int64_t after_us, int baud) 
     out_.Queue(std::move(bytes), after_us, baud);
 }
 
+void IGC_Logger_Simulator::Endless_Lines(int64_t now_us) {
+    while (endless_baud_ != 0 && out_.Pieces() < 8)
+        Queue(Endless_Line + "\r\n", now_us, endless_baud_);
+}
+
 void IGC_Logger_Simulator::Send_Flight(int64_t now_us, int baud) {
     Transfer_Baud = baud;
     baud_ = baud;
+    if (!Endless_Line.empty()) {
+        out_.End_Us = std::max(out_.End_Us, now_us + Reply_Delay_Us);
+        endless_baud_ = baud;
+        Endless_Lines(now_us);
+        return;
+    }
     const std::size_t end = std::min(Stop_At, Flight.size());
     const int64_t at = now_us + Reply_Delay_Us;
     // A chunk per line, so the pacing is a line's time on the wire.
@@ -78,6 +94,12 @@ void IGC_Logger_Simulator::Line(const std::string& line, int64_t now_us) {
         } else if (!On || Silent) {
             return;
         } else if (line == "$PMXL,STA") {
+            if (!Endless_Line.empty()) {
+                out_.End_Us = std::max(out_.End_Us, at);
+                endless_baud_ = baud_;
+                Endless_Lines(now_us);
+                return;
+            }
             for (const std::string& s : Status_Lines)
                 Queue(s + "\r\n", at, baud_);
         } else if (line == "$PMXL,DEL") {
@@ -125,6 +147,12 @@ void IGC_Logger_Simulator::Line(const std::string& line, int64_t now_us) {
         Erased = true;
         Flight.clear();
     } else if (body == "$DUMPIT,*") {
+        if (!Endless_Line.empty()) {
+            out_.End_Us = std::max(out_.End_Us, at);
+            endless_baud_ = line_baud_;
+            Endless_Lines(now_us);
+            return;
+        }
         for (const std::string& s : Dump_Lines)
             Queue(s + "\r\n", at, line_baud_);
     } else {
@@ -137,6 +165,7 @@ std::string IGC_Logger_Simulator::Take_Due(int64_t now_us) {
     // The $PMLR side first: the two never talk at once.
     out += Pmlr.Take_Due(now_us);
     out += out_.Take_Due(now_us, line_baud_);
+    Endless_Lines(now_us);
     if (out_.Empty()) baud_ = 4800;
     return out;
 }

@@ -39,6 +39,9 @@ class IGC_Logger_Simulator : public Simulated_Instrument {
     std::size_t Stop_At = std::string::npos;
     // Says nothing to any request.
     bool Silent = false;
+    // Answers a flight, status or dump request with this line again and again,
+    // without end (a GPS's NMEA output on the port).
+    std::string Endless_Line;
     // The MaxLogger takes "$PMXL,DEL" but does not confirm it.
     bool Ignore_Erase = false;
     // The WenLog takes "$PWEN,SETPNR" but keeps its old number.
@@ -79,6 +82,8 @@ class IGC_Logger_Simulator : public Simulated_Instrument {
     int baud_ = 4800; // the MaxLogger's own speed
     std::string in_;
     Sim_Output out_;
+    int endless_baud_ = 0; // the speed of the endless lines while they go
+    void Endless_Lines(int64_t now_us);
 };
 
 } // namespace qv::test

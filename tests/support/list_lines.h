@@ -20,8 +20,11 @@ inline std::string Shown(const std::string& message) {
     return Message_To_Q(message).toStdString();
 }
 
-// Empty for a list that is not there; the caller's lookup says so.
+// Empty for a list that is not there; the caller's lookup says so. The
+// lines a message list holds back until the event loop turns are put in
+// first, as the operator would see them at once.
 inline std::vector<std::string> List_Lines(const QListWidget* list) {
+    Flush_Message_List(list);
     std::vector<std::string> lines;
     for (int i = 0; list && i < list->count(); ++i)
         lines.push_back(Shown_Text(list->item(i)->text()));

@@ -49,7 +49,14 @@ void Magellan_Simulator::Host_Sentence(const std::string& body, int64_t at) {
     }
     if (body.rfind("PMGNCSM,", 0) == 0) {
         if (!awaiting_) {
-            Host_Errors.push_back("acknowledgement of nothing: " + body);
+            // A host with the handshake on answers every sentence of the
+            // receiver's, its replies to commands too (as gpsbabel does):
+            // taken without a word. One that names nothing it sent is the
+            // host's fault.
+            if (std::find(sent_sums_.begin(), sent_sums_.end(), body.substr(8)) != sent_sums_.end())
+                ++Acks_Outside_Downloads;
+            else
+                Host_Errors.push_back("acknowledgement of nothing: " + body);
             return;
         }
         const std::string& sent = download_[next_];
@@ -61,8 +68,9 @@ void Magellan_Simulator::Host_Sentence(const std::string& body, int64_t at) {
         }
         previous_sum_ = Magellan_Sum(sent);
         awaiting_ = false;
-        ++next_;
         ++data_index_;
+        // A receiver gone wrong sends its first sentence for ever.
+        if (!Endless) ++next_;
         if (next_ < download_.size()) Send_Data(at, false);
         return;
     }
@@ -72,8 +80,9 @@ void Magellan_Simulator::Host_Sentence(const std::string& body, int64_t at) {
         if (Handshake) Send(ack, at);
         Send(Magellan_Sentence(Version_Body), at);
     } else if (body == "PMGNCMD,HANDON") {
+        // Switching the handshake on is itself not acknowledged (the host
+        // cannot yet expect it): real receivers, and gpsbabel, work so.
         Handshake = true;
-        Send(ack, at);
     } else if (body == "PMGNCMD,HANDOFF") {
         Handshake = false;
     } else if (body == "PMGNCMD,TON" || body == "PMGNCMD,TOFF") {
@@ -130,6 +139,8 @@ void Magellan_Simulator::Send(const std::string& wire, int64_t at) {
     Transcript.push_back("gps " + wire.substr(0, wire.size() - 2));
     if (!out_.empty()) at = std::max(at, out_.back().Due);
     out_.push_back({at, wire});
+    // Its own sentences (not its acknowledgements), which a host may answer.
+    if (wire.rfind("$PMGNCSM,", 0) != 0) sent_sums_.push_back(wire.substr(wire.size() - 4, 2));
 }
 
 std::string Magellan_Simulator::Take_Due(int64_t now_us) {

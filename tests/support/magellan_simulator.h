@@ -1,12 +1,14 @@
 // A Magellan receiver on the serial link, written from the wire format and
 // not from QV's own link code: sentences "$<body>*hh" CR LF with hh the
 // exclusive-or of the body's characters in upper-case hex. Commands come as
-// "$PMGNCMD,<name>"; once HANDON has switched the handshake on, every
-// sentence either way is acknowledged with "$PMGNCSM,<its hh>". A data
+// "$PMGNCMD,<name>"; once HANDON has switched the handshake on (HANDON
+// itself is not acknowledged), every sentence either way is acknowledged
+// with "$PMGNCSM,<its hh>"; the host may acknowledge the receiver's replies
+// to its commands too, which are taken without a word. A data
 // sentence whose acknowledgement names another checksum is sent again at
 // once, one that gets none is sent again after Resend_After_Us.
 //
-// It answers VERSION, HANDON, TON, TOFF, HANDOFF, TRACK,2 and WAYPOINT,
+// It answers VERSION, TON, TOFF, TRACK,2 and WAYPOINT, takes HANDON and HANDOFF,
 // takes the waypoints the host uploads, checks every sentence the host
 // sends, keeps a transcript, and can corrupt a checksum, withhold an
 // acknowledgement and stop in the middle of a transfer.
@@ -44,6 +46,9 @@ class Magellan_Simulator : public Simulated_Instrument {
     // The first host sentence that begins with this is ignored: neither
     // acknowledged nor acted on.
     std::string Withhold_Ack_Of;
+    // With the handshake on, the download's first sentence goes out again
+    // after each acknowledgement, without end.
+    bool Endless = false;
     int64_t Reply_Delay_Us = 2000;
     int64_t Resend_After_Us = 1000000;
 
@@ -63,6 +68,8 @@ class Magellan_Simulator : public Simulated_Instrument {
     std::vector<std::string> Uploaded;
     bool Handshake = false;
     int Data_Sent = 0; // data sentences sent, repeats included
+    // Host acknowledgements of the receiver's replies outside a download.
+    int Acks_Outside_Downloads = 0;
 
   private:
     void Host_Sentence(const std::string& body, int64_t at);
@@ -86,6 +93,7 @@ class Magellan_Simulator : public Simulated_Instrument {
     bool withheld_ = false;
     std::string previous_sum_;
     bool stopped_ = false;
+    std::vector<std::string> sent_sums_;
 };
 
 } // namespace qv::test

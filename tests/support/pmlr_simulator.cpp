@@ -119,6 +119,7 @@ void Pmlr_Simulator::Receive(std::string_view bytes, int64_t now_us) {
         out_.Drop();
         baud_ = 4800;
     }
+    endless_on_ = false;
     if (line_baud_ != baud_) {
         Host_Errors.push_back("garbled: host at " + std::to_string(line_baud_) +
                               " baud: " + std::string(bytes));
@@ -145,8 +146,15 @@ void Pmlr_Simulator::Line(const std::string& line, int64_t now_us) {
             x ^= static_cast<uint8_t>(line[i]);
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X", x);
+        // $GPWPL,lat,N,lon,E,ident: six fields, ident (name, "0" and
+        // comment) the last, before the one "*".
+        const auto fields = std::count(
+            line.begin(), line.begin() + static_cast<std::ptrdiff_t>(std::min(star, line.size())),
+            ',');
         if (star == std::string::npos || line.substr(star + 1) != hex)
             Host_Errors.push_back("bad checksum: " + line);
+        else if (fields != 5)
+            Host_Errors.push_back("wrong number of fields: " + line);
         else
             Uploads.push_back(line);
         return;
@@ -214,6 +222,11 @@ void Pmlr_Simulator::Start_Transfer(int kind, int baud, int64_t now_us) {
     Transfer_Bauds.push_back(baud);
     const int64_t at = now_us + Reply_Delay_Us;
     Queue(Before_Debut + Sim_Debut_Frame(), at);
+    if (Endless) {
+        endless_on_ = true;
+        Endless_Frames(now_us);
+        return;
+    }
     std::vector<std::string> entries;
     int per_frame = Waypoints_Per_Frame;
     if (kind == 1) {
@@ -249,10 +262,19 @@ void Pmlr_Simulator::Start_Transfer(int kind, int baud, int64_t now_us) {
     Queue(After_Data + Sim_Fin_Frame(), at);
 }
 
+void Pmlr_Simulator::Endless_Frames(int64_t now_us) {
+    while (endless_on_ && out_.Pieces() < 8) {
+        Sim_Fix f = Sim_Track(1, ++endless_number_)[0];
+        Queue(Sim_Data_Frame(Sim_Fix_Bytes(f), 1), now_us);
+    }
+}
+
 std::string Pmlr_Simulator::Take_Due(int64_t now_us) {
     // Once the transfer has gone out the logger waits at its speed for the
     // host's end command.
-    return out_.Take_Due(now_us, line_baud_);
+    std::string out = out_.Take_Due(now_us, line_baud_);
+    Endless_Frames(now_us);
+    return out;
 }
 
 std::optional<int64_t> Pmlr_Simulator::Next_Due() const {

@@ -32,6 +32,7 @@ class Sim_Output {
     std::string Take_Due(int64_t now_us, int line_baud);
     std::optional<int64_t> Next_Due() const;
     bool Empty() const { return pieces_.empty(); }
+    std::size_t Pieces() const { return pieces_.size(); }
     void Drop() { pieces_.clear(); }
     int64_t End_Us = 0; // when the last queued byte has gone out
 
@@ -111,6 +112,9 @@ class Pmlr_Simulator : public Simulated_Instrument {
     bool Ignore_Id_Write = false;
     // Says nothing at all.
     bool Silent = false;
+    // After the DEBUT, data frames of one fix each without end (a logger
+    // gone wrong): the host has to stop it.
+    bool Endless = false;
     // Between the end of a command and the first byte of its reply.
     int64_t Reply_Delay_Us = 50000;
 
@@ -143,6 +147,9 @@ class Pmlr_Simulator : public Simulated_Instrument {
     std::string in_;
     Sim_Output out_;
     std::vector<std::pair<Fault, int>> faults_;
+    bool endless_on_ = false;
+    int16_t endless_number_ = 0;
+    void Endless_Frames(int64_t now_us);
 };
 
 } // namespace qv::test

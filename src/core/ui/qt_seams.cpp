@@ -14,7 +14,11 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStringList>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -222,25 +226,151 @@ std::optional<uint32_t> Qt_Prompter::Choose_Colour(uint32_t initial) {
     return static_cast<uint32_t>(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
+// What a message list keeps with its box: the pending flush, how soon it
+// comes, and the size of the box's items. The box lays out its items as all
+// the size of one (a box of varying sizes measures every line at each
+// layout); that one is as wide as the longest line and as tall as the line
+// broken over most lines, so that every line can be read whole.
+class List_Widget_Message_List::Batch : public QObject {
+  public:
+    Batch(List_Widget_Message_List& owner, QListWidget& box)
+        : QObject(&box), owner_(owner), box_(box) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { owner_.Flush(); });
+        previous_delegate_ = box.itemDelegate();
+        delegate_ = new Widest_Line_Delegate(*this);
+        box.setItemDelegate(delegate_);
+        box.setUniformItemSizes(true);
+    }
+    // Gives the box its own delegate back, while the box still stands (a
+    // batch that goes with its box touches nothing).
+    void Release() {
+        if (box_.itemDelegate() == delegate_) box_.setItemDelegate(previous_delegate_);
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    List_Widget_Message_List& Owner() { return owner_; }
+    void Schedule() {
+        if (!timer_.isActive()) timer_.start(delay_ms_);
+    }
+    void Stop() { timer_.stop(); }
+    // A box of a few hundred thousand lines takes some milliseconds to lay
+    // out, and lines handed over one at a time (a download) would have it
+    // laid out for each: past Quick_Rows the batches come at most every
+    // rows / Rows_Per_Ms milliseconds, so that laying out never takes more
+    // than about a tenth of the window's time.
+    void Shown(size_t rows) {
+        delay_ms_ =
+            rows < Quick_Rows ? 0 : static_cast<int>(std::min<size_t>(rows / Rows_Per_Ms, 250));
+    }
+    void Note_Line(size_t row, const std::string& line) {
+        if (widest_row_ < 0 || line.size() > widest_length_) {
+            widest_length_ = line.size();
+            widest_row_ = static_cast<int>(row);
+        }
+        const auto breaks = static_cast<size_t>(std::count(line.begin(), line.end(), '\n'));
+        if (breaks > tallest_breaks_) {
+            tallest_breaks_ = breaks;
+            tallest_row_ = static_cast<int>(row);
+        }
+    }
+    void Forget_Lines() {
+        widest_row_ = tallest_row_ = -1;
+        widest_length_ = tallest_breaks_ = 0;
+        delay_ms_ = 0;
+    }
+
+  private:
+    class Widest_Line_Delegate : public QStyledItemDelegate {
+      public:
+        explicit Widest_Line_Delegate(Batch& batch) : QStyledItemDelegate(&batch), batch_(batch) {}
+        QSize sizeHint(const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const override {
+            QSize size = QStyledItemDelegate::sizeHint(option, index);
+            for (const int row : {batch_.widest_row_, batch_.tallest_row_}) {
+                const QModelIndex other = index.sibling(row, 0);
+                if (row >= 0 && row != index.row() && other.isValid())
+                    size = size.expandedTo(QStyledItemDelegate::sizeHint(option, other));
+            }
+            return size;
+        }
+
+      private:
+        Batch& batch_;
+    };
+
+    List_Widget_Message_List& owner_;
+    QListWidget& box_;
+    QTimer timer_;
+    static constexpr size_t Quick_Rows = 5000;
+    static constexpr size_t Rows_Per_Ms = 2000;
+    int delay_ms_ = 0;
+    int widest_row_ = -1; // the longest line, by characters
+    size_t widest_length_ = 0;
+    int tallest_row_ = -1; // the line broken over most lines of text
+    size_t tallest_breaks_ = 0;
+    Widest_Line_Delegate* delegate_ = nullptr;
+    QPointer<QAbstractItemDelegate> previous_delegate_;
+};
+
+List_Widget_Message_List::~List_Widget_Message_List() {
+    Unbind();
+}
+
+void List_Widget_Message_List::Unbind() {
+    if (batch_) batch_->Release();
+    delete batch_.data();
+    batch_ = nullptr;
+    list_ = nullptr;
+    shown_ = 0;
+}
+
 void List_Widget_Message_List::Bind(QListWidget* list) {
+    Unbind();
     list_ = list;
     if (!list_) return;
+    batch_ = new Batch(*this, *list_);
     list_->clear();
-    for (const auto& l : Lines)
-        list_->addItem(Message_To_Q(l));
+    Flush();
 }
 
 void List_Widget_Message_List::Add(const std::string& line) {
     Memory_Message_List::Add(line);
-    if (list_) {
-        list_->addItem(Message_To_Q(line));
-        list_->scrollToBottom();
+    if (batch_) batch_->Schedule();
+}
+
+void List_Widget_Message_List::Flush() {
+    if (!list_ || !batch_) return;
+    batch_->Stop();
+    if (shown_ >= Lines.size()) return;
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(Lines.size() - shown_));
+    for (size_t i = shown_; i < Lines.size(); ++i) {
+        lines.append(Message_To_Q(Lines[i]));
+        batch_->Note_Line(i, Lines[i]);
     }
+    shown_ = Lines.size();
+    list_->addItems(lines);
+    list_->scrollToBottom();
+    batch_->Shown(shown_);
 }
 
 void List_Widget_Message_List::Clear() {
     Memory_Message_List::Clear();
+    shown_ = 0;
+    if (batch_) {
+        batch_->Stop();
+        batch_->Forget_Lines();
+    }
     if (list_) list_->clear();
+}
+
+void Flush_Message_List(const QListWidget* list) {
+    if (!list) return;
+    for (QObject* child : list->children())
+        if (auto* batch = dynamic_cast<List_Widget_Message_List::Batch*>(child))
+            batch->Owner().Flush();
 }
 
 Date_Time System_Clock::Now() {

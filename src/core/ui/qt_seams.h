@@ -70,15 +70,37 @@ class Qt_Prompter : public Prompter {
 };
 
 // A message list shown in a list box; lines are kept while no box is bound.
+// A score or a download writes tens of thousands of lines, so a line costs
+// the same however long the list is: the lines added since the last turn of
+// the event loop go into the box in one batch, with one scroll to the
+// newest. Every line stays, in order. While the box holds thousands of
+// lines the batches come less often (each lays the whole box out), so the
+// window stays responsive when lines come one at a time.
 class List_Widget_Message_List : public Memory_Message_List {
   public:
+    List_Widget_Message_List() = default;
+    ~List_Widget_Message_List() override;
+    List_Widget_Message_List(const List_Widget_Message_List&) = delete;
+    List_Widget_Message_List& operator=(const List_Widget_Message_List&) = delete;
+
     void Bind(QListWidget* list);
     void Add(const std::string& line) override;
     void Clear() override;
+    // The lines not yet in the box go in now, and the newest is scrolled to.
+    void Flush();
 
   private:
+    class Batch;
+    friend void Flush_Message_List(const QListWidget* list);
     QPointer<QListWidget> list_;
+    QPointer<Batch> batch_; // belongs to the box
+    size_t shown_ = 0;      // Lines[0, shown_) are in the box
+    void Unbind();
 };
+
+// Puts what the box's message list still holds back into the box now (a
+// box without a message list is left as it is).
+void Flush_Message_List(const QListWidget* list);
 
 class System_Clock : public Clock {
   public:

@@ -3,26 +3,22 @@
 #include "core/ui/qt_seams.h"
 #include "scoring/ui/cylinder.h"
 
-#include <QListWidget>
-#include <QPushButton>
-
 namespace qv {
 
 namespace {
 
-QListWidget* Analysis_Widget(Qt_Window_Host& host) {
-    QWidget* w = host.Window("Cylinder");
-    return w ? w->findChild<QListWidget*>("analist") : nullptr;
+Cylinder* Scoring_Window(Qt_Window_Host& host) {
+    return qobject_cast<Cylinder*>(host.Window("Cylinder"));
 }
 
 } // namespace
 
 void Scoring_Analysis_List::Add(const std::string& line) {
-    if (QListWidget* list = Analysis_Widget(host_)) list->addItem(Message_To_Q(line));
+    if (Cylinder* w = Scoring_Window(host_)) w->Analysis().Add(line);
 }
 
 void Scoring_Analysis_List::Clear() {
-    if (QListWidget* list = Analysis_Widget(host_)) list->clear();
+    if (Cylinder* w = Scoring_Window(host_)) w->Analysis().Clear();
 }
 
 Cylinder* Open_Scoring_Window(Qt_Window_Host& host) {
@@ -31,8 +27,7 @@ Cylinder* Open_Scoring_Window(Qt_Window_Host& host) {
 }
 
 void Disable_Scoring_Buttons(Cylinder& window) {
-    for (const char* name : {"option3", "Accept"})
-        if (auto* button = window.findChild<QPushButton*>(name)) button->setEnabled(false);
+    window.Scored_Up_To_Cursor();
 }
 
 } // namespace qv

@@ -13,6 +13,19 @@
 
 namespace qv::brauniger {
 
+namespace {
+
+// The closing G record: "G" and its security code. A receiver's NMEA
+// sentence whose "$" was lost (input discarded in the middle of it, a GPS
+// on the instrument's port) also starts with G, but it has fields and a
+// checksum, which no G record has: taken for the G record, it would end
+// the download as a whole flight.
+bool Is_G_Line(std::string_view line) {
+    return !line.empty() && line[0] == 'G' && line.find_first_of(",*") == std::string_view::npos;
+}
+
+} // namespace
+
 Igc_Receipt Receive_IGC_Lines(Comm_Port& port, Clock& clock, const Igc_Receive_Options& options,
                               const std::function<bool(std::string_view line)>& on_line) {
     Igc_Receipt r;
@@ -37,7 +50,7 @@ Igc_Receipt Receive_IGC_Lines(Comm_Port& port, Clock& clock, const Igc_Receive_O
                                                 : options.First_Byte_Ms;
             // The instrument sends its G line last: when its end does not
             // come, the flight has come all the same.
-            const bool g_pending = options.G_Line_Gap_Ms >= 0 && !line.empty() && line[0] == 'G';
+            const bool g_pending = options.G_Line_Gap_Ms >= 0 && Is_G_Line(line);
             const int64_t left = last +
                                  (g_pending ? std::min(limit, options.G_Line_Gap_Ms) : limit) -
                                  clock.Monotonic_Ms();
@@ -76,9 +89,10 @@ Igc_Receipt Receive_IGC_Lines(Comm_Port& port, Clock& clock, const Igc_Receive_O
             }
             ++r.Lines;
             const char kind = line.empty() ? '\0' : line[0];
+            const bool g_record = Is_G_Line(line);
             line.clear();
             if (kind == 'B') ++r.B_Records;
-            if (kind == 'G') {
+            if (g_record) {
                 r.G_Seen = true;
                 if (options.Stop_At_G) {
                     r.End = Igc_End::G_Record;
@@ -171,7 +185,7 @@ namespace {
 // flight date of an HFDTE record.
 void List_Igc_Line(Brauniger_Link& link, std::string_view line) {
     if (line.empty()) return;
-    if (line[0] == 'G') {
+    if (Is_G_Line(line)) {
         link.List("Done ");
         link.Label(" G done");
     }

@@ -17,6 +17,10 @@ namespace qv {
 
 // The longest IGC line a logger may send, CR LF included.
 inline constexpr int IGC_Line_Limit = 1024;
+// The most lines a download takes: a flight of 55 hours at one fix a
+// second. A line that sends on past it (a GPS's NMEA output on the port)
+// is ended there.
+inline constexpr int IGC_Download_Line_Limit = 200000;
 
 enum class IGC_Line_Status {
     Line,     // a whole line up to its CR LF
@@ -52,6 +56,8 @@ class IGC_Track_Builder {
     Kind Add_Line(std::string_view line, std::string& track);
     const Track_Line& Last() const { return last_; }
     Long Fixes() const { return fixes_; }
+    // Seconds from 1989-12-31 to the flight date of the last HFDTE line.
+    Long Date_Offset() const { return date_offset_; }
     // Once the download has ended, with the text of every line it read
     // (CR LF after each). A fix's altitude is its pressure altitude, but a
     // GNSS-only recorder writes zero there on every fix: then the track is

@@ -1,5 +1,7 @@
 #include "logit.h"
 
+#include "work_files.h"
+
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/paths.h"
@@ -45,11 +47,66 @@ std::string Download_Broken_Message(const std::string& logger, const std::string
            " The fixes that arrived are in " + track_file + "\r\n" + " Download the track again. ";
 }
 
-bool Identify_Logit_Pilot(Logger_Job& job) {
+std::string Download_Endless_Message(const std::string& logger) {
+    return " The " + logger +
+           " sent more than any track holds and was stopped: nothing was filed." + "\r\n" +
+           " Is the " + logger + " on this port? Download the track again. ";
+}
+
+std::string Download_Stopped_Message(const std::string& logger) {
+    return " The download from the " + logger + " was stopped: nothing was filed. ";
+}
+
+std::string No_Reply_Message(const std::string& logger, Integer port) {
+    return " No reply from the " + logger + ": nothing was downloaded or filed." + "\r\n" +
+           " Is the " + logger + " connected and switched on, and is COM" + Format_Long(port) +
+           " its port? ";
+}
+
+void Tell_Operator(Logger_Job& job, const std::string& text, const std::string& title) {
+    job.list.Add(text);
+    job.prompter.Message_Box(text, Buttons::OK, title);
+}
+
+bool Keep_Pmlr_Track(Logger_Job& job, const std::string& logger, const std::string& track_path,
+                     const pmlr::Track_Download& d, bool answered, const Work_File_Texts& also) {
+    using pmlr::Outcome;
+    // The port's own message has been shown.
+    if (d.Result == Outcome::No_Port) return false;
+    if (job.link.Stopped()) {
+        Tell_Operator(job, Download_Stopped_Message(logger), " " + logger);
+        return false;
+    }
+    if (d.Result == Outcome::No_Reply && !answered) {
+        Tell_Operator(job, No_Reply_Message(logger, job.settings.Port), " " + logger);
+        return false;
+    }
+    Work_Files files;
+    bool written = files.Write(track_path, d.Track_Text);
+    for (const auto& [path, text] : also)
+        written = written && files.Write(path, text);
+    if (!written) {
+        Tell_Operator(job, Work_File_Failure_Message(logger, files), " " + logger);
+        return false;
+    }
+    if (d.Result == Outcome::Incomplete) {
+        Tell_Operator(job, Download_Broken_Message(logger, track_path), " " + logger);
+        return false;
+    }
+    if (d.Result == Outcome::Endless) {
+        Tell_Operator(job, Download_Endless_Message(logger), " " + logger);
+        return false;
+    }
+    return true;
+}
+
+bool Identify_Logit_Pilot(Logger_Job& job, bool* answered) {
     bool found = false;
+    if (answered) *answered = false;
     job.link.Close_Logger_Port();
     if (job.link.Open_Logger_Port(4800)) {
         const auto sentence = Request_Identity(job);
+        if (answered) *answered = sentence.has_value() || job.link.Bytes_Received() > 0;
         if (!sentence) {
             job.list.Add(" Problem getting id info ");
         } else {
@@ -77,7 +134,9 @@ bool Identify_Logit_Pilot(Logger_Job& job) {
 
 void Logit_Score_Track(Logger_Job& job) {
     job.list.Clear();
-    if (!Identify_Logit_Pilot(job)) Gui_Call([&] { job.state.Current_Pilot.Pilot_Number = 0; });
+    bool answered = false;
+    if (!Identify_Logit_Pilot(job, &answered))
+        Gui_Call([&] { job.state.Current_Pilot.Pilot_Number = 0; });
     std::string path;
     Integer time_zone = 0;
     Gui_Call([&] {
@@ -85,16 +144,17 @@ void Logit_Score_Track(Logger_Job& job) {
         time_zone = job.state.Time_Zone;
     });
     job.list.Add("Using " + path);
-    Write_File_Atomic(path, "");
-    const pmlr::Track_Download d = job.link.Download_Pmlr_Track(job.settings.Baud, time_zone);
-    job.link.Close_Logger_Port();
-    Write_File_Atomic(path, d.Track_Text);
-    if (d.Result == pmlr::Outcome::Incomplete) {
-        const std::string text = Download_Broken_Message("Log_It", path);
-        job.list.Add(text);
-        job.prompter.Message_Box(text, Buttons::OK, " Log_It");
+    // The last download's file goes first, so that no earlier pilot's
+    // track is left under this download's name; a folder that takes no
+    // file is said before the logger is asked for its track.
+    Work_Files files;
+    if (!files.Write(path, "")) {
+        Tell_Operator(job, Work_File_Failure_Message("Log_It", files), " Log_It");
         return;
     }
+    const pmlr::Track_Download d = job.link.Download_Pmlr_Track(job.settings.Baud, time_zone);
+    job.link.Close_Logger_Port();
+    if (!Keep_Pmlr_Track(job, "Log_It", path, d, answered)) return;
     Gui_Call([&] {
         if (!job.state.Task_Loaded) return;
         if (Store_Pilot_Files(job.state, job.gui, "LOG_IT_DOWNLOAD", path, d.Fixes, "") &&

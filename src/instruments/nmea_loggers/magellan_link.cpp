@@ -3,6 +3,7 @@
 #include "core/ini_file.h"
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace qv::magellan {
@@ -96,9 +97,18 @@ Read_Status Magellan_Link::Read_Nmea_Sentence(int wait_ms) {
     sentence_.clear();
     stored_checksum_ = "  ";
     const int64_t deadline = seams_.clock.Monotonic_Ms() + wait_ms;
+    // The wait goes in short steps, so that Stop is heard within one.
     auto next = [&]() -> std::optional<uint8_t> {
-        const int64_t left = deadline - seams_.clock.Monotonic_Ms();
-        return Read_Byte(port_, seams_.clock, static_cast<int>(left > 0 ? left : 0));
+        while (true) {
+            if (stop_ && stop_->load()) {
+                stopped_ = true;
+                return std::nullopt;
+            }
+            const int64_t left = deadline - seams_.clock.Monotonic_Ms();
+            const auto b =
+                Read_Byte(port_, seams_.clock, static_cast<int>(std::clamp<int64_t>(left, 0, 250)));
+            if (b || left <= 250 || !port_.Is_Open()) return b;
+        }
     };
     // Line noise and the tail of an earlier sentence are passed over, though
     // not for ever.
@@ -139,6 +149,7 @@ bool Magellan_Link::Start_Magellan_Session(const Magellan_Settings& settings,
     if (!Open_Logger_Port(settings, device)) return false;
     Send_Magellan_Command("$PMGNCMD,VERSION*");
     if (Read_Nmea_Sentence() == Read_Status::Silent) {
+        if (stopped_) return false;
         seams_.prompter.Message_Box(
             " No answer from the Magellan on COM " + Format_Long(settings.Port) + " at " +
                 Format_Long(settings.Baud) + " baud. Check its baud rate and switch off its NMEA. ",
@@ -147,6 +158,7 @@ bool Magellan_Link::Start_Magellan_Session(const Magellan_Settings& settings,
     }
     Send_Magellan_Command("$PMGNCMD,HANDON*");
     if (!Send_Magellan_Request("$PMGNCMD,TON*")) {
+        if (stopped_) return false;
         seams_.prompter.Message_Box(" The Magellan did not acknowledge $PMGNCMD,TON* ", Buttons::OK,
                                     "Magellan ");
         return false;

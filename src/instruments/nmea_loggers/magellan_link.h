@@ -12,6 +12,7 @@
 #include "instruments/serial/comm_port.h"
 #include "instruments/serial/nmea_sentence.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -88,6 +89,10 @@ class Magellan_Link {
     // is the checksum of its text.
     bool Sentence_Ok() const { return sentence_.ends_with("\r\n") && Nmea_Checksum_Ok(sentence_); }
     const Magellan_Settings& Settings() const { return settings_; }
+    // The window's Stop: once it is set, every read gives nothing, so the
+    // operation ends as at a silent line; Stopped() then says why.
+    void Set_Stop(const std::atomic<bool>* stop) { stop_ = stop; }
+    bool Stopped() const { return stopped_; }
 
   private:
     void Status(const std::string& s) {
@@ -98,6 +103,8 @@ class Magellan_Link {
     Magellan_Settings settings_;
     std::string sentence_;
     std::string stored_checksum_ = "  ";
+    const std::atomic<bool>* stop_ = nullptr;
+    bool stopped_ = false;
 };
 
 } // namespace qv::magellan

@@ -1,5 +1,7 @@
 #include "magellan_transfer.h"
 
+#include "sentence_text.h"
+
 #include "core/date_time.h"
 #include "core/files.h"
 #include "core/numbers.h"
@@ -40,17 +42,6 @@ std::string Without_Line_End(const std::string& s) {
     return out;
 }
 
-// Text that goes into a sentence: a comma, "*" or "$" there would move the
-// receiver's fields or end the sentence early.
-std::string Sentence_Text(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == ',' || c == '*' || c == '$' || u < 0x20 || u == 0x7F) c = ' ';
-    }
-    return out;
-}
-
 void Show(Magellan_Job& job, const std::string& line) {
     job.list.Add(line);
     if (job.status) job.status(line);
@@ -60,7 +51,12 @@ Answer Tell(Magellan_Job& job, const std::string& text) {
     return job.prompter.Message_Box(text, Buttons::OK, Title);
 }
 
-enum class Receive_End { End, Silent, Damaged };
+enum class Receive_End { End, Silent, Damaged, Endless, Stopped };
+
+// The most sentences one transfer takes: twice the 32767 points the
+// program counts. A receiver that sends on past it (its NMEA output left
+// on, a receiver gone wrong) is stopped there.
+constexpr long Transfer_Sentence_Limit = 2 * 32767;
 
 // Reads data sentences up to "$PMGNCMD,END", answering each sound one. A
 // damaged sentence is not answered, so the receiver sends it again.
@@ -68,8 +64,10 @@ Receive_End Receive_Until_End(Magellan_Job& job,
                               const std::function<void(const std::string&)>& handle) {
     int damaged = 0;
     std::string last;
-    while (true) {
+    for (long sentences = 0;; ++sentences) {
+        if (sentences == Transfer_Sentence_Limit) return Receive_End::Endless;
         const Read_Status r = job.link.Read_Nmea_Sentence();
+        if (job.link.Stopped()) return Receive_End::Stopped;
         if (r == Read_Status::Silent) return Receive_End::Silent;
         if (r == Read_Status::Too_Long || !job.link.Sentence_Ok()) {
             job.list.Add(" damaged sentence, asking again ");
@@ -93,14 +91,21 @@ Receive_End Receive_Until_End(Magellan_Job& job,
 }
 
 std::string Stopped_Text(Receive_End end, const std::string& what) {
+    if (end == Receive_End::Stopped) return " The transfer was stopped. " + what;
     if (end == Receive_End::Silent)
         return " The Magellan stopped sending before the end of the transfer. " + what;
+    if (end == Receive_End::Endless)
+        return " The Magellan sent more than " + Format_Long(Transfer_Sentence_Limit) +
+               " sentences, more than any track or waypoint list holds (is its NMEA output on?). "
+               "The transfer is stopped. " +
+               what;
     return " Sentences from the Magellan kept arriving damaged (" + Format_Long(Max_Tries) +
            " times). The transfer is stopped. " + what;
 }
 
 bool Start(Magellan_Job& job) {
     if (job.link.Start_Magellan_Session(job.settings, job.device)) return true;
+    if (job.link.Stopped()) Tell(job, " The transfer was stopped. ");
     job.link.Stop_Magellan_Session();
     return false;
 }
@@ -108,7 +113,8 @@ bool Start(Magellan_Job& job) {
 // A request that goes unanswered ends the transfer with this message.
 bool Request(Magellan_Job& job, const std::string& text, const std::string& what) {
     if (job.link.Send_Magellan_Request(text)) return true;
-    Tell(job, " The Magellan did not acknowledge " + text + " " + what);
+    Tell(job, job.link.Stopped() ? " The transfer was stopped. " + what
+                                 : " The Magellan did not acknowledge " + text + " " + what);
     job.link.Stop_Magellan_Session();
     return false;
 }

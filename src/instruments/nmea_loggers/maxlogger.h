@@ -28,13 +28,16 @@ std::optional<int> Maxlogger_Baud_Digit(Long baud);
 // download, the status or the erase confirmation), in byte timeouts of
 // the link: about twenty seconds.
 inline constexpr int Maxlogger_Silent_Waits = 7;
+// The most status lines taken: a handful come from a real logger.
+inline constexpr int Maxlogger_Status_Line_Limit = 1000;
 
 std::string Maxlogger_IGC_File(const Program_State& state);   // maxlogger.igc
 std::string Maxlogger_Track_File(const Program_State& state); // maxlogger.csv
 std::string Maxlogger_Debug_File(const Program_State& state); // maxlogger.txt
 std::string Maxlogger_Flight_File(const Program_State& state, int flight);
 
-// True when "$PMXL,ON" went out.
+// Switches the logger on; true only when it then answers (its status),
+// else the operator is told that no MaxLogger answered.
 bool Maxlogger_Activate(Logger_Job& job);
 void Maxlogger_Deactivate(Logger_Job& job);
 void Maxlogger_Status(Logger_Job& job, Maxlogger_Session& session);

@@ -1,6 +1,7 @@
 #include "mlr.h"
 
 #include "logit.h"
+#include "work_files.h"
 
 #include "core/files.h"
 #include "core/numbers.h"
@@ -29,16 +30,26 @@ pmlr::Track_Download Download_Mlr_Track(Logger_Job& job) {
         time_zone = job.state.Time_Zone;
     });
     job.link.Status("Using " + path);
-    Write_File_Atomic(path, "");
-    pmlr::Track_Download d = job.link.Download_Pmlr_Track(job.settings.Baud, time_zone);
-    Write_File_Atomic(path, d.Track_Text);
-    return d;
+    pmlr::Track_Download d;
+    // No earlier pilot's track stays under this download's name, and a
+    // folder that takes no file is said before the receiver is asked.
+    Work_Files files;
+    if (!files.Write(path, "")) {
+        Tell_Operator(job, Work_File_Failure_Message("MLR", files), "MLR");
+        d.Result = pmlr::Outcome::No_Port;
+        return d;
+    }
+    return job.link.Download_Pmlr_Track(job.settings.Baud, time_zone);
 }
 
-pmlr::Outcome Download_Mlr_Waypoints(Logger_Job& job, bool query) {
+std::optional<pmlr::Outcome> Download_Mlr_Waypoints(Logger_Job& job, bool query) {
     std::string path;
     Gui_Call([&] { path = Mlr_Waypoint_File(job.state); });
-    Write_File_Atomic(path, "");
+    Work_Files files;
+    if (!files.Write(path, "")) {
+        Tell_Operator(job, Work_File_Failure_Message("MLR", files), "MLR");
+        return std::nullopt;
+    }
     const pmlr::Waypoint_Download d = job.link.Download_Pmlr_Waypoints(job.settings.Baud);
     std::string text;
     for (const Waypoint_Record& wp : d.Waypoints) {
@@ -54,7 +65,10 @@ pmlr::Outcome Download_Mlr_Waypoints(Logger_Job& job, bool query) {
         job.list.Add(found);
         if (job.caption) job.caption(found);
     }
-    Write_File_Atomic(path, text);
+    if (!files.Write(path, text)) {
+        Tell_Operator(job, Work_File_Failure_Message("MLR", files), "MLR");
+        return std::nullopt;
+    }
     return d.Result;
 }
 
@@ -74,14 +88,11 @@ void Track_To_Store(Logger_Job& job, bool query) {
         path = Mlr_Track_File(job.state);
         task_loaded = job.state.Task_Loaded;
     });
-    if (d.Result == pmlr::Outcome::Incomplete) {
-        const std::string text = Download_Broken_Message("MLR", path);
-        job.list.Add(text);
-        job.prompter.Message_Box(text, Buttons::OK, "MLR");
-        return;
-    }
+    if (!Keep_Pmlr_Track(job, "MLR", path, d)) return;
     if (!task_loaded) return;
-    if (query) Download_Mlr_Waypoints(job, true);
+    // The pilot's identity comes from the waypoint list: a list that could
+    // not be kept files nothing either.
+    if (query && !Download_Mlr_Waypoints(job, true)) return;
     Gui_Call([&] { Store_Pilot_Files(job.state, job.gui, "MLR_DOWNLOAD", path, d.Fixes, ""); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "logger_job.h"
 
+#include <optional>
 #include <string>
 
 namespace qv {
@@ -20,8 +21,10 @@ pmlr::Track_Download Download_Mlr_Track(Logger_Job& job);
 
 // The waypoint list into Work_Directory\mlrwpt.csv (replaced); with query
 // on, each waypoint is tested for the pilot-identification waypoint, which
-// sets the current pilot and the window's caption. Gives the outcome.
-pmlr::Outcome Download_Mlr_Waypoints(Logger_Job& job, bool query);
+// sets the current pilot and the window's caption. Gives the outcome;
+// nullopt when the waypoint file could not be written (said to the
+// operator).
+std::optional<pmlr::Outcome> Download_Mlr_Waypoints(Logger_Job& job, bool query);
 
 // "Score a Pilot track": the track, then with a loaded task the waypoints
 // for the pilot's identity and the pilot-file store. "Track only": the

@@ -1,5 +1,7 @@
 #include "mlr_upload.h"
 
+#include "sentence_text.h"
+
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/pilot_files.h"
@@ -17,7 +19,7 @@ namespace qv {
 std::string Gpwpl_Text(const Waypoint_Record& wp) {
     // "ddmm.mmm,N," and "dddmm.mmm,E,": the one NMEA coordinate writer.
     return "$GPWPL," + Format_Nmea_Lat(wp.Position.Lat) + Format_Nmea_Lon(wp.Position.Lon) +
-           Fixed(wp.Name, 6) + "0" + Fixed(wp.Comment, 40) + "*";
+           Sentence_Text(Fixed(wp.Name, 6)) + "0" + Sentence_Text(Fixed(wp.Comment, 40)) + "*";
 }
 
 void Send_Gpwpl_Waypoint(Logger_Job& job, const Waypoint_Record& wp) {

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -16,11 +17,6 @@ std::string Hex_Byte(uint8_t b) {
     char buf[4];
     std::snprintf(buf, sizeof buf, "%X", b);
     return buf;
-}
-
-// "36 24 $": decimal, hexadecimal and the character.
-std::string Byte_Line(uint8_t b) {
-    return Format_Long(b) + " " + Hex_Byte(b) + " " + std::string(1, static_cast<char>(b));
 }
 
 std::string Hex_Bytes(std::string_view bytes) {
@@ -40,6 +36,14 @@ bool Ends_Block(const Frame& frame) {
 }
 
 } // namespace
+
+std::string Byte_Line(uint8_t b) {
+    return Format_Long(b) + " " + Hex_Byte(b) + " " + std::string(1, static_cast<char>(b));
+}
+
+int Link::Bytes_Waiting() {
+    return (pushed_ ? 1 : 0) + port_.In_Buffer_Count();
+}
 
 std::string Frame::Text(std::size_t position, std::size_t count) const {
     if (position < 1 || position > Bytes.size()) return {};
@@ -70,7 +74,7 @@ void Link::Say(const std::string& text) {
         Status(text);
 }
 
-bool Link::Open_Logger_Port(int baud) {
+bool Link::Open_Logger_Port(int baud, bool keep_input) {
     if (logger_ == Logger::MLR) {
         List(" Opening MLR ");
         Status(" Open MLR");
@@ -88,7 +92,7 @@ bool Link::Open_Logger_Port(int baud) {
                                          Buttons::OK, "");
         return false;
     }
-    port_.Discard_Input();
+    if (!keep_input) port_.Discard_Input();
     port_.Set_Input_Len(1);
     port_.Set_Input_Mode(Input_Mode::Binary);
     return true;
@@ -123,7 +127,27 @@ bool Link::Send(std::string_view text) {
 
 std::optional<uint8_t> Link::Next_Byte() {
     if (pushed_) return std::exchange(pushed_, std::nullopt);
-    return Read_Byte(port_, clock_, Byte_Timeout_Ms);
+    // The wait goes in short steps, so that Stop is heard within one.
+    constexpr int Step_Ms = 250;
+    for (int waited = 0; waited < Byte_Timeout_Ms; waited += Step_Ms) {
+        if (stop_ && stop_->load()) {
+            stopped_ = true;
+            return std::nullopt;
+        }
+        if (const auto b = Read_Byte(port_, clock_, std::min(Step_Ms, Byte_Timeout_Ms - waited))) {
+            ++received_;
+            return b;
+        }
+        if (!port_.Is_Open()) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool Link::Switch_Speed(std::string_view command, int baud) {
+    const bool sent = Send(command);
+    port_.Close();
+    received_ = 0;
+    return Open_Logger_Port(baud, true) && sent;
 }
 
 std::optional<uint8_t> Link::Read_Serial_Byte() {
@@ -288,11 +312,10 @@ Frame Link::Read_Pmlr_Frame(int entry_size) {
 }
 
 void Link::Start_Transfer(std::optional<std::string_view> command, int baud) {
+    received_ = 0;
     if (!command) return;
-    Send(*command);
     // The logger answers at the new speed as soon as it has the command.
-    port_.Close();
-    Open_Logger_Port(baud);
+    Switch_Speed(*command, baud);
 }
 
 void Link::List_Unknown_Type(int type) {
@@ -323,7 +346,14 @@ bool Link::Find_Debut(int entry_size, const char* found_text, bool waypoints) {
         const Frame first = logger_ == Logger::Log_It && !waypoints ? Read_First_Pmlr_Frame()
                                                                     : Read_Pmlr_Frame(entry_size);
         if (first.Status == Frame_Status::Timeout) {
-            Say(" no reply from the logger ");
+            // Nothing at all since the command is a logger that is not
+            // there (or not on this port); the list says so for both.
+            if (received_ == 0) {
+                List(" no reply from the logger ");
+                if (logger_ == Logger::MLR) Status(" no reply from the logger ");
+            } else {
+                Say(" the logger stopped sending ");
+            }
             return false;
         }
         if (first.Length() != Debut_Length) {
@@ -343,7 +373,11 @@ bool Link::Find_Debut(int entry_size, const char* found_text, bool waypoints) {
 
 Outcome Link::Read_Block(int entry_size, const char* debut_line, const char* fin_line,
                          const std::function<bool(const Frame&)>& on_data) {
-    while (true) {
+    for (int frames = 0;; ++frames) {
+        if (frames == Block_Frame_Limit) {
+            List(" more frames than any logger's memory holds: the transfer was ended ");
+            return Outcome::Endless;
+        }
         const Frame frame = Read_Pmlr_Frame(entry_size);
         if (!frame.Ok()) {
             Frame_Failed(frame);
@@ -376,7 +410,11 @@ Track_Download Link::Download_Pmlr_Track(int baud, Integer time_zone) {
     } else {
         Start_Transfer(Mlr_Track_Command(baud), baud);
     }
-    if (port_.Is_Open() && Find_Debut(Fix_Size, "Found a Track DEBUT ", false)) {
+    if (!port_.Is_Open()) {
+        d.Result = Outcome::No_Port;
+    } else if (!Find_Debut(Fix_Size, "Found a Track DEBUT ", false)) {
+        d.Result = received_ == 0 ? Outcome::No_Reply : Outcome::No_Debut;
+    } else {
         Integer highest = 0;
         d.Result = Read_Block(Fix_Size, "Debut ", " FIN ", [&](const Frame& frame) {
             const int n = frame.Entries();
@@ -421,7 +459,11 @@ Waypoint_Download Link::Download_Pmlr_Waypoints(int baud) {
         return d;
     }
     Start_Transfer(Mlr_Waypoint_Command(baud), baud);
-    if (port_.Is_Open() && Find_Debut(Waypoint_Size, "Found a Waypoint DEBUT ", true)) {
+    if (!port_.Is_Open()) {
+        d.Result = Outcome::No_Port;
+    } else if (!Find_Debut(Waypoint_Size, "Found a Waypoint DEBUT ", true)) {
+        d.Result = received_ == 0 ? Outcome::No_Reply : Outcome::No_Debut;
+    } else {
         d.Result =
             Read_Block(Waypoint_Size, " Found a Debut ", " Found a FIN ", [&](const Frame& frame) {
                 List(Hex_Bytes(frame.Bytes));

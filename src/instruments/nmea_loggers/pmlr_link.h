@@ -16,6 +16,8 @@
 #include "core/seams.h"
 #include "instruments/serial/comm_port.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +35,10 @@ inline constexpr int Byte_Timeout_Ms = 3000;
 inline constexpr int Start_Search_Limit = 10000;
 // Attempts at the DEBUT frame after a transfer command.
 inline constexpr int Debut_Attempts = 50;
+// Frames of one download after its DEBUT: twice what the fullest memory
+// sends (32767 fixes, the most the program counts, 56 to a frame). A line
+// that goes on sending past it is no logger's transfer.
+inline constexpr int Block_Frame_Limit = 2 * (INT16_MAX / 56 + 1);
 
 // Where the link's words go: the window's list, its status label (red for
 // a communication error), its message boxes.
@@ -67,12 +73,18 @@ struct Frame {
     int Entries() const { return Bytes.size() >= 6 ? static_cast<uint8_t>(Bytes[5]) : 0; }
 };
 
+// "36 24 $": a byte as its decimal value, its hexadecimal value and the
+// character, as the windows list bytes.
+std::string Byte_Line(uint8_t b);
+
 // How a download ended.
 enum class Outcome {
     Complete,   // FIN (or the MLR's end of the first track) reached
     No_Debut,   // no DEBUT frame: the logger sent no transfer
     Incomplete, // a frame failed or the logger stopped after DEBUT
     No_Port,    // the port could not be opened
+    No_Reply,   // not one byte came after the transfer command
+    Endless,    // frames past Block_Frame_Limit: the transfer was ended
 };
 
 struct Track_Download {
@@ -94,19 +106,33 @@ class Link {
     // The port's number (COM n), its device and the receive buffer size.
     void Set_Port(int number, std::string device, int buffer_size);
 
-    // Opens the port at baud ("baud,N,8,1"), waiting bytes discarded; a
+    // Opens the port at baud ("baud,N,8,1"), waiting bytes discarded
+    // unless kept; a
     // port that cannot be opened gives the message box "COM n not
     // available. Change the COM Port." and false.
-    bool Open_Logger_Port(int baud);
+    bool Open_Logger_Port(int baud, bool keep_input = false);
     // Back to 4800 and the end command; every error passed over.
     void End_Pmlr_Session();
     // End_Pmlr_Session, then the port closed.
     void Close_Logger_Port();
     // The text and CR LF; false when the port is closed or it failed.
     bool Send(std::string_view text);
+    // Sends a command after which the logger answers at baud, and takes
+    // the line to that speed. What has come at the new speed by the time
+    // the port is there is kept: a logger that answers at once has its
+    // first frame in it.
+    bool Switch_Speed(std::string_view command, int baud);
+    // Bytes received since the last transfer command (or speed switch).
+    long Bytes_Received() const { return received_; }
+    // The window's Stop: once it is set, every read gives nothing, so the
+    // operation ends as at a silent line; Stopped() then says why.
+    void Set_Stop(const std::atomic<bool>* stop) { stop_ = stop; }
+    bool Stopped() const { return stopped_; }
     bool Is_Open() const { return port_.Is_Open(); }
 
     std::optional<uint8_t> Read_Serial_Byte();
+    // Bytes that have arrived and are not yet read.
+    int Bytes_Waiting();
     // One text reply, from its "$" to CR LF (the text without CR LF);
     // nullopt when none came whole. The Log_It lists every byte before the
     // "$" and the sentence; quiet reads list nothing.
@@ -163,6 +189,9 @@ class Link {
     std::string device_;
     int buffer_size_ = 1024;
     std::optional<uint8_t> pushed_;
+    long received_ = 0;
+    const std::atomic<bool>* stop_ = nullptr;
+    bool stopped_ = false;
 };
 
 } // namespace qv::pmlr

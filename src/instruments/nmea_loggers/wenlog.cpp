@@ -3,6 +3,7 @@
 #include "igc_task_copy.h"
 #include "igc_text_download.h"
 #include "logit.h"
+#include "work_files.h"
 
 #include "core/files.h"
 #include "core/numbers.h"
@@ -14,6 +15,8 @@
 #include "instruments/serial/nmea_sentence.h"
 #include "instruments/serial/serial_job.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace qv {
@@ -39,6 +42,15 @@ std::string Field(const std::string& s, std::size_t position, std::size_t width)
                  width);
 }
 
+// A line's bytes as they came (its CR LF included), one list line each:
+// decimal, hexadecimal and the character, each after prefix but the byte
+// after the CR.
+void List_Line_Bytes(Logger_Job& job, const std::string& text, const std::string& prefix) {
+    for (const char c : text + "\r")
+        job.list.Add(prefix + pmlr::Byte_Line(static_cast<uint8_t>(c)));
+    job.list.Add(pmlr::Byte_Line('\n'));
+}
+
 // The reply to a "$PWEN" question, listed and shown as the window shows it.
 std::optional<std::string> Ask(Logger_Job& job, const std::string& command) {
     job.list.Add(command);
@@ -60,8 +72,11 @@ std::optional<Long> Wenlog_Whole_Number(std::string_view text) {
     t = Trim(t);
     if (!t.empty() && t[0] == '+') t.erase(0, 1);
     const auto v = Strict_Number(t);
-    if (!v || *v != static_cast<double>(static_cast<Long>(*v))) return std::nullopt;
-    return static_cast<Long>(*v);
+    if (!v) return std::nullopt;
+    // A number past 32 bits ("3333333333") is no answer the logger gives.
+    const auto n = To_Long(*v);
+    if (!n || *v != static_cast<double>(*n)) return std::nullopt;
+    return *n;
 }
 
 std::string Wenlog_Set_Time_Zone_Command(Integer time_zone) {
@@ -104,10 +119,12 @@ void Append_Wenlog_B_Record(std::string& igc, const Track_Line& fix) {
     Append_IGC_Latitude(igc, fix.Lat);
     Append_IGC_Longitude(igc, fix.Lon);
     igc += fix.Altitude == 0 ? 'V' : 'A';
-    // Whole metres, never negative (the logger's field is unsigned).
-    const Long alt = std::max<Long>(0, static_cast<Long>(fix.Altitude));
-    const std::string five =
-        Format_Pattern(static_cast<double>(std::min<Long>(alt, 99999)), "00000");
+    // Whole metres in five digits, never negative (the logger's field is
+    // unsigned); a track line's altitude may be any number, so it is held
+    // to the field before it becomes a whole number.
+    const double metres = std::isfinite(fix.Altitude) ? fix.Altitude : 0.0;
+    const Long alt = static_cast<Long>(std::clamp(metres, 0.0, 99999.0));
+    const std::string five = Format_Pattern(static_cast<double>(alt), "00000");
     igc += five + five + CRLF;
 }
 
@@ -139,63 +156,90 @@ std::string Wenlog_IGC_File(const Program_State& state) {
 
 namespace {
 
-struct Binary_Track {
-    std::string Text;
-    Integer Fixes = 0;
-    bool Broken = false; // a transfer stopped between its DEBUT and FIN
-};
-
 // Every track the logger holds, one DEBUT-to-FIN transfer each, into one
 // track file in the order sent. Data frames are read by their entry count,
-// so a CR LF inside a fix does not cut a frame short.
-Binary_Track Download_Wenlog_Track(Logger_Job& job, Integer time_zone, Wenlog_Debug& debug) {
-    Binary_Track t;
+// so a CR LF inside a fix does not cut a frame short. The debug levels add
+// each frame's bytes and length (1), its text and "l 11 end" (1), its
+// bytes 5 to 7 (2), and the second and type bytes of each frame acted on.
+pmlr::Track_Download Download_Wenlog_Track(Logger_Job& job, Integer time_zone,
+                                           Wenlog_Debug& debug) {
+    pmlr::Track_Download t;
+    t.Result = pmlr::Outcome::No_Port;
     job.link.Close_Logger_Port();
     if (!job.link.Open_Logger_Port(4800)) return t;
     const int baud = static_cast<int>(job.settings.Baud);
     if (const auto command = pmlr::Track_Command(baud)) {
-        job.link.Send(*command);
+        const bool switched = job.link.Switch_Speed(*command, baud);
         job.list.Add("Using " + std::string(*command));
-        if (!job.link.Open_Logger_Port(baud)) return t;
+        if (!switched) return t;
     }
+    int frames = 0;
     auto read = [&] {
+        ++frames;
         pmlr::Frame f = job.link.Read_Pmlr_Frame(pmlr::Fix_Size);
-        if (debug >= 1) job.list.Add(" lenght " + Format_Long(f.Length()));
+        if (debug >= 1) {
+            for (const char c : f.Bytes)
+                job.list.Add(pmlr::Byte_Line(static_cast<uint8_t>(c)));
+            job.list.Add(" lenght " + Format_Long(f.Ok() ? f.Length() : 0));
+        }
         return f;
     };
+    auto dispatch = [&](const pmlr::Frame& frame) {
+        if (debug >= 1) {
+            job.list.Add(" cc " + Format_Long(frame.Length() >= 2
+                                                  ? static_cast<uint8_t>(frame.Bytes[1])
+                                                  : 0));
+            job.list.Add(" b1 " + Format_Long(frame.Type() < 0 ? 0 : frame.Type()));
+        }
+        const int type = frame.Type();
+        if (type == 'D') {
+            job.list.Add("Debut ");
+        } else if (type == 'F') {
+            job.list.Add(" FIN ");
+        } else if (type != 0) {
+            job.list.Add(" ooops, something unknown ");
+            job.list.Add(Format_Long(type));
+        } else {
+            for (int i = 0; i < frame.Entries(); ++i) {
+                const pmlr::Pmlr_Fix fix = pmlr::Decode_Pmlr_Fix(
+                    std::string_view(frame.Bytes).substr(6 + i * pmlr::Fix_Size), time_zone);
+                job.link.Status(pmlr::Fix_List_Line(fix));
+                job.list.Add(pmlr::Fix_List_Line(fix));
+                Append_Track_Line(t.Track_Text, pmlr::Pmlr_Track_Line(fix));
+                // The pilot-file store takes the count in 16 bits.
+                if (t.Fixes < INT16_MAX) ++t.Fixes;
+            }
+        }
+    };
     pmlr::Frame frame = read();
+    t.Result = job.link.Bytes_Received() == 0 ? pmlr::Outcome::No_Reply : pmlr::Outcome::No_Debut;
     while (frame.Ok() && frame.Length() == pmlr::Debut_Length) {
+        t.Result = pmlr::Outcome::Complete;
         job.list.Add("Found a DEBUT ? " + frame.Text(5, 5));
-        job.list.Add("Debut ");
         while (true) {
+            dispatch(frame);
+            if (frames >= pmlr::Block_Frame_Limit) {
+                job.list.Add(
+                    " more frames than any logger's memory holds: the transfer was ended ");
+                t.Result = pmlr::Outcome::Endless;
+                return t;
+            }
             frame = read();
             if (!frame.Ok()) {
                 job.list.Add(" Not a complete sentence ");
-                t.Broken = true;
+                t.Result = pmlr::Outcome::Incomplete;
                 return t;
             }
+            if (debug >= 1) job.list.Add(frame.Bytes);
+            if (debug >= 2) job.list.Add(frame.Text(5, 3));
             if (frame.Text(5, 3) == "FIN") {
                 job.list.Add("found Fin ");
-                job.list.Add(" FIN ");
+                dispatch(frame);
                 break;
             }
-            if (frame.Length() == pmlr::Fin_Length) break;
-            const int type = frame.Type();
-            if (type == 'D') {
-                job.list.Add("Debut ");
-            } else if (type != 0) {
-                job.list.Add(" ooops, something unknown ");
-                job.list.Add(Format_Long(type));
-            } else {
-                for (int i = 0; i < frame.Entries(); ++i) {
-                    const pmlr::Pmlr_Fix fix = pmlr::Decode_Pmlr_Fix(
-                        std::string_view(frame.Bytes).substr(6 + i * pmlr::Fix_Size), time_zone);
-                    job.link.Status(pmlr::Fix_List_Line(fix));
-                    job.list.Add(pmlr::Fix_List_Line(fix));
-                    Append_Track_Line(t.Text, pmlr::Pmlr_Track_Line(fix));
-                    // The pilot-file store takes the count in 16 bits.
-                    if (t.Fixes < INT16_MAX) ++t.Fixes;
-                }
+            if (frame.Length() == pmlr::Fin_Length) {
+                if (debug >= 1) job.list.Add(" l 11 end ");
+                break;
             }
         }
         frame = read();
@@ -216,19 +260,20 @@ void Wenlog_Binary_Download(Logger_Job& job, Wenlog_Debug& debug) {
         igc_path = Wenlog_Binary_IGC_File(job.state);
         time_zone = job.state.Time_Zone;
     });
-    Write_File_Atomic(track_path, "");
-    Write_File_Atomic(igc_path, Wenlog_IGC_Header());
-    const Binary_Track d = Download_Wenlog_Track(job, time_zone, debug);
-    job.list.Add(" and end of xfer ");
-    job.link.Close_Logger_Port();
-    Write_File_Atomic(track_path, d.Text);
-    Write_File_Atomic(igc_path, Wenlog_IGC_From_Track(d.Text));
-    if (d.Broken) {
-        const std::string text = Download_Broken_Message("WenLog", track_path);
-        job.list.Add(text);
-        job.prompter.Message_Box(text, Buttons::OK, " WenLog");
+    // The last download's files go first, so that no earlier pilot's track
+    // is left under this download's names; a folder that takes no file is
+    // said before the logger is asked for its track.
+    Work_Files files;
+    if (!files.Write(track_path, "") || !files.Write(igc_path, Wenlog_IGC_Header())) {
+        Tell_Operator(job, Work_File_Failure_Message("WenLog", files), " WenLog");
         return;
     }
+    const pmlr::Track_Download d = Download_Wenlog_Track(job, time_zone, debug);
+    job.list.Add(" and end of xfer ");
+    job.link.Close_Logger_Port();
+    if (!Keep_Pmlr_Track(job, "WenLog", track_path, d, false,
+                         {{igc_path, Wenlog_IGC_From_Track(d.Track_Text)}}))
+        return;
     Gui_Call([&] {
         if (!job.state.Task_Loaded) return;
         if (Store_Pilot_Files(job.state, job.gui, "WenLogMLR_DOWNLOAD", track_path, d.Fixes, "") &&
@@ -237,6 +282,15 @@ void Wenlog_Binary_Download(Logger_Job& job, Wenlog_Debug& debug) {
     });
     job.link.Status(" Done ");
 }
+
+namespace {
+
+// The lines received, as the window counts them (16 bits).
+Integer Lines_Received(Long lines) {
+    return static_cast<Integer>(std::min<Long>(lines, INT16_MAX));
+}
+
+} // namespace
 
 Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
     debug = 0;
@@ -250,13 +304,21 @@ Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
     });
     job.list.Clear();
     std::string igc, track;
-    Integer lines = 0;
+    // Counted in 32 bits: a long flight has more lines than 16 bits hold.
+    Long lines = 0;
     std::string problem; // why the flight did not arrive whole
     IGC_Track_Builder builder(IGC_Track_Builder::Segments::At_Date);
     if (Open_Session(job, Wenlog_IGC_Baud, true)) {
         Send_Checked(job, "$PBRIGC,*");
         job.clock.Pause(1.0);
         while (true) {
+            if (lines >= IGC_Download_Line_Limit) {
+                problem = "more than " + Format_Long(IGC_Download_Line_Limit) +
+                          " lines, more than any flight holds";
+                job.list.Add(" The WenLog sent more lines than any flight holds: the download was "
+                             "ended ");
+                break;
+            }
             const IGC_Text_Line line = Read_IGC_Text_Line(job.link);
             if (line.Status == IGC_Line_Status::Silent) break;
             if (line.Status == IGC_Line_Status::Too_Long) {
@@ -271,6 +333,7 @@ Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
             }
             const std::string& text = line.Text;
             if (debug >= 2) {
+                List_Line_Bytes(job, text, "");
                 job.list.Add("IGC Bytes " + Format_Long(static_cast<Long>(text.size()) + 2));
                 job.list.Add(text);
             }
@@ -305,7 +368,10 @@ Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
             }
         }
     }
-    if (lines == 0) {
+    if (job.link.Stopped()) {
+        job.list.Add(" Download stopped ");
+        problem = "it was stopped";
+    } else if (lines == 0) {
         job.list.Add(" Problem  establishing a communication ");
         job.list.Add(" Is the Logger connected ?");
         job.list.Add(" Is the cable plugged in with the PC end to the PC side?");
@@ -314,17 +380,21 @@ Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
     }
     job.link.Close_Logger_Port();
     builder.Finish(igc, track);
-    Write_File_Atomic(igc_path, igc);
-    Write_File_Atomic(track_path, track);
+    Work_Files files;
+    const bool written = files.Write(igc_path, igc) && files.Write(track_path, track);
     job.list.Add(Format_Long(lines));
-    if (lines <= 0) return lines;
+    if (!written) {
+        Tell_Operator(job, Work_File_Failure_Message("WenLog", files), " WenLog");
+        return Lines_Received(lines);
+    }
+    if (lines <= 0 && !job.link.Stopped()) return 0;
     if (!problem.empty()) {
         const std::string text = " The IGC download from the WenLog did not arrive whole (" +
                                  problem + "): nothing was filed." + CRLF + " What arrived is in " +
                                  igc_path + CRLF + " Download the track again. ";
         job.list.Add(text);
         job.prompter.Message_Box(text, Buttons::OK, " WenLog");
-        return lines;
+        return Lines_Received(lines);
     }
     Gui_Call([&] {
         if (job.state.Task_Loaded)
@@ -332,7 +402,7 @@ Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
                               static_cast<Integer>(std::min<Long>(builder.Fixes(), INT16_MAX)), "");
         Copy_Received_IGC(job.state, igc_path);
     });
-    return lines;
+    return Lines_Received(lines);
 }
 
 void Wenlog_Get_Time_Zone(Logger_Job& job) {
@@ -508,13 +578,22 @@ void Wenlog_Dump(Logger_Job& job, Wenlog_Debug& debug) {
         job.list.Clear();
         Send_Checked(job, "$DUMPIT,*");
         job.clock.Pause(1.0);
-        while (true) {
+        for (int lines = 0;; ++lines) {
+            if (lines == IGC_Download_Line_Limit) {
+                job.list.Add(" The WenLog sent more lines than its memory holds: the dump was "
+                             "ended ");
+                break;
+            }
+            if (debug >= 1)
+                if (const int waiting = job.link.Bytes_Waiting(); waiting > 0)
+                    job.list.Add("MS Comm input buffer Byte count " + Format_Long(waiting));
             const IGC_Text_Line line = Read_IGC_Text_Line(job.link);
             if (line.Status == IGC_Line_Status::Too_Long) {
                 job.list.Add(" exceeding  RECORD limit ");
                 job.list.Add(line.Text);
             }
             if (line.Status != IGC_Line_Status::Line) break;
+            if (debug >= 2) List_Line_Bytes(job, line.Text, " b1 is ");
             if (debug >= 1)
                 job.list.Add(" Bytes " + Format_Long(static_cast<Long>(line.Text.size()) + 2));
             if (debug >= 2) job.list.Add(line.Text);

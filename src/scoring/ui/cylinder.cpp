@@ -475,9 +475,14 @@ void Cylinder::filPilot_Click() {
     for (QPushButton* b : old_method_buttons_)
         Enable(b, false);
     // What is on screen belongs to another file: it must not be accepted
-    // under this pilot's number before this file is scored.
+    // under this pilot's number before this file is scored. A score changed
+    // up to the cursor kept the scoring button off for its own pilot only.
     if (*file != scored_file_ || p.Pilot_Number != scored_pilot_) {
         Not_Scored();
+        if (cursor_scored_) {
+            cursor_scored_ = false;
+            if (state_.Task_Loaded) Set_Scoring_Buttons();
+        }
         Update_Accept();
     }
     if (p.Pilot_Number != 0) setWindowTitle(Message_To_Q(Pilot_Caption()));
@@ -530,7 +535,13 @@ void Cylinder::Not_Scored() {
 }
 
 void Cylinder::Update_Accept() {
-    Enable(Accept_, !no_score_ && !ascore_->isChecked());
+    Enable(Accept_, !no_score_ && !ascore_->isChecked() && !cursor_scored_);
+}
+
+void Cylinder::Scored_Up_To_Cursor() {
+    cursor_scored_ = true;
+    Enable(option3_, false);
+    Enable(Accept_, false);
 }
 
 void Cylinder::Report_Unreadable(const std::string& file) {
@@ -567,6 +578,7 @@ bool Cylinder::Score_Track() {
 
     Scan_Context ctx{s, analysis_, services_, map_};
     const File_Score score = Score_Track_File(ctx, folder_, *file, links_.race_pilot_data);
+    map_.Flush_Lines();
 
     Enable(Redo_, false);
     Redo_->hide();
@@ -599,6 +611,8 @@ bool Cylinder::Score_Selected(Batch_Method method) {
 }
 
 void Cylinder::Show_Result() {
+    // The pause handles no events: the pilot's lines go in before it.
+    analysis_.Flush();
     map_.Repaint();
     repaint();
     Take_Focus();
@@ -675,6 +689,7 @@ bool Cylinder::Score_Old_Track(bool batch) {
     const Scan_End end = Scoring_Method_ == Scoring_Method::Fixed_Order
                              ? Scan_Track_Fixed_Order(ctx, folder_, *file)
                              : Scan_Track_Any_Order(ctx, folder_, *file);
+    map_.Flush_Lines();
     // Only a single method-2 score may be redone after the operator's overrides.
     const bool redo = !batch && Scoring_Method_ == Scoring_Method::Any_Order;
     Enable(Redo_, redo);

@@ -63,6 +63,12 @@ class Cylinder : public QWidget, public Batch_Window {
     // The closest-line marks of the result shown, drawn again (exclusive-or:
     // a second drawing removes the line).
     void Draw_Closest_Line_to_next_TP();
+    // The analysis list analist, which the zoom views' checks also write to.
+    Message_List& Analysis() { return analysis_; }
+    // The score shown was changed up to the cursor in the zoom view: it goes
+    // to RACE by hand, so "Score Goal based Task" and Accept are off until
+    // another pilot is chosen.
+    void Scored_Up_To_Cursor();
 
     // Score_Window
     void Set_Caption(const std::string& caption) override;
@@ -106,6 +112,7 @@ class Cylinder : public QWidget, public Batch_Window {
     // (the load step's click on the one file listed) keeps it acceptable.
     std::string scored_file_;
     Integer scored_pilot_ = 0;
+    bool cursor_scored_ = false; // the score shown was changed up to the cursor
     // The file the selection steps last ran for, so that one choice runs
     // them once.
     std::optional<std::string> handled_file_;

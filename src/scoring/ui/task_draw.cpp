@@ -4,12 +4,14 @@
 #include "scoring/goal_scan.h"
 #include "scoring/track_colours.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -271,23 +273,52 @@ Task_Draw* Task_Map_Link::Open_Map() const {
     return qobject_cast<Task_Draw*>(host_.Window(Map_Window));
 }
 
+Task_Map_Link::~Task_Map_Link() {
+    Flush_Lines();
+}
+
 void Task_Map_Link::Unload() {
+    Flush_Lines();
+    const QPointer<Task_Draw> map = Open_Map();
     host_.Unload_Window(Map_Window);
+    // The map goes now, not once the event loop is reached again: a batch
+    // run closes it after every pilot and reaches the loop only when it
+    // ends, and would keep a map per pilot meanwhile, each with its picture
+    // and every line drawn on it. The scoring window closes the map from its
+    // own buttons and runs only, never from within the map's own events.
+    if (map) QCoreApplication::sendPostedEvents(map, QEvent::DeferredDelete);
 }
 
 void Task_Map_Link::Set_Caption(const std::string& caption) {
+    Flush_Lines();
     if (Task_Draw* map = Map()) map->setWindowTitle(Message_To_Q(caption));
 }
 
 void Task_Map_Link::Show() {
+    Flush_Lines();
     host_.Show_Window(Map_Window);
 }
 
 void Task_Map_Link::Draw_Line(Map_Point from, Map_Point to, Long colour) {
-    if (Task_Draw* map = Map()) map->Picture().Line(from.X, from.Y, to.X, to.Y, colour);
+    Task_Draw* map = Map();
+    if (!map) return;
+    if (map != lines_map_) {
+        Flush_Lines();
+        lines_map_ = map;
+    }
+    if (lines_.empty())
+        QTimer::singleShot(0, &lines_turn_, [this] { Flush_Lines(); });
+    lines_.push_back(Canvas::Segment{from.X, from.Y, to.X, to.Y, colour});
+}
+
+void Task_Map_Link::Flush_Lines() {
+    if (lines_.empty()) return;
+    if (lines_map_) lines_map_->Picture().Lines(lines_);
+    lines_.clear();
 }
 
 void Task_Map_Link::Draw_Marks(const std::vector<Map_Mark>& marks) {
+    Flush_Lines();
     if (marks.empty()) return;
     if (Task_Draw* map = Map())
         for (const Map_Mark& mark : marks)
@@ -295,6 +326,7 @@ void Task_Map_Link::Draw_Marks(const std::vector<Map_Mark>& marks) {
 }
 
 void Task_Map_Link::Repaint() {
+    Flush_Lines();
     if (Task_Draw* map = Open_Map()) map->repaint();
 }
 

@@ -13,7 +13,10 @@
 #include "scoring/scan_context.h"
 #include "scoring/task_map.h"
 
+#include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -72,9 +75,17 @@ class Task_Draw : public QWidget {
 // The task map as the scans and the scoring window reach it: through the
 // window host, so that any use loads it when it is closed and Unload closes
 // it (its next use draws the task afresh).
+//
+// A scan draws a line per fix: the lines go onto the map together, with one
+// painter, before anything else is drawn or asked of the map, when the
+// event loop turns (a question during the scan shows the track so far) and
+// when Flush_Lines is called at the end of a scan.
 class Task_Map_Link : public Track_Drawing {
   public:
     explicit Task_Map_Link(Qt_Window_Host& host) : host_(host) {}
+    ~Task_Map_Link() override;
+    Task_Map_Link(const Task_Map_Link&) = delete;
+    Task_Map_Link& operator=(const Task_Map_Link&) = delete;
     void Unload() override;
     void Set_Caption(const std::string& caption) override;
     void Show() override;
@@ -88,9 +99,14 @@ class Task_Map_Link : public Track_Drawing {
     void Draw_Marks(const std::vector<Map_Mark>& marks);
     // Paints the open map now.
     void Repaint();
+    // The track lines not yet on the map go onto it now.
+    void Flush_Lines();
 
   private:
     Qt_Window_Host& host_;
+    std::vector<Canvas::Segment> lines_; // drawn by the scan, not yet on the map
+    QPointer<Task_Draw> lines_map_;      // the map they belong to
+    QObject lines_turn_;                 // the event loop's turn that puts them on
 };
 
 } // namespace qv

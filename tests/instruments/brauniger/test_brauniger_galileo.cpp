@@ -165,6 +165,24 @@ TEST(GalileoWindow, Score1PollsTheFlightFilesItAndMatchesTheIgcReader) {
     EXPECT_EQ(From_Q(w->findChild<QLabel*>("Label1")->text()), " received 125");
 }
 
+// Score1 ends at the G record. A GPS sentence whose "$" was lost starts
+// with G too: it is no G record, and the flight after it is read whole
+// (a GPS on the instrument's port is not taken for a flight that ended).
+TEST(GalileoWindow, Score1TakesNoSentenceStartingWithGForTheGRecord) {
+    Galileo_Shell shell;
+    shell.Load_Task();
+    const std::string flight = Brauniger_Flight(30);
+    const size_t first_b = flight.find("\r\nB") + 2;
+    const std::string sent = flight.substr(0, first_b) +
+                             "GPGGA,123519,4807.038,N,01131.000,E*47\r\n" + flight.substr(first_b);
+    shell.sim.Igc_Flight = sent;
+    Galileo* w = shell.Open_Galileo();
+    shell.prompter.Answer_Input("42").Answer_Input("alpha");
+    Window_Shell::Click(w, "rqtrk");
+    w->Wait();
+    EXPECT_EQ(shell.dir.Read("work/COMPEO.igc"), sent);
+}
+
 TEST(GalileoWindow, DownloadsThatAreNotWholeAreSaidAndHandedOnToNobody) {
     struct Row {
         const char* Name;

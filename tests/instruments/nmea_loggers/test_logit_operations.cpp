@@ -132,6 +132,34 @@ TEST(LogitScoreTrack, NoDebutStillGoesToTheStoreWhichFindsNoTrackPoints) {
     EXPECT_TRUE(t.seams.exports.Tracks.empty());
 }
 
+TEST(LogitScoreTrack, ALoggerThatNeverAnswersIsSaidAndNothingIsAsked) {
+    Pmlr_Simulator sim;
+    sim.Silent = true;
+    Logit_Test t(sim);
+    t.Load_Task();
+    Logit_Score_Track(t.job);
+    EXPECT_EQ(t.Boxes(), std::vector<std::string>{No_Reply_Message("Log_It", t.job.settings.Port)});
+    // No pilot number or name asked, no NO_TRACK record for an invented pilot.
+    EXPECT_EQ(t.seams.prompter.Log.size(), 1u);
+    EXPECT_TRUE(Contains(t.list.Lines, " no reply from the logger "));
+    EXPECT_FALSE(fs::exists(t.state.Comp_Directory + "/qvlog.csv"));
+    EXPECT_TRUE(fs::is_empty(t.state.Task_Directory + "/PILOTDATA"));
+}
+
+TEST(LogitScoreTrack, ALoggerThatAnswersAtOnceAfterTheSpeedChangeKeepsItsDebut) {
+    // Three downloads in a row, each DEBUT sent the moment the command is in.
+    Pmlr_Simulator sim;
+    sim.Reply_Delay_Us = 0;
+    sim.Fixes = Sim_Track(80);
+    Logit_Test t(sim);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const pmlr::Track_Download d = t.link.Download_Pmlr_Track(38400, 0);
+        EXPECT_EQ(d.Result, pmlr::Outcome::Complete);
+        EXPECT_EQ(d.Fixes, 80);
+    }
+}
+
 TEST(LogitSendPilotID, WritesTheIdentityAndReadsItBack) {
     struct Case {
         const char* what;

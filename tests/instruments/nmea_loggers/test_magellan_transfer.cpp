@@ -131,6 +131,43 @@ TEST(MagellanOperations, AgainstTheSimulatedReceiver) {
     }
 }
 
+TEST(MagellanOperations, AReceiverThatSendsWithoutEndIsStopped) {
+    Magellan_Rig rig;
+    rig.sim.Endless = true;
+    EXPECT_EQ(magellan::Score_A_Track(rig.job), Transfer_Outcome::Failed);
+    EXPECT_EQ(rig.seams.prompter.Texts(),
+              std::vector<std::string>{
+                  " The Magellan sent more than 65534 sentences, more than any track or waypoint "
+                  "list holds (is its NMEA output on?). The transfer is stopped. The track was "
+                  "not filed. "});
+    EXPECT_FALSE(Read_File(rig.dir.File("work/MagellanTrk.csv")));
+    EXPECT_FALSE(rig.port.Is_Open());
+}
+
+// The simulated receiver against a host that works as gpsbabel does: the
+// switch to the handshake is not acknowledged, and the host answers the
+// receiver's replies to its commands too.
+TEST(MagellanSimulator, HandshakeAsRealReceiversDoIt) {
+    Magellan_Simulator sim;
+    int64_t t = 0;
+    auto exchange = [&](const std::string& body) {
+        sim.Receive(Magellan_Sentence(body), t);
+        t += 10'000'000;
+        return sim.Take_Due(t);
+    };
+    EXPECT_EQ(exchange("PMGNCMD,HANDON"), "");
+    EXPECT_TRUE(sim.Handshake);
+    EXPECT_EQ(exchange("PMGNCMD,VERSION"),
+              Magellan_Sentence("PMGNCSM," + Magellan_Sum("PMGNCMD,VERSION")) +
+                  Magellan_Sentence(sim.Version_Body));
+    EXPECT_EQ(exchange("PMGNCSM," + Magellan_Sum(sim.Version_Body)), "");
+    EXPECT_EQ(sim.Acks_Outside_Downloads, 1);
+    EXPECT_TRUE(sim.Host_Errors.empty());
+    // An acknowledgement of a sentence it never sent is the host's fault.
+    exchange("PMGNCSM,00");
+    EXPECT_EQ(sim.Host_Errors, std::vector<std::string>{"acknowledgement of nothing: PMGNCSM,00"});
+}
+
 TEST(MagellanOperations, TheHostsSentencesAreExactlyTheLinksWireFormat) {
     Magellan_Rig rig;
     rig.sim.Track = {rig.sim.Track[0]};

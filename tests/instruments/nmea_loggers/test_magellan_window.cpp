@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace qv::test {
 namespace {
@@ -116,6 +118,42 @@ TEST(MagellanWindow, ScoresATrackEndToEndOverAPseudoTerminal) {
     EXPECT_EQ(s.Messages(), std::vector<std::string>{});
     // The status line shows the last sentence read: TOFF's acknowledgement.
     EXPECT_EQ(From_Q(s.Get<QLabel>("Label1")->text()), "$PMGNCSM,69*6A");
+}
+
+TEST(MagellanWindow, StopEndsATransferWithoutEndAndFilesNothing) {
+    Magellan_Simulator sim;
+    sim.Track = Fixture_Track();
+    sim.Endless = true; // the first point for ever
+    Pty_Instrument pty(sim, 19200);
+    ASSERT_FALSE(pty.Device().empty()) << "no pseudo-terminal";
+    Magellan_Shell s("[SERIAL]\r\nCOM4=" + pty.Device() +
+                     "\r\n[Magellan]\r\nMAGELLAN_COMPORT=4\r\nMAGELLAN_BAUDRATE=19200\r\n");
+    pty.Start();
+    Magellan* w = s.Window();
+    ASSERT_NE(w, nullptr);
+    auto* stop = s.Get<QPushButton>("cmdStop");
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->isEnabled());
+    s.Get<QPushButton>("gettrack")->click();
+    EXPECT_TRUE(stop->isEnabled());
+    // Once the points are coming.
+    for (int waited = 0; waited < 10000; waited += 10) {
+        Flush_Events();
+        const auto lines = List_Lines(s.Get<QListWidget>("List1"));
+        if (std::any_of(lines.begin(), lines.end(),
+                        [](const std::string& l) { return l.rfind("0 ", 0) == 0; }))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    stop->click();
+    w->Wait_For_Transfer();
+    Flush_Events();
+    pty.Stop();
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_EQ(s.Messages(),
+              std::vector<std::string>{" The transfer was stopped. The track was not filed. "});
+    EXPECT_FALSE(Read_File(s.dir.File("cwd/MagellanTrk.csv")));
+    EXPECT_TRUE(std::filesystem::is_empty(s.dir.File("comp/TASK03/PILOTDATA")));
 }
 
 TEST(MagellanWindow, APortThatIsMissingIsSaidAndTheWindowStaysUsable) {

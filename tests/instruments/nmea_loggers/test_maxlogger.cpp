@@ -5,7 +5,9 @@
 // download end to end over a pseudo-terminal.
 #include "core/files.h"
 #include "formats/igc_reader.h"
+#include "instruments/nmea_loggers/maxlogger.h"
 #include "logger_window_fixture.h"
+#include "pmlr_fixture.h"
 #include "support/igc_logger_simulator.h"
 #include "support/pty_instrument.h"
 
@@ -61,6 +63,96 @@ TEST(MaxLoggerWindow, OpeningKeepsTheTimeZoneAndActivateUnlocksTheDownload) {
     EXPECT_FALSE(r.Button("trkdownload")->isEnabled());
 }
 
+TEST(MaxLoggerWindow, ALoggerThatDoesNotAnswerIsNotSwitchedOn) {
+    Rig r;
+    r.sim.Silent = true; // nothing attached that answers
+    r.Activate();
+    EXPECT_FALSE(r.Button("trkdownload")->isEnabled());
+    EXPECT_FALSE(r.Button("eraseflash")->isEnabled());
+    EXPECT_EQ(r.w.host.Window("MaxLogger")->windowTitle(),
+              " Press Activate to switch on the MaxLogger");
+    EXPECT_EQ(r.w.Control<QLabel>("MaxLogger", "Label1")->text().toStdString(),
+              " No reply from the MaxLogger ");
+    ASSERT_EQ(r.w.prompter.Texts().size(), 1u);
+    EXPECT_EQ(r.w.prompter.Texts()[0].substr(0, 30), " No reply from the MaxLogger: ");
+}
+
+TEST(MaxLoggerDownload, ALoggerThatAnsweredButSendsNoLineHasNoTrackPoints) {
+    // Get Track is open only once the logger has answered its activation:
+    // a download that then brings no line goes to the pilot-file store,
+    // which says so.
+    Rig r;
+    r.sim.Flight.clear();
+    r.Activate();
+    r.w.prompter.Answer_Input("7").Answer_Input("PILOT");
+    r.w.Click("MaxLogger", "trkdownload");
+    EXPECT_TRUE(Has_Line_In(r.w.Lines("MaxLogger"), " No flight came from the MaxLogger"));
+    const auto texts = r.w.prompter.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), " There are no Track points"), texts.end());
+    EXPECT_FALSE(Read_File(r.w.state.Task_Directory + "/IGC/7TASK1.IGC"));
+}
+
+// The operator ticks Debug once the download is under way (Get Track
+// clears the flag when it starts).
+struct Debug_Ticked_During_Download : test::Simulated_Instrument {
+    IGC_Logger_Simulator& sim;
+    Maxlogger_Session& session;
+    Debug_Ticked_During_Download(IGC_Logger_Simulator& s, Maxlogger_Session& m)
+        : sim(s), session(m) {}
+    void Receive(std::string_view bytes, int64_t now_us) override {
+        sim.Receive(bytes, now_us);
+        if (bytes.find("$PMXL,IGC,") != std::string_view::npos) session.Debug = true;
+    }
+    std::string Take_Due(int64_t now_us) override { return sim.Take_Due(now_us); }
+    std::optional<int64_t> Next_Due() const override { return sim.Next_Due(); }
+    void Line_Baud(int baud) override { sim.Line_Baud(baud); }
+};
+
+TEST(MaxLoggerDownload, TheDebugFileTracesEveryLineAndPause) {
+    IGC_Logger_Simulator sim{IGC_Logger_Simulator::Kind::MaxLogger};
+    sim.Flight = "AMXL0001\r\nHFDTE150605\r\nB1122335128941N01307742EA000000112100\r\nG1\r\n";
+    sim.On = true;
+    Maxlogger_Session session;
+    Debug_Ticked_During_Download ticked(sim, session);
+    test::Pmlr_Fixture f(ticked, pmlr::Logger::Log_It);
+    f.job.settings.Baud = 4800;
+    Maxlogger_Get_Track(f.job, session);
+    const std::string date = std::to_string(5645 * 86400);
+    auto bytes = [](const std::string& line) {
+        std::vector<std::string> out;
+        for (const char c : line + "\r\n")
+            out.push_back(pmlr::Byte_Line(static_cast<uint8_t>(c)));
+        return out;
+    };
+    std::vector<std::string> want;
+    auto line = [&](const std::string& text, std::vector<std::string> after) {
+        want.push_back(" Get  Record");
+        for (const std::string& b : bytes(text))
+            want.push_back(b);
+        want.push_back("MAXLOGGER Bytes " + std::to_string(text.size() + 1));
+        want.push_back(text);
+        want.push_back(" Process IGC");
+        for (const std::string& a : after)
+            want.push_back(a);
+        want.push_back("IGC_OUT");
+    };
+    line("AMXL0001", {" AMXL"});
+    line("HFDTE150605", {" HRecord", " Flight date is 150605"});
+    line("B1122335128941N01307742EA000000112100",
+         {" BRecord", std::to_string(5645 * 86400 + 40953) + " " + date,
+          "51.48235 13.1290333333333"});
+    line("G1", {});
+    for (const char* end : {" and end of xfer ", "Waste Time", "Waste Time", " closeit"})
+        want.push_back(end);
+    std::string text;
+    for (const std::string& l : want)
+        text += l + "\r\n";
+    EXPECT_EQ(Read_File(Maxlogger_Debug_File(f.state)), text);
+    // The list gets "Get record " and each byte with a blank in front.
+    EXPECT_TRUE(test::Contains(f.list.Lines, "Get record "));
+    EXPECT_TRUE(test::Contains(f.list.Lines, " 65 41 A"));
+}
+
 TEST(MaxLoggerDownload, FlightsToFilesWithTheBaudSwitch) {
     // A pause inside a line, shorter than the byte timeout, is waited out.
     for (const std::size_t pause_at : {std::string::npos, std::size_t{30}}) {
@@ -75,7 +167,7 @@ TEST(MaxLoggerDownload, FlightsToFilesWithTheBaudSwitch) {
             ADD_FAILURE() << e;
         EXPECT_EQ(r.sim.Transfer_Baud, 19200);
         EXPECT_EQ(r.sim.Commands,
-                  (std::vector<std::string>{"$PMXL,ON", "$PMXL,IGC,2", "$PMXL,OFF"}));
+                  (std::vector<std::string>{"$PMXL,ON", "$PMXL,STA", "$PMXL,IGC,2", "$PMXL,OFF"}));
         EXPECT_EQ(r.Work("maxlogger.igc"), std::string(Flight1) + Flight2);
         EXPECT_EQ(r.Work("AMXL01.igc"), Flight1);
         EXPECT_EQ(r.Work("AMXL02.igc"), Flight2);

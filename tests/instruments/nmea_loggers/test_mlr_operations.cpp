@@ -102,6 +102,36 @@ TEST(MlrTrackOnly, AStoppedTransferIsSaidAndFiledNowhere) {
     EXPECT_EQ(sim.Transfer_Bauds, std::vector<int>{38400});
 }
 
+TEST(MlrScoreTrack, AReceiverThatNeverAnswersIsSaidAndNothingIsAsked) {
+    Pmlr_Simulator sim(Pmlr_Simulator::Kind::MLR);
+    sim.Silent = true;
+    Mlr_Test t(sim);
+    t.Load_Task();
+    Mlr_Score_Track(t.job);
+    EXPECT_EQ(t.Boxes(), std::vector<std::string>{No_Reply_Message("MLR", t.job.settings.Port)});
+    EXPECT_EQ(t.seams.prompter.Log.size(), 1u); // no pilot number asked
+    EXPECT_TRUE(Contains(t.list.Lines, " no reply from the logger "));
+    EXPECT_TRUE(fs::is_empty(t.state.Task_Directory + "/PILOTDATA"));
+}
+
+TEST(MlrScoreTrack, AReceiverThatAnswersAtOnceAfterTheSpeedChangeKeepsItsDebut) {
+    Pmlr_Simulator sim(Pmlr_Simulator::Kind::MLR);
+    sim.Reply_Delay_Us = 0;
+    sim.Fixes = Sim_Track(60);
+    Mlr_Test t(sim);
+    sim.Waypoints = {Pilot_17(t.state)};
+    t.Load_Task();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Mlr_Score_Track(t.job);
+        EXPECT_EQ(t.state.Current_Pilot.Pilot_Number, 17);
+        const std::string track = t.Read(Mlr_Track_File(t.state));
+        EXPECT_EQ(std::count(track.begin(), track.end(), '\n'), 60);
+        EXPECT_EQ(t.Read(t.state.Task_Directory + "/PILOTDATA/00017TRK.csv"), track);
+        fs::remove(t.state.Task_Directory + "/PILOTDATA/00017TRK.csv");
+    }
+}
+
 TEST(MlrWaypoints, QueryModeAloneLooksForThePilot) {
     for (const bool query : {false, true}) {
         SCOPED_TRACE(query);
@@ -123,7 +153,7 @@ TEST(MlrUpload, SendsTheTurnpointsAsGpwplSentencesAndSkipsLookAlikes) {
     Pmlr_Simulator sim(Pmlr_Simulator::Kind::MLR);
     Mlr_Test t(sim);
     test::Temp_Dir& d = t.dir;
-    d.Write("comp/COMP01.csv", "\"ALPS01\",45.5,6.25,1200,\"Summit\"\r\n"
+    d.Write("comp/COMP01.csv", "\"ALPS01\",45.5,6.25,1200,\"Fiesch, take*off\"\r\n"
                                "\"PILOTID\",50,100,0,\"x\"\r\n"
                                "\"COMP01\",49,99,17,\"00017 x\"\r\n"
                                "\"-OLD\",1,1,0,\"x\"\r\n"
@@ -135,7 +165,9 @@ TEST(MlrUpload, SendsTheTurnpointsAsGpwplSentencesAndSkipsLookAlikes) {
         .Answer_Message(Answer::OK)
         .Answer_Message(Answer::No);
     Mlr_Upload_Waypoints(t.job);
-    const std::string c1 = "$GPWPL,4530.000,N,00615.000,E,ALPS010Summit" + std::string(34, ' ');
+    // The comment's comma and "*" would add a field and end the sentence.
+    const std::string c1 =
+        "$GPWPL,4530.000,N,00615.000,E,ALPS010Fiesch  take off" + std::string(24, ' ');
     const std::string c2 = "$GPWPL,3355.500,S,01824.000,W,CAPE  0" + std::string(40, ' ');
     ASSERT_EQ(sim.Uploads.size(), 2u);
     EXPECT_EQ(sim.Uploads[0], c1 + "*" + Compute_Nmea_Checksum(c1 + "*"));

@@ -189,9 +189,11 @@ TEST(PmlrTrackDownload, NoDebutEndsTheAttemptsWithAnEmptyTrack) {
         sim.Silent = c.silent;
         Pmlr_Fixture f(sim, Logger::Log_It);
         const pmlr::Track_Download d = f.link.Download_Pmlr_Track(c.baud, 0);
-        EXPECT_EQ(d.Result, Outcome::No_Debut);
+        // Not a byte came: the logger did not answer.
+        EXPECT_EQ(d.Result, Outcome::No_Reply);
         EXPECT_EQ(d.Track_Text, "");
         EXPECT_TRUE(sim.Transfer_Bauds.empty());
+        EXPECT_TRUE(test::Contains(f.list.Lines, " no reply from the logger "));
         EXPECT_LT(f.seams.clock.Ms, 1000 + 2 * pmlr::Byte_Timeout_Ms);
     }
 }

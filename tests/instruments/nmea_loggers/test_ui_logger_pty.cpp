@@ -4,6 +4,7 @@
 // transfer speed and back.
 #include "core/files.h"
 #include "core/pilot_id.h"
+#include "instruments/nmea_loggers/logit.h"
 #include "logger_window_fixture.h"
 #include "support/pty_instrument.h"
 
@@ -68,6 +69,29 @@ TEST(LoggerPty, MlrDownloadsTrackAndWaypointsAt38400) {
     ASSERT_TRUE(work);
     EXPECT_EQ(std::count(work->begin(), work->end(), '\n'), 80);
     EXPECT_EQ(Read_File(w.state.Task_Directory + "/PILOTDATA/00017TRK.csv"), work);
+}
+
+TEST(LoggerPty, StopEndsATransferWithoutEndAndFilesNothing) {
+    Pty_Case c(Pmlr_Simulator::Kind::Log_It);
+    if (c.pty.Device().empty()) GTEST_SKIP() << "no pseudo-terminal";
+    c.sim.Endless = true; // frames for minutes
+    c.pty.Start();
+    Logger_Windows w(c.sim, false, c.pty.Device());
+    w.Open("LogIt");
+    auto* stop = w.Control<QPushButton>("LogIt", "cmdStop");
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->isEnabled());
+    w.Control<QPushButton>("LogIt", "rcvfromlogit")->click();
+    EXPECT_TRUE(stop->isEnabled());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop->click();
+    qobject_cast<Logger_Window*>(w.host.Window("LogIt"))->Wait_For_Transfer();
+    c.pty.Stop();
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_EQ(w.prompter.Texts(), std::vector<std::string>{Download_Stopped_Message("Log_It")});
+    EXPECT_TRUE(std::filesystem::is_empty(w.state.Task_Directory + "/PILOTDATA"));
+    // The logger was told to end its transfer.
+    EXPECT_EQ(c.sim.Commands.back(), "$PMLR,06,00,02A9");
 }
 
 } // namespace

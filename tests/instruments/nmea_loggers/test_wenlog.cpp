@@ -6,7 +6,9 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "formats/igc_reader.h"
+#include "instruments/nmea_loggers/wenlog.h"
 #include "logger_window_fixture.h"
+#include "pmlr_fixture.h"
 #include "support/igc_logger_simulator.h"
 #include "support/pty_instrument.h"
 
@@ -251,6 +253,29 @@ TEST(WenLogWindow, NmeaMonitorRunsUntilStopOrClose) {
     }
 }
 
+TEST(WenLogNumbers, OutOfRangeNumbersAreRefusedBeforeTheyAreCast) {
+    // A reply past 32 bits is no number the logger gives.
+    EXPECT_EQ(Wenlog_Whole_Number("3333333333"), std::nullopt);
+    EXPECT_EQ(Wenlog_Whole_Number("-2147483649"), std::nullopt);
+    EXPECT_EQ(Wenlog_Whole_Number(" +2147483647\r\n"), 2147483647);
+    EXPECT_EQ(Wenlog_Whole_Number("1e18"), std::nullopt);
+    // An altitude the five digits cannot hold is held to them; one below
+    // zero (or not a number) is 0.
+    struct Case {
+        Single altitude;
+        std::string fields; // columns 25-35
+    };
+    for (const Case& c : std::vector<Case>{{1e18f, "A9999999999"},
+                                           {-5.0f, "A0000000000"},
+                                           {1523.4f, "A0152301523"},
+                                           {0.0f, "V0000000000"}}) {
+        std::string igc;
+        Append_Wenlog_B_Record(igc, Track_Line{-25.5, 28.25, 487778709, 0, c.altitude});
+        EXPECT_EQ(igc, "B140509" + std::string("2530000S02815000E") + c.fields + "\r\n")
+            << c.altitude;
+    }
+}
+
 TEST(WenLogBinary, IGCFileFromTheFixesInUTC) {
     Rig r;
     r.w.state.Time_Zone = 2; // the IGC file stays in UTC
@@ -267,6 +292,75 @@ TEST(WenLogBinary, IGCFileFromTheFixesInUTC) {
     EXPECT_EQ(std::count(track.begin(), track.end(), '\n'), 3);
     EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/PILOTDATA/00017TRK.csv"), track);
     EXPECT_EQ(r.sim.Pmlr.Transfer_Bauds, std::vector<int>{38400});
+}
+
+// The operator raises the debug level once the binary download is under
+// way (the download starts at 0).
+struct Debug_Raised_During_Download : test::Simulated_Instrument {
+    IGC_Logger_Simulator& sim;
+    Wenlog_Debug& debug;
+    int level;
+    Debug_Raised_During_Download(IGC_Logger_Simulator& s, Wenlog_Debug& d, int l)
+        : sim(s), debug(d), level(l) {}
+    void Receive(std::string_view bytes, int64_t now_us) override {
+        sim.Receive(bytes, now_us);
+        if (bytes.find("$PMLR,24,02,") != std::string_view::npos) debug = level;
+    }
+    std::string Take_Due(int64_t now_us) override { return sim.Take_Due(now_us); }
+    std::optional<int64_t> Next_Due() const override { return sim.Next_Due(); }
+    void Line_Baud(int baud) override { sim.Line_Baud(baud); }
+};
+
+TEST(WenLogBinary, TheDebugLevelsListEveryByteAndFrame) {
+    const test::Sim_Fix fix = test::Sim_Track(1)[0];
+    const std::string debut = test::Sim_Debut_Frame(), fin = test::Sim_Fin_Frame(),
+                      data = test::Sim_Data_Frame(test::Sim_Fix_Bytes(fix), 1);
+    for (const int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        IGC_Logger_Simulator sim{IGC_Logger_Simulator::Kind::WenLog};
+        sim.Pmlr.Fixes = {fix};
+        Wenlog_Debug debug{0};
+        Debug_Raised_During_Download raised(sim, debug, level);
+        test::Pmlr_Fixture f(raised, pmlr::Logger::Log_It);
+        f.job.settings.Baud = 38400;
+        Wenlog_Binary_Download(f.job, debug);
+        std::vector<std::string> want{"Using $PMLR,24,02,0101,0399"};
+        auto read = [&](const std::string& frame) {
+            for (const char c : frame)
+                want.push_back(pmlr::Byte_Line(static_cast<uint8_t>(c)));
+            want.push_back(" lenght " + std::to_string(frame.size()));
+        };
+        auto after_read = [&](const std::string& frame) {
+            want.push_back(frame);
+            if (level == 2) want.push_back(frame.substr(4, 3));
+        };
+        auto dispatch = [&](int type) {
+            want.push_back(" cc 1");
+            want.push_back(" b1 " + std::to_string(type));
+        };
+        read(debut);
+        want.push_back("Found a DEBUT ? DEBUT");
+        dispatch('D');
+        want.push_back("Debut ");
+        want.push_back("1"); // the link's own line: the data frame's entry count
+        read(data);
+        after_read(data);
+        dispatch(0);
+        want.push_back("<the fix>");
+        read(fin);
+        after_read(fin);
+        want.push_back("found Fin ");
+        dispatch('F');
+        want.push_back(" FIN ");
+        want.push_back(" lenght 0"); // the logger has no more to send
+        want.push_back(" No more DEBUT, done ");
+        want.push_back(" and end of xfer ");
+        ASSERT_EQ(f.list.Lines.size(), want.size());
+        const auto at = std::find(want.begin(), want.end(), "<the fix>") - want.begin();
+        want[at] = f.list.Lines[at];
+        EXPECT_EQ(f.list.Lines[at].substr(0, 2), "1 ");
+        EXPECT_EQ(f.list.Lines, want);
+    }
 }
 
 // The exports a filed download hands on.
@@ -333,8 +427,19 @@ TEST(WenLogCommands, DumpListsTheLinesAndTheDebugLevelAddsTheirLengths) {
     EXPECT_EQ(r.Lines(), r.sim.Dump_Lines);
     r.w.Control<QLineEdit>("WenLog", "idbugtxt")->setText("1");
     r.w.Click("WenLog", "dumpit");
-    EXPECT_EQ(r.Lines(), (std::vector<std::string>{" Bytes 18", r.sim.Dump_Lines[0], " Bytes 18",
-                                                   r.sim.Dump_Lines[1]}));
+    EXPECT_EQ(r.Lines(),
+              (std::vector<std::string>{"MS Comm input buffer Byte count 36", " Bytes 18",
+                                        r.sim.Dump_Lines[0], "MS Comm input buffer Byte count 18",
+                                        " Bytes 18", r.sim.Dump_Lines[1]}));
+    // Level 2: every byte, the one after the CR without " b1 is ".
+    r.sim.Dump_Lines = {"AB"};
+    r.w.Control<QLineEdit>("WenLog", "idbugtxt")->setText("2");
+    r.w.Click("WenLog", "dumpit");
+    EXPECT_EQ(r.Lines(),
+              (std::vector<std::string>{"MS Comm input buffer Byte count 4", " b1 is 65 41 A",
+                                        " b1 is 66 42 B", " b1 is 13 D \r", "10 A \n", " Bytes 4",
+                                        "AB", "AB"}));
+    r.sim.Dump_Lines = {"0000 FF FF FF FF", "0010 FF FF FF FF"};
     // A download starts at level 0 again.
     r.w.Click("WenLog", "IGC");
     r.w.Click("WenLog", "dumpit");

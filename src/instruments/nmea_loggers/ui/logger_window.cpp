@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +40,27 @@ Logger_Window::Logger_Window(Window_Context& context, Logger_Port_Factory factor
     Label1_ = new QLabel(this);
     Label1_->setObjectName("Label1");
     Label1_->setEnabled(false);
+    Stop_ = Stop_Button(this, stop_);
+}
+
+QPushButton* Stop_Button(QWidget* parent, const std::shared_ptr<std::atomic<bool>>& stop) {
+    auto* b = new QPushButton("Stop Transfer", parent);
+    b->setObjectName("cmdStop");
+    b->setToolTip("Stop the transfer; nothing of it is filed");
+    b->setEnabled(false);
+    QObject::connect(b, &QPushButton::clicked, parent, [&stop] {
+        if (stop) stop->store(true);
+    });
+    return b;
+}
+
+QWidget* Logger_Window::Status_Row() {
+    auto* row = new QWidget(this);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(Label1_, 1);
+    h->addWidget(Stop_);
+    return row;
 }
 
 Logger_Window::~Logger_Window() {
@@ -117,6 +139,9 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
     for (QPushButton* b : buttons_)
         b->setEnabled(false);
     done_ = false;
+    const auto stop = std::make_shared<std::atomic<bool>>(false);
+    stop_ = stop;
+    Stop_->setEnabled(true);
     Program_State& state = context_.state;
     const Services& gui = context_.services;
     Clock& clock = *gui.clock;
@@ -145,6 +170,7 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
         };
         pmlr::Link link(logger, *port, clock, seams);
         link.Set_Port(settings.Port, device, settings.Buffer_Size);
+        link.Set_Stop(stop.get());
         Logger_Job job{state, gui, link, prompter, list, clock, settings, {}};
         job.caption = caption;
         op(job);
@@ -154,6 +180,7 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
         if (!self) return;
         for (QPushButton* b : self->buttons_)
             b->setEnabled(b->objectName() != "nmeawpt");
+        self->Stop_->setEnabled(false);
         self->done_ = true;
     });
 }

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +30,10 @@ namespace qv {
 // Makes the port a transfer uses, on the transfer's thread: the Qt serial
 // port in the program, a simulated one in tests.
 using Logger_Port_Factory = std::function<std::unique_ptr<Comm_Port>()>;
+
+// The "Stop Transfer" button (cmdStop) of a window's running transfer:
+// disabled while none runs; a click sets the flag that stop holds then.
+QPushButton* Stop_Button(QWidget* parent, const std::shared_ptr<std::atomic<bool>>& stop);
 
 class Logger_Window : public QWidget {
     Q_OBJECT
@@ -52,6 +57,8 @@ class Logger_Window : public QWidget {
     void Save_Settings();
     // Runs op as the window's one transfer; nothing while one runs.
     void Run(std::function<void(Logger_Job&)> op);
+    // The status label with the Stop button beside it, for the layout.
+    QWidget* Status_Row();
     void Set_Status(const std::string& text, bool red);
 
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -74,6 +81,10 @@ class Logger_Window : public QWidget {
     std::vector<QPushButton*> buttons_;
     std::unique_ptr<Serial_Job> job_;
     bool done_ = true;
+    // Stop: usable only while a transfer runs; the transfer then ends at
+    // its next read and files nothing.
+    QPushButton* Stop_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> stop_;
 };
 
 } // namespace qv

@@ -67,7 +67,7 @@ LogIt::LogIt(Window_Context& context, Logger_Port_Factory factory, QWidget* pare
     top->addWidget(save, 3, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(Label1_);
+    layout->addWidget(Status_Row());
     layout->addWidget(List1_, 1);
     resize(620, 520);
 

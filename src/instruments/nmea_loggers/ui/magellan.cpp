@@ -1,5 +1,7 @@
 #include "magellan.h"
 
+#include "logger_window.h"
+
 #include "core/numbers.h"
 #include "core/settings.h"
 #include "instruments/nmea_loggers/magellan_transfer.h"
@@ -104,7 +106,11 @@ Magellan::Magellan(Window_Context& context, QWidget* parent) : QWidget(parent), 
     layout->addWidget(List1_, 1);
     Label1_ = new QLabel(this);
     Label1_->setObjectName("Label1");
-    layout->addWidget(Label1_);
+    Stop_ = Stop_Button(this, stop_);
+    auto* status_row = new QHBoxLayout;
+    status_row->addWidget(Label1_, 1);
+    status_row->addWidget(Stop_);
+    layout->addLayout(status_row);
     list_.Bind(List1_);
     resize(640, 480);
 
@@ -173,18 +179,25 @@ void Magellan::Run(Operation operation) {
     const magellan::Magellan_Settings settings = settings_;
     const std::string device = Comm_Port_Device(context_.state.Program_Ini_File, settings.Port);
     Enable_Buttons(false);
+    const auto stop = std::make_shared<std::atomic<bool>>(false);
+    stop_ = stop;
+    Stop_->setEnabled(true);
     const auto status = Job_Label_Text(Label1_);
     const auto caption = Job_Window_Caption(this);
-    job_ = std::make_unique<Serial_Job>([this, operation, settings, device, status, caption] {
+    job_ = std::make_unique<Serial_Job>([this, operation, settings, device, status, caption, stop] {
         Qt_Serial_Port port;
         Gui_Thread_Prompter prompter(*context_.services.prompter);
         Gui_Thread_Message_List list(list_);
         magellan::Magellan_Link link(port, {prompter, list, serial_clock_, status});
+        link.Set_Stop(stop.get());
         magellan::Magellan_Job job{link,     settings, device, context_.state, context_.services,
                                    prompter, list,     status, caption};
         operation(job);
     });
-    job_->Start([this] { Enable_Buttons(true); });
+    job_->Start([this] {
+        Enable_Buttons(true);
+        Stop_->setEnabled(false);
+    });
 }
 
 void Magellan::Wait_For_Transfer() {

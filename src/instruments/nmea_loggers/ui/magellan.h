@@ -14,6 +14,7 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 
 class QLabel;
@@ -57,6 +58,10 @@ class Magellan : public QWidget {
     magellan::Magellan_Settings settings_;
     QPushButton *gettrack_ = nullptr, *getwpt_ = nullptr, *upld_ = nullptr, *pilotid_ = nullptr,
                 *saveset_ = nullptr;
+    // Stop: usable only while a transfer runs; it then ends at its next
+    // read and files nothing.
+    QPushButton* Stop_ = nullptr;
+    std::shared_ptr<std::atomic<bool>> stop_;
     QRadioButton *baud48_ = nullptr, *baud96_ = nullptr, *baud192_ = nullptr, *Baud576_ = nullptr;
     QLineEdit *serialport_ = nullptr, *Buftext_ = nullptr;
     QListWidget* List1_ = nullptr;

@@ -81,7 +81,7 @@ MaxLogger::MaxLogger(Window_Context& context, Logger_Port_Factory factory, QWidg
     grid->addWidget(zone, 2, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addWidget(Label1_);
+    layout->addWidget(Status_Row());
     layout->addWidget(List1_, 1);
     layout->addWidget(Label2_);
     resize(620, 560);

@@ -78,7 +78,7 @@ MLR::MLR(Window_Context& context, Logger_Port_Factory factory, QWidget* parent)
     bottom->addWidget(nmea, 0, 4);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(Label1_);
+    layout->addWidget(Status_Row());
     layout->addWidget(List1_, 1);
     layout->addWidget(Label2_);
     layout->addLayout(bottom);

@@ -155,7 +155,7 @@ WenLog::WenLog(Window_Context& context, Logger_Port_Factory factory, QWidget* pa
     layout->addLayout(grid);
     layout->addLayout(bottom);
     layout->addWidget(Label4_);
-    layout->addWidget(Label1_);
+    layout->addWidget(Status_Row());
     layout->addWidget(List1_, 1);
     resize(760, 640);
 
@@ -245,7 +245,7 @@ void WenLog::Start_Monitor() {
     QPointer<WenLog> self(this);
     Run_Held([this, self](Logger_Job& job) {
         job.link.Open_Logger_Port(4800);
-        while (monitor_running_) {
+        while (monitor_running_ && !job.link.Stopped()) {
             const auto sentence = job.link.Read_Nmea_Sentence(true);
             if (!sentence) continue;
             job.list.Add("NMEA record length " +
