@@ -14,7 +14,10 @@ namespace qv {
 enum class Buttons { OK, OK_Cancel, Yes_No, Yes_No_Cancel, Retry_Cancel, Abort_Retry_Ignore };
 enum class Answer { OK, Cancel, Yes, No, Retry, Abort, Ignore };
 
-// Every question to the operator. Texts are 8-bit (Latin-1) as the files are.
+// Every question to the operator. Texts are the program's messages: 8-bit
+// (Latin-1) text that may name paths in the file system's bytes. An input
+// box's answer is a file's text (Latin-1); the file dialogs' folders, names
+// and answers are paths.
 class Prompter {
   public:
     virtual ~Prompter() = default;

@@ -1,5 +1,7 @@
 #include "xml_text.h"
 
+#include <filesystem>
+
 namespace qv {
 
 namespace {
@@ -53,6 +55,16 @@ void Append_XML_UTF8(std::string& out, std::string_view latin1) {
         } else if (!Append_Entity(out, c)) {
             out += ch;
         }
+    }
+}
+
+void Append_XML_Path_UTF8(std::string& out, std::string_view path) {
+    // The path's own encoding to UTF-8: the same bytes on Linux and macOS,
+    // the ANSI code page's letters converted on Windows.
+    const std::u8string utf8 = std::filesystem::path(path).u8string();
+    for (const char8_t ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 || !Append_Entity(out, c)) out += static_cast<char>(c);
     }
 }
 

@@ -21,6 +21,11 @@ void Append_XML_Latin1(std::string& out, std::string_view latin1);
 // written as its two UTF-8 bytes.
 void Append_XML_UTF8(std::string& out, std::string_view latin1);
 
+// A path (the file system's bytes) or a name taken from one, for a document
+// declared UTF-8: escaped the same way, its letters in UTF-8 as the file
+// system spells them (not taken for Latin-1 and encoded a second time).
+void Append_XML_Path_UTF8(std::string& out, std::string_view path);
+
 // The same for a document without an encoding declaration (read as UTF-8):
 // the letters above 127, and tab, line feed and carriage return, are written
 // as character references, so that an attribute keeps its own line breaks

@@ -22,13 +22,15 @@ void Line(std::string& out, std::string_view text) {
 }
 
 // A line of an element holding escaped text: indent, <tag>, text, </tag>.
-void Element(std::string& out, std::string_view indent, std::string_view tag,
-             std::string_view text) {
+// The text is Latin-1, or with Append_XML_Path_UTF8 a path or a name taken
+// from one.
+void Element(std::string& out, std::string_view indent, std::string_view tag, std::string_view text,
+             void (*append)(std::string&, std::string_view) = Append_XML_UTF8) {
     out.append(indent);
     out += '<';
     out.append(tag);
     out += '>';
-    Append_XML_UTF8(out, text);
+    append(out, text);
     out += "</";
     out.append(tag);
     out += '>';
@@ -46,15 +48,16 @@ void Layer_Set_Start(std::string& out, std::string_view name) {
               "1.3/Configuration/WorldXMLDescriptors/EarthLayers/LayerSet.xsd\">");
 }
 
-// Lines 5 to 16: the path list in one colour.
+// Lines 5 to 16: the path list in one colour. name_is_path: the layer is
+// named after a track file.
 void Path_List(std::string& out, std::string_view show, std::string_view name,
-               std::string_view add_on_path, bool red) {
+               std::string_view add_on_path, bool red, bool name_is_path) {
     Line(out, "<PathList ShowAtStartup=\"" + std::string(show) + "\">");
-    Element(out, "", "Name", name);
+    Element(out, "", "Name", name, name_is_path ? Append_XML_Path_UTF8 : Append_XML_UTF8);
     Line(out, "<DistanceAboveSurface>100</DistanceAboveSurface>");
     Line(out, "<MinDisplayAltitude>0</MinDisplayAltitude>");
     Line(out, "<MaxDisplayAltitude>6000000</MaxDisplayAltitude>");
-    Element(out, " ", "PathsDirectory", add_on_path);
+    Element(out, " ", "PathsDirectory", add_on_path, Append_XML_Path_UTF8);
     Line(out, "<RGBColor>");
     Line(out, red ? "  <Red>255</Red>" : "  <Red>0</Red>");
     Line(out, red ? "  <Green>0</Green>" : "  <Green>255</Green>");
@@ -151,7 +154,7 @@ std::string Export_File_To_WW(const Program_State& state, const Services& servic
 std::string WW_Track_LayerSet(std::string_view layer_name, std::string_view add_on_path) {
     std::string out;
     Layer_Set_Start(out, "GPSQV");
-    Path_List(out, "true", layer_name, add_on_path, false);
+    Path_List(out, "true", layer_name, add_on_path, false, true);
     Line(out, "</LayerSet>");
     return out;
 }
@@ -161,13 +164,13 @@ std::string WW_Turnpoint_LayerSet(std::string_view comp_id, std::string_view add
     const std::string id(comp_id);
     std::string out;
     Layer_Set_Start(out, comp_id);
-    Path_List(out, "false", id + "(WP)", add_on_path, true);
+    Path_List(out, "false", id + "(WP)", add_on_path, true, false);
     Line(out, "<TiledPlacenameSet ShowAtStartup=\"false\">");
     Element(out, " ", "Name", id + "(ID)");
     Line(out, " <DistanceAboveSurface>100</DistanceAboveSurface>");
     Line(out, " <MinimumDisplayAltitude>0</MinimumDisplayAltitude>");
     Line(out, " <MaximumDisplayAltitude>6000000</MaximumDisplayAltitude>");
-    Element(out, " ", "PlacenameListFilePath", placename_list_path);
+    Element(out, " ", "PlacenameListFilePath", placename_list_path, Append_XML_Path_UTF8);
     Line(out, " <RGBColor>");
     Line(out, "   <Red>255</Red>");
     Line(out, "   <Green>0</Green>");

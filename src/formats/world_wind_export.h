@@ -17,7 +17,8 @@
 namespace qv {
 
 // The layer set documents, 17 and 36 lines with CR LF. Names and paths
-// are escaped; the text is Latin-1 written as UTF-8.
+// are escaped; a competition id is Latin-1 written as UTF-8, a path and the
+// track layer's name (its file's) keep the file system's letters.
 std::string WW_Track_LayerSet(std::string_view layer_name, std::string_view add_on_path);
 std::string WW_Turnpoint_LayerSet(std::string_view comp_id, std::string_view add_on_path,
                                   std::string_view placename_list_path);

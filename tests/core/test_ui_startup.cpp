@@ -150,7 +150,7 @@ TEST_P(Startup, LoadsWhatTheFoldersHold) {
         EXPECT_EQ(s.state.Pilotdata_Directory, Join(s.Comp(), "TASK03/PILOTDATA"));
         ASSERT_NE(info, nullptr);
         EXPECT_TRUE(info->isVisible());
-        EXPECT_EQ(From_Q(info->windowTitle()), Join(s.Comp(), "TASK03"));
+        EXPECT_EQ(Shown_Text(info->windowTitle()), Join(s.Comp(), "TASK03"));
         const auto listing = List_Lines(info->findChild<QListWidget*>("lst"));
         EXPECT_TRUE(Has_Line(listing, " TASK 3"));
         // In a competition of COMP_TYPE "N" the start row is no turnpoint.

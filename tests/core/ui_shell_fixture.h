@@ -120,7 +120,7 @@ struct Shell {
             if (a.Kind == "message") texts.push_back(a.Text);
         return texts;
     }
-    std::string Caption() const { return From_Q(main->windowTitle()); }
+    std::string Caption() const { return Shown_Text(main->windowTitle()); }
 };
 
 } // namespace qv::test

@@ -117,7 +117,7 @@ TEST_F(Pin_Map_Test, TheWindowShowsThePinsAndPrintsOnOnePage) {
         c.Image(), c.To_Pixel((28.189 + 28.09) / 2, (-25.705 - 25.85) / 2), Colour_Black));
     EXPECT_EQ(From_Q(s.Control<QLabel>("PinChart", "ingoal")->text()), "In Goal \n4\n4");
     c.Save_Png(test::Review_Folder() + "/PinChart_picture.png");
-    w->grab().save(To_Q(test::Review_Folder() + "/PinChart.png"));
+    w->grab().save(Path_To_Q(test::Review_Folder() + "/PinChart.png"));
 
     // "Print": No prints nothing; Yes prints the window on one page.
     const std::string pdf = s.dir.File("pins.pdf");
@@ -125,7 +125,7 @@ TEST_F(Pin_Map_Test, TheWindowShowsThePinsAndPrintsOnOnePage) {
     w->Set_Printer_Setup([&](QPrinter& printer, QWidget*) {
         ++setups;
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(To_Q(pdf));
+        printer.setOutputFileName(Path_To_Q(pdf));
         return true;
     });
     s.prompter.Answer_Message(Answer::No);
@@ -140,7 +140,7 @@ TEST_F(Pin_Map_Test, TheWindowShowsThePinsAndPrintsOnOnePage) {
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
     if (pdfinfo.isEmpty()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     QProcess info;
-    info.start(pdfinfo, {To_Q(pdf)});
+    info.start(pdfinfo, {Path_To_Q(pdf)});
     ASSERT_TRUE(info.waitForFinished(30000));
     EXPECT_EQ(info.exitCode(), 0);
     const QString out = QString::fromLatin1(info.readAllStandardOutput());

@@ -106,7 +106,7 @@ std::string Chromium() {
     if (const char* set = std::getenv("QV_CHROMIUM")) return set;
     for (const char* name : {"chromium", "chromium-browser"}) {
         const QString found = QStandardPaths::findExecutable(name);
-        if (!found.isEmpty()) return From_Q(found);
+        if (!found.isEmpty()) return Q_To_Path(found);
     }
     return "";
 }
@@ -124,11 +124,11 @@ Browser_Run Run_Chromium(const std::string& profile, const QStringList& what) {
                         "--disable-background-networking",
                         "--disable-component-update",
                         "--disable-sync",
-                        "--user-data-dir=" + To_Q(profile)};
+                        "--user-data-dir=" + Path_To_Q(profile)};
     if (::geteuid() == 0) args << "--no-sandbox";
     args << what;
     QProcess p;
-    p.start(To_Q(Chromium()), args);
+    p.start(Path_To_Q(Chromium()), args);
     Browser_Run run;
     if (!p.waitForFinished(120000)) {
         p.kill();
@@ -145,7 +145,7 @@ Browser_Run Run_Chromium(const std::string& profile, const QStringList& what) {
 // What xmllint's HTML parser says of the file ("" when nothing).
 std::string Xmllint_Html(const std::string& path) {
     QProcess p;
-    p.start("xmllint", {"--html", "--noout", To_Q(path)});
+    p.start("xmllint", {"--html", "--noout", Path_To_Q(path)});
     if (!p.waitForFinished(30000)) return "xmllint did not finish";
     return (p.readAllStandardOutput() + p.readAllStandardError()).toStdString();
 }
@@ -212,7 +212,7 @@ TEST_F(Web_Site_Test, TheFullSiteLoadsInABrowserAndEveryLinkLeadsToAFile) {
     for (const std::string& p : pages) {
         SCOPED_TRACE(p);
         const Browser_Run run = Run_Chromium(
-            profile.File("profile"), {"--dump-dom", QUrl::fromLocalFile(To_Q(p)).toString()});
+            profile.File("profile"), {"--dump-dom", QUrl::fromLocalFile(Path_To_Q(p)).toString()});
         ASSERT_TRUE(run.Ok) << run.Err;
         ASSERT_NE(run.Out.find("</body>"), std::string::npos) << run.Out;
         const std::vector<std::string> links = Hrefs(run.Out);
@@ -238,9 +238,9 @@ TEST_F(Web_Site_Test, TheFullSiteLoadsInABrowserAndEveryLinkLeadsToAFile) {
     const std::string shot = fs::absolute("web_site_competition_page.png").string();
     std::error_code ec;
     fs::remove(shot, ec);
-    const Browser_Run run = Run_Chromium(profile.File("profile"),
-                                         {"--screenshot=" + To_Q(shot), "--window-size=1024,768",
-                                          QUrl::fromLocalFile(To_Q(page)).toString()});
+    const Browser_Run run = Run_Chromium(
+        profile.File("profile"), {"--screenshot=" + Path_To_Q(shot), "--window-size=1024,768",
+                                  QUrl::fromLocalFile(Path_To_Q(page)).toString()});
     EXPECT_TRUE(run.Ok) << run.Err;
     ASSERT_TRUE(Is_File(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);

@@ -31,7 +31,7 @@ struct Convert_Shell : Shell {
         Start();
     }
     std::string Title(const std::string& window) const {
-        return From_Q(host.Window(window)->windowTitle());
+        return test::Shown_Text(host.Window(window)->windowTitle());
     }
     std::vector<std::string> List(const std::string& window, const std::string& list) {
         return List_Lines(Control<QListWidget>(window, list));
@@ -64,7 +64,7 @@ TEST(AddAltitude, RewritesTheTurnpointFileAsItOpens) {
     s.Click("mnuAddAlti");
     EXPECT_EQ(s.Title("AddAltitude"), "Modying " + tp);
     const std::string backup = s.dir.File("comp/AddAltiOld.csv");
-    EXPECT_EQ(From_Q(s.Control<QLabel>("AddAltitude", "Label2")->text()),
+    EXPECT_EQ(test::Shown_Text(s.Control<QLabel>("AddAltitude", "Label2")->text()),
               "Backup " + tp + " to " + backup + " and created a modified " + tp);
     EXPECT_NE(s.Control<QLabel>("AddAltitude", "Label1"), nullptr);
     EXPECT_NE(s.Control<QLabel>("AddAltitude", "Label3"), nullptr);
@@ -146,7 +146,8 @@ TEST(TwoD2ThreeD, PicksTheMatchingLinesAndWritesThe3DTrack) {
     ASSERT_GE(log.size(), 6u);
     EXPECT_EQ(log[4], "-4");
     EXPECT_EQ(log[5], " Creating " + merged);
-    EXPECT_EQ(From_Q(s.Control<QLabel>("TwoD2ThreeD", "Label1")->text()), " Creating " + merged);
+    EXPECT_EQ(test::Shown_Text(s.Control<QLabel>("TwoD2ThreeD", "Label1")->text()),
+              " Creating " + merged);
     EXPECT_EQ(log.back(), " 1 fixes after the barograph's last sample were left out");
     const auto lines = Read_Lines(merged);
     ASSERT_TRUE(lines);

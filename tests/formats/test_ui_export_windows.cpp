@@ -38,7 +38,7 @@ struct Export_Shell : Shell {
         state.Earth_Google_Exe = "/opt/earth";
     }
     std::string Title(const std::string& window) const {
-        return From_Q(host.Window(window)->windowTitle());
+        return test::Shown_Text(host.Window(window)->windowTitle());
     }
     std::vector<std::string> TList(const std::string& window) {
         return List_Lines(Control<QListWidget>(window, "TList"));

@@ -30,7 +30,7 @@ struct Map_Shell : Shell {
         fs::create_directories(dir.File("comp/TASK03/PILOTDATA"));
     }
     std::string Title(const std::string& window) const {
-        return From_Q(host.Window(window)->windowTitle());
+        return test::Shown_Text(host.Window(window)->windowTitle());
     }
     std::vector<std::string> List(const std::string& window, const std::string& list) {
         return List_Lines(Control<QListWidget>(window, list));

@@ -268,9 +268,15 @@ TEST(World_Wind_Files, AShorterLayerReplacesALongerOne) {
 TEST(World_Wind_Layer_Sets, TheDocumentsAsWorldWindReadsThemWithNamesEscaped) {
     EXPECT_EQ(WW_Track_LayerSet("12345TASK01", "Add-ons\\Earth\\QV_12345TASK01"),
               Data("golden/_QV_12345TASK01.xml"));
+    // The layer is named after its track file: its letters are the file
+    // system's (UTF-8), kept as they are rather than encoded a second time.
     const std::string doc =
-        WW_Track_LayerSet("Smith & <Co> \xE9", "Add-ons\\Earth\\QV_Smith & <Co>");
+        WW_Track_LayerSet("Smith & <Co> \xC3\xA9", "Add-ons\\Earth\\QV_Smith & <Co> \xC5\xBD");
     EXPECT_NE(doc.find("<Name>Smith &amp; &lt;Co&gt; \xC3\xA9</Name>"), std::string::npos);
+    EXPECT_NE(
+        doc.find(
+            "<PathsDirectory>Add-ons\\Earth\\QV_Smith &amp; &lt;Co&gt; \xC5\xBD</PathsDirectory>"),
+        std::string::npos);
     const std::string tps = WW_Turnpoint_LayerSet("A&B\"  ", "Add-ons\\Earth\\A&B\"  ",
                                                   "Add-ons\\Earth\\A&B\"  \\Names\\placenames.wpl");
     EXPECT_NE(tps.find("<LayerSet Name=\"A&amp;B&quot;  \""), std::string::npos);

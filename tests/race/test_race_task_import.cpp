@@ -143,15 +143,16 @@ TEST_F(Import_Test, TheEditorsButtonFillsThePilotFileTheTaskValuesAndTheGrid) {
     EXPECT_EQ(state.SS_Open_Date, Make_Date(1899, 12, 30, 12, 15, 0));
     EXPECT_EQ(state.SS_Time_Close, Make_Date(1899, 12, 30, 14, 0, 30));
     EXPECT_EQ(state.ES_Time, Make_Date(1899, 12, 30, 17, 45, 0));
-    EXPECT_EQ(List_Lines(read_xml),
-              (std::vector<std::string>{
-                  " Creating Pilot ID Cross Reference File ", dir.File("comp/pilnrid.csv"),
-                  "Test Open 2005", "Pilot count is 3", "ID 101 Number 12", "ID 102 Number 7",
-                  "ID 40250 Number 33", " RACE TAsk ID is 17",
-                  "RACE TASK NAME is Day 3 Race & Goal", " Date is 2005-11-05", "SS Open 12:15:00",
-                  "SS Close 14:00:30", "ES Close 17:45:00", "Turnpoint  count is 4",
-                  "TO      TAKE O -25.75 28.19 A01", "1    SS B Caf\xe9 -25.5 28.25 B02",
-                  "2       Unknow 1.5 -0.5 Z99", "GOAL ES Goal f -26 28.5 E05"}));
+    EXPECT_EQ(
+        List_Lines(read_xml),
+        (std::vector<std::string>{
+            " Creating Pilot ID Cross Reference File ", dir.File("comp/pilnrid.csv"),
+            "Test Open 2005", "Pilot count is 3", "ID 101 Number 12", "ID 102 Number 7",
+            "ID 40250 Number 33", " RACE TAsk ID is 17", "RACE TASK NAME is Day 3 Race & Goal",
+            " Date is 2005-11-05", "SS Open 12:15:00", "SS Close 14:00:30", "ES Close 17:45:00",
+            "Turnpoint  count is 4", "TO      TAKE O -25.75 28.19 A01",
+            test::Shown("1    SS B Caf\xe9 -25.5 28.25 B02"), "2       Unknow 1.5 -0.5 Z99",
+            "GOAL ES Goal f -26 28.5 E05"}));
     // The rows: waypoint name, description, position, radius 1, marker and
     // the waypoint's record number (0 for a name the turnpoint file lacks).
     QWidget* editor = Editor();

@@ -165,7 +165,7 @@ TEST_F(Race_Turnpoints_Test, TheTurnpointsGoIntoRaceUnderTheChosenOriginAndOnlyA
 
     const auto before = Other_Tables();
     Click_Command1();
-    EXPECT_EQ(From_Q(window->windowTitle()),
+    EXPECT_EQ(test::Shown_Text(window->windowTitle()),
               "Using " + file + " to copy Turnpoints to " + Join(state.Race_Path, "race.db"));
     EXPECT_TRUE(ts.prompter.Log.empty());
     const std::string tp01 = "TP01  ", eq0 = "EQ0   ", ob1 = "O'B1  ";
@@ -355,7 +355,8 @@ TEST_F(Race_Turnpoints_Test, RaceTurnpointsBecomeTheTurnpointFileAfterTheOperato
     ASSERT_NE(window, nullptr);
     const std::string db = Join(dir.File("race"), "race.db");
     const std::string file = dir.File("comp/RSA026.csv");
-    EXPECT_EQ(From_Q(window->windowTitle()), "Using " + db + " to copy Turnpoints to " + file);
+    EXPECT_EQ(test::Shown_Text(window->windowTitle()),
+              "Using " + db + " to copy Turnpoints to " + file);
     ASSERT_EQ(ts.prompter.Log.size(), 1u);
     EXPECT_EQ(ts.prompter.Log[0].Text, "This will overwrite your \r\n" + file + "\r\n Carry on ?");
     EXPECT_EQ(ts.prompter.Log[0].Buttons_Shown, Buttons::Yes_No);

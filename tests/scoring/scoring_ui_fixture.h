@@ -114,7 +114,7 @@ struct Scoring_Shell {
     void Select(const std::string& file) {
         auto* list = Control<QListWidget>("Cylinder", "filPilot");
         ASSERT_NE(list, nullptr);
-        const auto found = list->findItems(To_Q(file), Qt::MatchFixedString);
+        const auto found = list->findItems(Path_To_Q(file), Qt::MatchFixedString);
         ASSERT_EQ(found.size(), 1) << file;
         list->setCurrentItem(found.front());
     }

@@ -192,7 +192,7 @@ TEST(Cylinder, ProblemOpensAddaProblemWhoseReportMakesAcceptRefuseThePilot) {
     EXPECT_TRUE(problem->isVisible());
     const std::string pilot = "2 " + std::string(20, ' ');
     EXPECT_EQ(From_Q(problem->windowTitle()), "Problem with " + pilot);
-    EXPECT_EQ(From_Q(s.Control<QLabel>("AddaProblem", "Label1")->text()),
+    EXPECT_EQ(test::Shown_Text(s.Control<QLabel>("AddaProblem", "Label1")->text()),
               " Type below any additional info related to the problem that you encountered "
               "when scoring Pilot " +
                   pilot + " which will be added to the " + Join(s.Task(), "problem.csv") +

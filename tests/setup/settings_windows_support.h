@@ -5,6 +5,7 @@
 
 #include "core/program_state.h"
 #include "core/race_database.h"
+#include "core/ui/qt_seams.h"
 #include "support/doubles.h"
 
 #include <QAbstractButton>
@@ -95,9 +96,12 @@ inline void Type(QWidget* window, const char* name, const std::string& text) {
     if (!box) return;
     box->selectAll();
     Key(box, Qt::Key_Delete);
-    for (char c : text) {
-        const QString t = QString::fromLatin1(&c, 1);
-        Key(box, static_cast<Qt::Key>(t.toUpper().at(0).unicode()), Qt::NoModifier, t);
+    // The letters as the box shows them: a path as the file system spells it.
+    for (const QChar c : Box_To_Q(box, text)) {
+        const QChar upper = c.toUpper();
+        const Qt::Key key =
+            upper.unicode() < 0x80 ? static_cast<Qt::Key>(upper.unicode()) : Qt::Key_unknown;
+        Key(box, key, Qt::NoModifier, QString(c));
     }
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(box, &leave);

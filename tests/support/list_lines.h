@@ -10,6 +10,16 @@
 
 namespace qv::test {
 
+// A text a window shows, in UTF-8: a path in it reads back as the file
+// system spells it, a Latin-1 letter of a file's text as its UTF-8 form
+// (compare such a line with Shown(expected)).
+inline std::string Shown_Text(const QString& text) {
+    return text.toStdString();
+}
+inline std::string Shown(const std::string& message) {
+    return Message_To_Q(message).toStdString();
+}
+
 // Empty for a list that is not there; the caller's lookup says so. The
 // lines a message list holds back until the event loop turns are put in
 // first, as the operator would see them at once.
@@ -17,7 +27,7 @@ inline std::vector<std::string> List_Lines(const QListWidget* list) {
     Flush_Message_List(list);
     std::vector<std::string> lines;
     for (int i = 0; list && i < list->count(); ++i)
-        lines.push_back(From_Q(list->item(i)->text()));
+        lines.push_back(Shown_Text(list->item(i)->text()));
     return lines;
 }
 

@@ -26,15 +26,25 @@ inline int Run_Qt_Tests_On_Screen(int argc, char** argv, int width, int height) 
     // another process is writing reads as a broken configuration.
     const std::string config = ::testing::TempDir() + "qv_offscreen_screen_" +
                                std::to_string(::getpid()) + ".json";
-    if (FILE* f = std::fopen(config.c_str(), "w")) {
+    FILE* f = std::fopen(config.c_str(), "w");
+    if (f) {
         std::fprintf(f,
                      "{\"screens\": [{\"name\": \"Laptop\", \"x\": 0, \"y\": 0, \"width\": %d, "
                      "\"height\": %d, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}",
                      width, height);
-        std::fclose(f);
+        std::fflush(f);
     }
-    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
-    return Run_Qt_Tests(argc, argv);
+    // Qt reads the platform's arguments as Latin-1, so a temporary folder
+    // named in other letters would not be found: the file is named by its
+    // open descriptor, whose name is plain ASCII.
+    const bool by_descriptor = f && ::access("/proc/self/fd", F_OK) == 0;
+    const std::string name =
+        by_descriptor ? "/proc/self/fd/" + std::to_string(::fileno(f)) : config;
+    ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + name).c_str(), 1);
+    const int result = Run_Qt_Tests(argc, argv);
+    if (f) std::fclose(f);
+    std::remove(config.c_str());
+    return result;
 }
 
 } // namespace qv::test

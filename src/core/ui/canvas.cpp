@@ -196,7 +196,7 @@ void Canvas::Print(const std::string& text) {
 }
 
 bool Canvas::Save_Png(const std::string& path) const {
-    return image_.save(QString::fromLocal8Bit(path.c_str()), "PNG");
+    return image_.save(Path_To_Q(path), "PNG");
 }
 
 void Canvas::paintEvent(QPaintEvent*) {

@@ -22,6 +22,131 @@
 
 namespace qv {
 
+std::optional<std::string> Latin1_From_Q(const QString& s) {
+    std::string out;
+    out.reserve(static_cast<size_t>(s.size()));
+    for (const QChar c : s) {
+        if (c.unicode() > 0xFF) return std::nullopt;
+        out.push_back(static_cast<char>(c.unicode()));
+    }
+    return out;
+}
+
+QString Letters_Outside_Latin1(const QString& s) {
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        // A letter beyond the first 65536 is a pair of units: keep it whole.
+        const qsizetype n = s[i].isHighSurrogate() && i + 1 < s.size() ? 2 : 1;
+        const QString letter = s.mid(i, n);
+        if (s[i].unicode() > 0xFF && !out.contains(letter)) out += letter;
+        i += n - 1;
+    }
+    return out;
+}
+
+std::string Outside_Latin1_Message(const QString& s) {
+    // The letters go into the message as UTF-8, which the message shows.
+    return " The files keep Latin-1 letters only: " + Letters_Outside_Latin1(s).toStdString() +
+           " can not be written. Please type it without them.";
+}
+
+std::optional<std::string> Text_For_File(const QString& typed, Prompter& prompter,
+                                         const std::string& title) {
+    if (auto text = Latin1_From_Q(typed)) return text;
+    prompter.Message_Box(Outside_Latin1_Message(typed), Buttons::OK, title);
+    return std::nullopt;
+}
+
+QString Path_To_Q(const std::string& path) {
+    return QFile::decodeName(
+        QByteArray::fromRawData(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string Q_To_Path(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at i,
+// 0 when there is none.
+size_t Utf8_Sequence(const std::string& s, size_t i) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = at(i);
+    size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c == 0xE0)
+        n = 3, low = 0xA0;
+    else if (c >= 0xE1 && c <= 0xEC)
+        n = 3;
+    else if (c == 0xED)
+        n = 3, high = 0x9F; // no surrogates
+    else if (c >= 0xEE && c <= 0xEF)
+        n = 3;
+    else if (c == 0xF0)
+        n = 4, low = 0x90;
+    else if (c >= 0xF1 && c <= 0xF3)
+        n = 4;
+    else if (c == 0xF4)
+        n = 4, high = 0x8F;
+    else
+        return 0;
+    if (i + n > s.size()) return 0;
+    if (at(i + 1) < low || at(i + 1) > high) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+    return n;
+}
+
+} // namespace
+
+QString Message_To_Q(const std::string& message) {
+    size_t i = 0;
+    while (i < message.size() && static_cast<unsigned char>(message[i]) < 0x80)
+        ++i;
+    if (i == message.size()) return To_Q(message);
+#ifdef Q_OS_WIN
+    // The file system's code page is the texts' too.
+    return QString::fromLocal8Bit(message.data(), static_cast<qsizetype>(message.size()));
+#else
+    // The paths are UTF-8 and the files' texts Latin-1. A Latin-1 text
+    // seldom forms a UTF-8 sequence (a capital letter with an accent
+    // followed by a control character or a sign), so a well-formed sequence
+    // is a path's letter and every other byte a Latin-1 one.
+    QString out = To_Q(message.substr(0, i));
+    while (i < message.size()) {
+        const unsigned char c = static_cast<unsigned char>(message[i]);
+        const size_t n = c < 0x80 ? 0 : Utf8_Sequence(message, i);
+        if (n > 0) {
+            out += QString::fromUtf8(message.data() + i, static_cast<qsizetype>(n));
+            i += n;
+        } else {
+            out += QChar(c);
+            ++i;
+        }
+    }
+    return out;
+#endif
+}
+
+void Mark_Path_Box(QWidget* box) {
+    box->setProperty("qv_path_box", true);
+}
+
+bool Is_Path_Box(const QWidget* box) {
+    return box && box->property("qv_path_box").toBool();
+}
+
+QString Box_To_Q(const QWidget* box, const std::string& value) {
+    return Is_Path_Box(box) ? Path_To_Q(value) : To_Q(value);
+}
+
+std::string Box_From_Q(const QWidget* box, const QString& text) {
+    return Is_Path_Box(box) ? Q_To_Path(text) : From_Q(text);
+}
+
 QWidget* Qt_Prompter::Asking_Window() const {
     // The window being worked in asked: the box lies over it, and the main
     // window is not brought in front of it.
@@ -40,7 +165,7 @@ Answer Qt_Prompter::Message_Box(const std::string& text, Buttons buttons, const 
     case Buttons::Abort_Retry_Ignore: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
     }
     QMessageBox box(buttons == Buttons::OK ? QMessageBox::Information : QMessageBox::Question,
-                    To_Q(title), To_Q(text), b, Asking_Window());
+                    Message_To_Q(title), Message_To_Q(text), b, Asking_Window());
     switch (box.exec()) {
     case QMessageBox::Ok: return Answer::OK;
     case QMessageBox::Yes: return Answer::Yes;
@@ -54,11 +179,16 @@ Answer Qt_Prompter::Message_Box(const std::string& text, Buttons buttons, const 
 
 std::optional<std::string> Qt_Prompter::Input_Box(const std::string& prompt, const std::string& title,
                                                   const std::string& default_text) {
-    bool ok = false;
-    QString t = QInputDialog::getText(Asking_Window(), To_Q(title), To_Q(prompt), QLineEdit::Normal,
-                                      To_Q(default_text), &ok);
-    if (!ok) return std::nullopt;
-    return From_Q(t);
+    // The answers are pilot names and numbers that go into the files: a
+    // letter they cannot hold is said, and the operator types again.
+    QString t = To_Q(default_text);
+    for (;;) {
+        bool ok = false;
+        t = QInputDialog::getText(Asking_Window(), Message_To_Q(title), Message_To_Q(prompt),
+                                  QLineEdit::Normal, t, &ok);
+        if (!ok) return std::nullopt;
+        if (auto text = Text_For_File(t, *this, title)) return text;
+    }
 }
 
 QString Qt_Filter(const std::string& filter) {
@@ -72,19 +202,21 @@ QString Qt_Filter(const std::string& filter) {
 
 std::optional<std::string> Qt_Prompter::Open_File(const std::string& title, const std::string& initial_dir,
                                                   const std::string& filter) {
-    QString f = QFileDialog::getOpenFileName(Asking_Window(), To_Q(title), To_Q(initial_dir), Qt_Filter(filter));
+    QString f = QFileDialog::getOpenFileName(Asking_Window(), Message_To_Q(title),
+                                             Path_To_Q(initial_dir), Qt_Filter(filter));
     if (f.isEmpty()) return std::nullopt;
-    return std::string(QFile::encodeName(f).constData());
+    return Q_To_Path(f);
 }
 
 std::optional<std::string> Qt_Prompter::Save_File(const std::string& title, const std::string& initial_dir,
                                                   const std::string& default_name,
                                                   const std::string& filter) {
-    QString start = To_Q(initial_dir);
-    if (!default_name.empty()) start += "/" + To_Q(default_name);
-    QString f = QFileDialog::getSaveFileName(Asking_Window(), To_Q(title), start, Qt_Filter(filter));
+    QString start = Path_To_Q(initial_dir);
+    if (!default_name.empty()) start += "/" + Path_To_Q(default_name);
+    QString f = QFileDialog::getSaveFileName(Asking_Window(), Message_To_Q(title), start,
+                                             Qt_Filter(filter));
     if (f.isEmpty()) return std::nullopt;
-    return std::string(QFile::encodeName(f).constData());
+    return Q_To_Path(f);
 }
 
 std::optional<uint32_t> Qt_Prompter::Choose_Colour(uint32_t initial) {
@@ -215,7 +347,7 @@ void List_Widget_Message_List::Flush() {
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(Lines.size() - shown_));
     for (size_t i = shown_; i < Lines.size(); ++i) {
-        lines.append(To_Q(Lines[i]));
+        lines.append(Message_To_Q(Lines[i]));
         batch_->Note_Line(i, Lines[i]);
     }
     shown_ = Lines.size();
@@ -265,12 +397,14 @@ void System_Clock::Pause(double seconds) {
 
 bool Process_Launcher::Start(const std::string& program, const std::vector<std::string>& arguments) {
     QStringList args;
-    for (const auto& a : arguments) args << QFile::decodeName(a.c_str());
-    return QProcess::startDetached(QFile::decodeName(program.c_str()), args);
+    // Arguments are paths (the files the program opens).
+    for (const auto& a : arguments)
+        args << Path_To_Q(a);
+    return QProcess::startDetached(Path_To_Q(program), args);
 }
 
 bool Process_Launcher::Open_Document(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(Path_To_Q(path)));
 }
 
 } // namespace qv

@@ -6,13 +6,49 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+#include <string>
+
 class QListWidget;
 class QWidget;
 
 namespace qv {
 
-inline QString To_Q(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
+// Every text crosses into the windows by what it is, here and nowhere else:
+// - a file's text (a pilot name, a turnpoint description, a record's field)
+//   is the format's 8-bit text, Latin-1;
+// - a path is the file system's bytes (UTF-8 on Linux, the ANSI code page on
+//   Windows), shown and typed as the file system spells it;
+// - a message of the program (a list line, a caption, a box's text) is 8-bit
+//   text that may name paths: the paths in it are shown readably.
+inline QString To_Q(const std::string& s) {
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
+// A letter outside Latin-1 becomes "?": where that text goes into a file, use
+// Latin1_From_Q and say so instead.
 inline std::string From_Q(const QString& s) { return s.toLatin1().toStdString(); }
+// nullopt when the text has letters that Latin-1 cannot hold.
+std::optional<std::string> Latin1_From_Q(const QString& s);
+// The letters of the text that Latin-1 cannot hold, each once.
+QString Letters_Outside_Latin1(const QString& s);
+// What the operator is told when a text typed for a file has such letters.
+std::string Outside_Latin1_Message(const QString& s);
+// A text typed for a file, as the file's Latin-1; nullopt, once the operator
+// has been told which letters the file cannot hold, when it has such letters.
+std::optional<std::string> Text_For_File(const QString& typed, Prompter& prompter,
+                                         const std::string& title);
+
+QString Path_To_Q(const std::string& path);
+std::string Q_To_Path(const QString& path);
+
+QString Message_To_Q(const std::string& message);
+
+// A box that holds a path shows and takes it in the file system's encoding;
+// any other box holds a file's text. The window marks its path boxes once.
+void Mark_Path_Box(QWidget* box);
+bool Is_Path_Box(const QWidget* box);
+QString Box_To_Q(const QWidget* box, const std::string& value);
+std::string Box_From_Q(const QWidget* box, const QString& text);
 
 class Qt_Prompter : public Prompter {
   public:

@@ -193,7 +193,7 @@ QAction* QV_Main::Menu_Entry(const std::string& name, int index) const {
 }
 
 void QV_Main::Set_Caption(const std::string& caption) {
-    setWindowTitle(To_Q(caption));
+    setWindowTitle(Message_To_Q(caption));
 }
 
 void QV_Main::Enable_Menu(const std::string& name, bool enabled, int index) {

@@ -49,7 +49,7 @@ Select_Task_Dir::Select_Task_Dir(Window_Context& context, QWidget* parent)
 }
 
 void Select_Task_Dir::Set_Path(const std::string& directory) {
-    const QString path = QFile::decodeName(directory.c_str());
+    const QString path = Path_To_Q(directory);
     if (path.isEmpty() || !QDir(path).exists()) return;
     const QModelIndex index = model_->index(QDir(path).absolutePath());
     if (!index.isValid()) return;
@@ -63,7 +63,7 @@ void Select_Task_Dir::Set_Path(const std::string& directory) {
 std::string Select_Task_Dir::Path() const {
     const QModelIndex index = TaskDir_->currentIndex();
     if (!index.isValid()) return {};
-    return QFile::encodeName(QDir::toNativeSeparators(model_->filePath(index))).toStdString();
+    return Q_To_Path(QDir::toNativeSeparators(model_->filePath(index)));
 }
 
 void Select_Task_Dir::TaskDir_Change() {

@@ -27,10 +27,10 @@ Task_Info::Task_Info(Window_Context& context, QWidget* parent)
 }
 
 void Task_Info::Refresh() {
-    setWindowTitle(To_Q(context_.task_listing.Caption));
+    setWindowTitle(Message_To_Q(context_.task_listing.Caption));
     lst_->clear();
     for (const auto& line : context_.task_listing.Lines)
-        lst_->addItem(To_Q(line));
+        lst_->addItem(Message_To_Q(line));
 }
 
 void Task_Info::mouseDoubleClickEvent(QMouseEvent*) {

@@ -88,7 +88,7 @@ void FixedZoom::Form_Load() {
 void FixedZoom::Show_Point_Zoom() {
     Program_State& s = context_.state;
     context_.services.lstTask->Clear();
-    setWindowTitle(To_Q(Point_Zoom_Caption(s)));
+    setWindowTitle(Message_To_Q(Point_Zoom_Caption(s)));
     Scoring_Analysis_List analist(context_.host);
     Show_View(Point_Zoom_Scale(s), Draw_Point_Zoom(s, *context_.services.lstTask, analist).Ops);
 }

@@ -101,7 +101,7 @@ void FullScreenZoom::Form_Load() {
 
     picture_->setCursor(Qt::ArrowCursor);
     dist_->setText("Distance");
-    setWindowTitle(To_Q(Zoom_Caption(s)));
+    setWindowTitle(Message_To_Q(Zoom_Caption(s)));
     scale_ = Full_Screen_Zoom_Scale(s);
     Scale_Canvas(*picture_, scale_);
     // Distance mode comes back on by itself; its list selects the pilot's
@@ -151,7 +151,7 @@ void FullScreenZoom::Read_Reference_List() {
     {
         const QSignalBlocker block(List1_);
         for (const std::string& line : References_.Lines)
-            List1_->addItem(To_Q(line));
+            List1_->addItem(Message_To_Q(line));
     }
     if (References_.Limit_Reached)
         context_.services.prompter->Message_Box(Reference_Limit_Message, Buttons::OK);
@@ -185,11 +185,11 @@ void FullScreenZoom::another_Click(bool ticked) {
     if (!s.Task_Loaded || !Is_Directory(s.Pilotdata_Directory)) return;
     trklist_->clear();
     for (const std::string& file : List_Track_Files(s.Pilotdata_Directory))
-        trklist_->addItem(To_Q(file));
+        trklist_->addItem(Path_To_Q(file));
 }
 
 void FullScreenZoom::trklist_Click(const QString& file) {
-    Other_Pilot_Number_ = Pilot_Number_From_File(From_Q(file));
+    Other_Pilot_Number_ = Pilot_Number_From_File(Q_To_Path(file));
     if (Other_Pilot_Number_ <= 0) return;
     View_Sketch sketch;
     Scoring_Analysis_List analist(context_.host);

@@ -134,11 +134,11 @@ void HandTowScore::Form_Load() {
         return;
     }
     for (const std::string& file : List_Track_Files(s.Pilotdata_Directory))
-        filPilot_->addItem(To_Q(file));
+        filPilot_->addItem(Path_To_Q(file));
     if (s.Current_Pilot.Pilot_Number != 0) {
-        const auto found =
-            filPilot_->findItems(To_Q(Five_Digit_Number(s.Current_Pilot.Pilot_Number) + "TRK.csv"),
-                                 Qt::MatchFixedString);
+        const auto found = filPilot_->findItems(
+            Path_To_Q(Five_Digit_Number(s.Current_Pilot.Pilot_Number) + "TRK.csv"),
+            Qt::MatchFixedString);
         if (!found.isEmpty()) filPilot_->setCurrentItem(found.front());
     }
     if (s.Task_Loaded && s.Comp_Type != "H")
@@ -154,7 +154,7 @@ void HandTowScore::Score(bool speed_run) {
         services.prompter->Message_Box(Select_Track_Message, Buttons::OK, Hand_Tow_Score_Title);
         return;
     }
-    const std::string file = From_Q(item->text());
+    const std::string file = Q_To_Path(item->text());
     // No attempt is logged under pilot 0: a file without a pilot number is
     // not scored.
     if (Pilot_Number_From_File(file) <= 0) {

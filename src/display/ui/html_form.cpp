@@ -34,10 +34,10 @@ HTMLForm::HTMLForm(Window_Context& context, QWidget* parent) : QWidget(parent), 
 void HTMLForm::Form_Load() {
     const Program_State& s = context_.state;
     if (!s.Comp_Loaded) return;
-    Command1_->setText(To_Q(Open_Web_Site(s, *context_.services.clock, list_)));
+    Command1_->setText(Message_To_Q(Open_Web_Site(s, *context_.services.clock, list_)));
     if (s.Task_Loaded)
-        Command2_->setText(To_Q(" Press here to (re)create the Web info for  TASK" +
-                                Format_Pattern(s.Task_Number, "00")));
+        Command2_->setText(Message_To_Q(" Press here to (re)create the Web info for  TASK" +
+                                        Format_Pattern(s.Task_Number, "00")));
 }
 
 CSV2IGC* HTMLForm::Conversion_Window() {
@@ -73,7 +73,7 @@ void HTMLForm::Command1_Click() {
     const Build_Running running(*this);
     Track_Colour_Picker& colours = conversion->Colours();
     Web_Lists lists{list_, conversion->List(), [conversion](const std::string& caption) {
-                        conversion->setWindowTitle(To_Q(caption));
+                        conversion->setWindowTitle(Message_To_Q(caption));
                         QCoreApplication::processEvents();
                     }};
     Web_Site_Builder builder(context_.state, context_.services, colours, lists);
@@ -90,7 +90,7 @@ void HTMLForm::Command2_Click() {
     if (!conversion) return;
     const Build_Running running(*this);
     Web_Lists lists{list_, conversion->List(), [conversion](const std::string& caption) {
-                        conversion->setWindowTitle(To_Q(caption));
+                        conversion->setWindowTitle(Message_To_Q(caption));
                     }};
     Web_Site_Builder builder(context_.state, context_.services, conversion->Colours(), lists);
     builder.Set_Threads(threads_);

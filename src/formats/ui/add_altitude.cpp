@@ -38,7 +38,7 @@ void AddAltitude::Form_Load() {
     const std::string backup = Altitude_Backup_Path(context_.state);
     Set_Caption("Modying " + source);
     Label2_->setText(
-        To_Q("Backup " + source + " to " + backup + " and created a modified " + source));
+        Message_To_Q("Backup " + source + " to " + backup + " and created a modified " + source));
     if (context_.services.prompter)
         Add_Altitude_To_Ids(context_.state, *context_.services.prompter, list_);
 }

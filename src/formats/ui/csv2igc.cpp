@@ -24,7 +24,7 @@ CSV2IGC::CSV2IGC(Window_Context& context, Track_Colour_Picker& colours, QWidget*
 void CSV2IGC::Convert_a_file() {
     const std::string caption =
         qv::Convert_a_file(writer_, context_.state, context_.services, list_);
-    if (!caption.empty()) setWindowTitle(To_Q(caption));
+    if (!caption.empty()) setWindowTitle(Message_To_Q(caption));
 }
 
 void CSV2IGC::CSVtoTaskxxIGC(const std::string& track_path) {

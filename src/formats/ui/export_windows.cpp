@@ -25,7 +25,7 @@ void Converter_Window::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void Converter_Window::Set_Caption(const std::string& caption) {
-    if (!caption.empty()) setWindowTitle(To_Q(caption));
+    if (!caption.empty()) setWindowTitle(Message_To_Q(caption));
 }
 
 IGC2KML::IGC2KML(Window_Context& context, Track_Colour_Picker& colours, QWidget* parent)

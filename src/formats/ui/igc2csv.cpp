@@ -21,7 +21,7 @@ IGC2CSV::IGC2CSV(Window_Context& context, QWidget* parent) : QWidget(parent), co
 
 void IGC2CSV::Form_Load() {
     const std::string caption = Convert_IGC_File(context_.state, context_.services, list_);
-    if (!caption.empty()) setWindowTitle(To_Q(caption));
+    if (!caption.empty()) setWindowTitle(Message_To_Q(caption));
 }
 
 void IGC2CSV::mouseDoubleClickEvent(QMouseEvent*) {

@@ -106,7 +106,7 @@ void TwoD2ThreeD::Merge_Click() {
     Time_Offset = static_cast<Long>(Seconds_Between(Alti_Reference_Time, GPS_Reference_Time));
     list_.Add(Format_Long(Time_Offset));
     list_.Add(" Creating " + Merged_File_Path);
-    Label1_->setText(To_Q(" Creating " + Merged_File_Path));
+    Label1_->setText(Message_To_Q(" Creating " + Merged_File_Path));
     Merge_Baro_Into_Track(Track_File_Path, Merged_File_Path, baro_, Time_Offset, list_);
 }
 

@@ -93,7 +93,7 @@ void CSV2RACE::Command1_Click() {
     list_.Clear();
     const std::string caption =
         Copy_Turnpoints_To_Race(context_.state, context_.services, database_, oriPk_, list_);
-    setWindowTitle(To_Q(caption));
+    setWindowTitle(Message_To_Q(caption));
     Command1_->setEnabled(true);
 }
 

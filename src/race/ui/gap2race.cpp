@@ -32,14 +32,14 @@ GAP2RACE::GAP2RACE(Window_Context& context, Race_Database& database, QWidget* pa
 }
 
 void GAP2RACE::Show_View(const GAP2RACE_View& view) {
-    setWindowTitle(To_Q(view.Caption));
-    Label1_->setText(To_Q(view.Label));
+    setWindowTitle(Message_To_Q(view.Caption));
+    Label1_->setText(Message_To_Q(view.Label));
     QPalette p = Label1_->palette();
     p.setColor(QPalette::WindowText,
                view.Label_Red ? QColor(Qt::red) : palette().color(QPalette::Window));
     Label1_->setPalette(p);
     Command1_->setEnabled(view.Command1_Enabled);
-    Command1_->setText(To_Q(view.Command1_Caption));
+    Command1_->setText(Message_To_Q(view.Command1_Caption));
 }
 
 void GAP2RACE::Form_Load() {

@@ -22,7 +22,7 @@ RACE2CSV::RACE2CSV(Window_Context& context, Race_Database& database, QWidget* pa
 void RACE2CSV::Form_Load() {
     const auto outcome =
         Copy_Turnpoints_From_Race(context_.state, context_.services, database_, list_);
-    setWindowTitle(To_Q(outcome.Caption));
+    setWindowTitle(Message_To_Q(outcome.Caption));
 }
 
 void RACE2CSV::mouseDoubleClickEvent(QMouseEvent*) {

@@ -29,7 +29,7 @@ void ReadXML::Form_Load() {
     auto chosen = context_.services.prompter->Open_File("RACE XML Export", context_.state.Race_Path,
                                                         " Race xml Files|*.xml");
     path_ = chosen.value_or("");
-    if (!path_.empty()) Command1_->setText(To_Q(" Click to use " + path_));
+    if (!path_.empty()) Command1_->setText(Message_To_Q(" Click to use " + path_));
 }
 
 void ReadXML::Command1_Click() {

@@ -40,15 +40,17 @@ AddaProblem::AddaProblem(Window_Context& context, QWidget* parent)
     resize(420, 180);
 
     setWindowTitle(To_Q("Problem with " + pilot));
-    Label1_->setText(To_Q(" Type below any additional info related to the problem that you "
-                          "encountered when scoring Pilot " +
-                          pilot + " which will be added to the " +
-                          Task_Result_File(s, Problem_Log_Name) + " file "));
+    Label1_->setText(Message_To_Q(" Type below any additional info related to the problem that you "
+                                  "encountered when scoring Pilot " +
+                                  pilot + " which will be added to the " +
+                                  Task_Result_File(s, Problem_Log_Name) + " file "));
 }
 
 void AddaProblem::Command1_Click() {
-    const std::string text = From_Q(Text1_->text());
-    if (!Write_Problem_Record(context_.state, context_.services, text)) {
+    const std::optional<std::string> text =
+        Text_For_File(Text1_->text(), *context_.services.prompter, " Problem report");
+    if (!text) return; // the note stays in the box, to be typed again
+    if (!Write_Problem_Record(context_.state, context_.services, *text)) {
         // The note stays in the box, so that it can be added again.
         context_.services.prompter->Message_Box(
             " Could not add the problem report to " +

@@ -337,9 +337,9 @@ void Cylinder::Form_Load() {
         filPilot_->clear();
         handled_file_.reset();
         for (const auto& f : files)
-            filPilot_->addItem(To_Q(f));
+            filPilot_->addItem(Path_To_Q(f));
     }
-    setWindowTitle(To_Q(" Pilot csv file count " + std::to_string(files.size())));
+    setWindowTitle(Message_To_Q(" Pilot csv file count " + std::to_string(files.size())));
     Set_Back_Colour(this, Button_Face_Colour);
 
     // 6.
@@ -387,9 +387,9 @@ void Cylinder::Form_Load() {
         filPilot_->clear();
         handled_file_.reset();
         for (const auto& f : files)
-            if (Equals_Ignore_Case(f, own)) filPilot_->addItem(To_Q(f));
+            if (Equals_Ignore_Case(f, own)) filPilot_->addItem(Path_To_Q(f));
         if (filPilot_->count() > 0) filPilot_->setCurrentRow(0);
-        setWindowTitle(To_Q(Pilot_Caption()));
+        setWindowTitle(Message_To_Q(Pilot_Caption()));
     }
 
     // 11.
@@ -446,7 +446,7 @@ void Cylinder::Set_Scoring_Buttons() {
 std::optional<std::string> Cylinder::Selected_File() const {
     const QListWidgetItem* item = filPilot_->currentItem();
     if (!item || !item->isSelected()) return std::nullopt;
-    return From_Q(item->text());
+    return Q_To_Path(item->text());
 }
 
 std::string Cylinder::Pilot_Caption() const {
@@ -485,7 +485,7 @@ void Cylinder::filPilot_Click() {
         }
         Update_Accept();
     }
-    if (p.Pilot_Number != 0) setWindowTitle(To_Q(Pilot_Caption()));
+    if (p.Pilot_Number != 0) setWindowTitle(Message_To_Q(Pilot_Caption()));
 }
 
 int Cylinder::File_Count() {
@@ -494,7 +494,7 @@ int Cylinder::File_Count() {
 
 std::string Cylinder::File_Name(int index) {
     const QListWidgetItem* item = filPilot_->item(index);
-    return item ? From_Q(item->text()) : std::string();
+    return item ? Q_To_Path(item->text()) : std::string();
 }
 
 void Cylinder::Select_File(int index) {
@@ -758,7 +758,7 @@ QCheckBox* Cylinder::Verdict_Control(Verdict_Kind kind, Integer number) const {
 }
 
 void Cylinder::Set_Caption(const std::string& caption) {
-    setWindowTitle(To_Q(caption));
+    setWindowTitle(Message_To_Q(caption));
 }
 
 void Cylinder::Reset_Score_Display() {
@@ -795,7 +795,7 @@ void Cylinder::Show_Walk(const Walk_Display& display) {
     Accept_->setDefault(true);
     PilotData_->clear();
     for (const auto& line : display.Lines)
-        Cyl_List1_->addItem(To_Q(line));
+        Cyl_List1_->addItem(Message_To_Q(line));
     Show_Verdict_Controls(display);
 
     ceiling_->setText(To_Q(display.Ceiling_Caption));
@@ -804,7 +804,7 @@ void Cylinder::Show_Walk(const Walk_Display& display) {
     speed_->setText(To_Q(display.Speed_Caption));
     Set_Back_Colour(speed_, Walk_Red);
     Set_Text_Colour(speed_, Walk_Black);
-    if (display.Window_Caption) setWindowTitle(To_Q(*display.Window_Caption));
+    if (display.Window_Caption) setWindowTitle(Message_To_Q(*display.Window_Caption));
     Set_Back_Colour(this, display.Window_Back_Colour);
 
     map_.Draw_Marks(display.Marks);

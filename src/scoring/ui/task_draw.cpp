@@ -85,7 +85,7 @@ void Task_Draw::Form_Load() {
 
     scale_ = Task_Map_Scale(s);
     picture_->Scale(scale_.Left, scale_.Top, scale_.Right, scale_.Bottom);
-    setWindowTitle(To_Q(Goal_Scan_Caption(s)));
+    setWindowTitle(Message_To_Q(Goal_Scan_Caption(s)));
     picture_->Set_Draw_Width(2);
     Draw_Items(Task_Map_Items(s));
 }
@@ -291,7 +291,7 @@ void Task_Map_Link::Unload() {
 
 void Task_Map_Link::Set_Caption(const std::string& caption) {
     Flush_Lines();
-    if (Task_Draw* map = Map()) map->setWindowTitle(To_Q(caption));
+    if (Task_Draw* map = Map()) map->setWindowTitle(Message_To_Q(caption));
 }
 
 void Task_Map_Link::Show() {

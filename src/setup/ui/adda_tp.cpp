@@ -95,7 +95,7 @@ AddaTP::AddaTP(const Program_State& state, Services& services, std::function<voi
     (new QVBoxLayout(frame5))->addWidget(txtalt_);
     layout->addWidget(frame5);
 
-    Addit_ = new QPushButton(To_Q(Add_Turnpoint_Caption(state_)), this);
+    Addit_ = new QPushButton(Message_To_Q(Add_Turnpoint_Caption(state_)), this);
     Addit_->setObjectName("Addit");
     layout->addWidget(Addit_);
 
@@ -110,8 +110,11 @@ AddaTP::AddaTP(const Program_State& state, Services& services, std::function<voi
     };
     hemisphere(txtns1_, &Check_Latitude_Hemisphere);
     hemisphere(txtew1_, &Check_Longitude_Hemisphere);
-    connect(Addit_, &QPushButton::clicked, this,
-            [this] { Add_Turnpoint(state_, services_, Boxes(), refill_); });
+    connect(Addit_, &QPushButton::clicked, this, [this] {
+        // The id and the description go into the turnpoint file.
+        if (!Text_For_File(txtid_->text() + txtdesc_->text(), *services_.prompter, "QV")) return;
+        Add_Turnpoint(state_, services_, Boxes(), refill_);
+    });
 }
 
 Add_Turnpoint_Boxes AddaTP::Boxes() const {

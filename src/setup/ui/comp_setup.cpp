@@ -46,7 +46,7 @@ void CompSetup::Form_Load() {
     Read_Program_And_Comp_Settings(state_, services_);
     // What the window shows is no edit: the values stay as read.
     Fill_Comp_Boxes();
-    findChild<QPushButton*>("SaveSettings")->setText(To_Q(Save_Caption_Long(state_)));
+    findChild<QPushButton*>("SaveSettings")->setText(Message_To_Q(Save_Caption_Long(state_)));
     race_->Fill_From_State();
 }
 

@@ -140,7 +140,7 @@ void QV_Options::Form_Load(const Export_Switches& gpx, const Export_Switches& km
     Read_Program_And_Comp_Settings(s, services_);
     Fill_Comp_Boxes();
     race_->Fill_From_State();
-    findChild<QPushButton*>("SaveSettings")->setText(To_Q(Save_Caption(s)));
+    findChild<QPushButton*>("SaveSettings")->setText(Message_To_Q(Save_Caption(s)));
     Show_Page(0);
     Fill(findChild<QCheckBox*>("ScoreaComp"), Ticked_When_Y(s.Score_A_Comp));
     // The boxes without an opening step of their own show the values held,

@@ -20,7 +20,7 @@ Settings_Window::Settings_Window(Program_State& state, Services& services, const
                                  const std::string& caption, QWidget* parent)
     : QDialog(parent), state_(state), services_(services) {
     setObjectName(name);
-    setWindowTitle(To_Q(caption));
+    setWindowTitle(Message_To_Q(caption));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -38,9 +38,17 @@ QLineEdit* Settings_Window::Box(const char* name, const std::string& initial_tex
     return box;
 }
 
+QLineEdit* Settings_Window::Path_Box(const char* name, const std::string& initial_path,
+                                     const std::string& tooltip) {
+    auto* box = Box(name, "", tooltip);
+    Mark_Path_Box(box);
+    Fill(box, initial_path);
+    return box;
+}
+
 QCheckBox* Settings_Window::Tick(const char* name, const std::string& caption,
                                  const std::string& tooltip) {
-    auto* box = new QCheckBox(To_Q(caption), this);
+    auto* box = new QCheckBox(Message_To_Q(caption), this);
     box->setObjectName(name);
     if (!tooltip.empty()) box->setToolTip(To_Q(tooltip));
     return box;
@@ -48,7 +56,7 @@ QCheckBox* Settings_Window::Tick(const char* name, const std::string& caption,
 
 QPushButton* Settings_Window::Button(const char* name, const std::string& caption,
                                      const std::string& tooltip) {
-    auto* b = new QPushButton(To_Q(caption), this);
+    auto* b = new QPushButton(Message_To_Q(caption), this);
     b->setObjectName(name);
     b->setAutoDefault(false);
     if (!tooltip.empty()) b->setToolTip(To_Q(tooltip));
@@ -56,14 +64,14 @@ QPushButton* Settings_Window::Button(const char* name, const std::string& captio
 }
 
 QLabel* Settings_Window::Label(const std::string& caption, const char* name) {
-    auto* l = new QLabel(To_Q(caption), this);
+    auto* l = new QLabel(Message_To_Q(caption), this);
     if (name) l->setObjectName(name);
     return l;
 }
 
 QGroupBox* Settings_Window::Frame(const std::string& caption, const char* name,
                                   const std::string& tooltip) {
-    auto* f = new QGroupBox(To_Q(caption), this);
+    auto* f = new QGroupBox(Message_To_Q(caption), this);
     if (name) f->setObjectName(name);
     if (!tooltip.empty()) f->setToolTip(To_Q(tooltip));
     return f;
@@ -71,7 +79,8 @@ QGroupBox* Settings_Window::Frame(const std::string& caption, const char* name,
 
 void Settings_Window::On_Typed(QLineEdit* box, std::function<void(const std::string&)> typed) {
     // textEdited comes from the operator only, never from setText.
-    connect(box, &QLineEdit::textEdited, this, [typed](const QString& t) { typed(From_Q(t)); });
+    connect(box, &QLineEdit::textEdited, this,
+            [box, typed](const QString& t) { typed(Box_From_Q(box, t)); });
 }
 
 void Settings_Window::On_Done(QLineEdit* box, std::function<Box_Outcome(const std::string&)> done) {
@@ -107,15 +116,17 @@ void Settings_Window::Bind_Comp_ID_Box(QLineEdit* box, QPushButton* save_button)
     box->setMaxLength(6);
     On_Typed(box, [this, save_button](const std::string& t) {
         Comp_ID_Typed(state_, t);
-        if (save_button) save_button->setText(To_Q(Save_Caption_Long(state_)));
+        if (save_button) save_button->setText(Message_To_Q(Save_Caption_Long(state_)));
     });
 }
 
 void Settings_Window::Bind_Directory_Box(QLineEdit* box, std::string& directory) {
+    Mark_Path_Box(box);
     On_Typed(box, [&directory](const std::string& t) { directory = Directory_From_Box(t); });
 }
 
 void Settings_Window::Bind_Comp_Directory_Box(QLineEdit* box) {
+    Mark_Path_Box(box);
     On_Typed(box, [this](const std::string& t) { Comp_Directory_Typed(state_, t); });
 }
 
@@ -234,7 +245,7 @@ Export_Switches Settings_Window::Make_KML_Switches(bool path_typed) {
     s.Start = Tick(
         "startEG", "Start Earth Google",
         " Earth Google get started whena KML/KMZ file gets created. Requires Internet connection");
-    s.Exe = Box("EGexe", "C:\\Program Files\\Google\\Google Earth Plus\\GoogleEarth.exe");
+    s.Exe = Path_Box("EGexe", "C:\\Program Files\\Google\\Google Earth Plus\\GoogleEarth.exe");
     Bind_Switches(
         this, s, [this](bool on) { Create_KML_Clicked(state_, on); },
         [this](bool on) { state_.Use_Earth_Google = Flag_From_Tick(on); });
@@ -248,7 +259,7 @@ Export_Switches Settings_Window::Make_GPX_Switches(const std::string& start_capt
                     "When enabled every GPS trackdownload creates GPX file");
     s.Start = Tick("startWW", start_caption,
                    "Start NASA WorlWind code, if installed, one a GPX track got created");
-    s.Exe = Box("WWexe", "C:\\Program Files\\NASA\\World Wind 1.3\\WorldWind.exe");
+    s.Exe = Path_Box("WWexe", "C:\\Program Files\\NASA\\World Wind 1.3\\WorldWind.exe");
     Bind_Switches(
         this, s, [this](bool on) { Create_GPX_Clicked(state_, on); },
         [this](bool on) { state_.Start_WorldWind = Flag_From_Tick(on); });
@@ -279,7 +290,7 @@ void Settings_Window::Fill_Export_Switches(const Export_Switches& s, bool create
 }
 
 void Settings_Window::Fill(QLineEdit* box, const std::string& text) {
-    box->setText(To_Q(text));
+    box->setText(Box_To_Q(box, text));
     box->setModified(false);
 }
 
@@ -292,7 +303,7 @@ void Settings_Window::Say(const std::string& text) {
 }
 
 std::string Settings_Window::Text(const QLineEdit* box) {
-    return From_Q(box->text());
+    return Box_From_Q(box, box->text());
 }
 
 // ---- the RACE block
@@ -331,6 +342,8 @@ Race_Block::Race_Block(Program_State& state, Services& services, const Captions&
     name_ = new QLineEdit(frame_);
     name_->setObjectName("RACEDBName");
     name_->setToolTip("Your RACE database, only the whatever.mdb file name, not the full path! ");
+    Mark_Path_Box(path_);
+    Mark_Path_Box(name_);
 
     auto* grid = new QGridLayout(frame_);
     grid->addWidget(db_, 0, 0);
@@ -348,16 +361,16 @@ Race_Block::Race_Block(Program_State& state, Services& services, const Captions&
     connect(db_, &QRadioButton::clicked, this, [this] {
         Race_Mode_Selected(state_, true);
         name_->setEnabled(true);
-        name_->setText(To_Q(state_.Race_DB_Name));
+        name_->setText(Path_To_Q(state_.Race_DB_Name));
     });
     connect(xml_, &QRadioButton::clicked, this, [this] {
         Race_Mode_Selected(state_, false);
         name_->setEnabled(true);
     });
     connect(path_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { state_.Race_Path = From_Q(t); });
+            [this](const QString& t) { state_.Race_Path = Q_To_Path(t); });
     connect(name_, &QLineEdit::textEdited, this,
-            [this](const QString& t) { state_.Race_DB_Name = From_Q(t); });
+            [this](const QString& t) { state_.Race_DB_Name = Q_To_Path(t); });
     Show_Frame(false);
 }
 
@@ -377,8 +390,8 @@ void Race_Block::Fill_From_State() {
     // A competition that uses RACE offers the RACE menu, whatever the
     // settings read before said.
     if (services_.main_window) services_.main_window->Enable_Menu("mnuRACE", true);
-    path_->setText(To_Q(state_.Race_Path));
-    name_->setText(To_Q(state_.Race_DB_Name));
+    path_->setText(Path_To_Q(state_.Race_Path));
+    name_->setText(Path_To_Q(state_.Race_DB_Name));
     // The stored mode is shown as it is: opening does not choose for the
     // operator.
     (state_.Use_Race_XML_Or_DB == "D" ? db_ : xml_)->setChecked(true);
@@ -388,8 +401,8 @@ void Race_Block::Apply_Use_Race(bool ticked) {
     Use_Race_Clicked(state_, services_, ticked);
     Show_Frame(ticked);
     if (!ticked) return;
-    path_->setText(To_Q(state_.Race_Path));
-    name_->setText(To_Q(state_.Race_DB_Name));
+    path_->setText(Path_To_Q(state_.Race_Path));
+    name_->setText(Path_To_Q(state_.Race_DB_Name));
     xml_->setChecked(true);
     name_->setEnabled(captions_.Name_Box_Enabled_By_Tick);
 }

@@ -55,6 +55,9 @@ class Settings_Window : public QDialog {
 
     QLineEdit* Box(const char* name, const std::string& initial_text,
                    const std::string& tooltip = "");
+    // A box that holds a path: shown and typed in the file system's encoding.
+    QLineEdit* Path_Box(const char* name, const std::string& initial_path,
+                        const std::string& tooltip = "");
     QCheckBox* Tick(const char* name, const std::string& caption, const std::string& tooltip = "");
     QPushButton* Button(const char* name, const std::string& caption,
                         const std::string& tooltip = "");

@@ -586,10 +586,10 @@ void Task_Create::Show_Model() {
         const QSignalBlocker b1(tskgrid_), b2(wptsgrid_);
         Show_Grids();
     }
-    lbl1_->setText(To_Q(c.lbl1));
-    tskdir_->setText(To_Q(c.tskdir_Caption));
-    tskdir_->setToolTip(To_Q(c.tskdir_Tip));
-    if (!c.tsktimes_Tip.empty()) tsktimes_->setToolTip(To_Q(c.tsktimes_Tip));
+    lbl1_->setText(Message_To_Q(c.lbl1));
+    tskdir_->setText(Message_To_Q(c.tskdir_Caption));
+    tskdir_->setToolTip(Message_To_Q(c.tskdir_Tip));
+    if (!c.tsktimes_Tip.empty()) tsktimes_->setToolTip(Message_To_Q(c.tsktimes_Tip));
     for (auto [box, text] : {std::pair{tday_, &c.tday}, std::pair{tz_, &c.tz}}) {
         if (box->text() != To_Q(*text)) {
             const QSignalBlocker block(box);

@@ -193,7 +193,7 @@ TaskSetup::TaskSetup(Program_State& state, Services& services, Race_Database* ra
 void TaskSetup::Form_Load() {
     auto& s = state_;
     Open_Task_Setup(s, services_);
-    findChild<QPushButton*>("savesettings")->setText(To_Q(Task_Setup_Save_Caption(s)));
+    findChild<QPushButton*>("savesettings")->setText(Message_To_Q(Task_Setup_Save_Caption(s)));
 
     // What the program shows is no edit: the variables stay as they are.
     Fill(findChild<QCheckBox*>("cft"), Ticked_Unless_N(s.Check_For_Takeoff));
@@ -244,7 +244,7 @@ void TaskSetup::List_RACE_Tasks() {
     const Race_Task_Listing listing = qv::List_RACE_Tasks(state_, services_, race_database_);
     const QSignalBlocker quiet(list1);
     for (std::size_t i = 0; i < listing.Lines.size(); ++i) {
-        auto* item = new QListWidgetItem(To_Q(listing.Lines[i]), list1);
+        auto* item = new QListWidgetItem(Message_To_Q(listing.Lines[i]), list1);
         if (listing.Ok) {
             item->setData(Qt::UserRole, static_cast<qlonglong>(listing.Tasks[i].Key));
             item->setData(Qt::UserRole + 1, To_Q(listing.Tasks[i].Name));

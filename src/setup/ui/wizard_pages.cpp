@@ -104,7 +104,7 @@ Wizard_Base_Page::Wizard_Base_Page(Wizard& wizard, Program_State& state, Service
     auto* bdir_frame = Frame(
         server ? "The Competition Directory where you keep all your competitions"
                : "The remote shared Competition Directory where you keep all your competitions");
-    auto* bdir = Box("bdir", "C:\\comps");
+    auto* bdir = Path_Box("bdir", "C:\\comps");
     (new QVBoxLayout(bdir_frame))->addWidget(bdir);
     auto* id_frame = Frame("Competition ID");
     auto* cmpname = Box("cmpname", "MYCOMP");
@@ -234,7 +234,7 @@ Wizard_Save_Page::Wizard_Save_Page(Wizard& wizard, Program_State& state, Service
     // Opening: what the path collected.
     if (tz) Fill(tz, Time_Zone_Text(state_.Time_Zone));
     Fill(cmpname, Comp_ID_Text());
-    save->setText(To_Q(Save_Caption_Long(state_)));
+    save->setText(Message_To_Q(Save_Caption_Long(state_)));
     Fill(compdir, state_.Comp_Directory);
     Fill(workdir, state_.Work_Directory);
     race->Fill_From_State();

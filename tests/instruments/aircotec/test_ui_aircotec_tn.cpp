@@ -107,7 +107,7 @@ struct TN_Shell {
         Find<QLineEdit>(w, box)->setText(text);
     }
     static std::string Label(QWidget* w, const char* name) {
-        return From_Q(Find<QLabel>(w, name)->text());
+        return Shown_Text(Find<QLabel>(w, name)->text());
     }
 };
 
@@ -308,7 +308,7 @@ TEST(CSV2WPT, PreparesAndSavesTheWaypointFileForEitherInstrument) {
         EXPECT_EQ(s.prompter.Log.back().Title, "WAYPOINT csv Files|*.csv");
         EXPECT_EQ(s.prompter.Log.back().Default_Text, s.state.Comp_Directory);
         const std::string out = s.dir.File(c.Output);
-        EXPECT_EQ(From_Q(w->windowTitle()),
+        EXPECT_EQ(test::Shown_Text(w->windowTitle()),
                   "Preparing to create from " + s.state.Turnpoint_File + " a wpt " + out);
         TN_Shell::Click(w, "Command1");
         EXPECT_EQ(s.dir.Read(c.Output), c.File);

@@ -25,7 +25,7 @@ struct Converter_Shell : Shell {
         Start();
     }
     std::string Title(const std::string& window) const {
-        return From_Q(host.Window(window)->windowTitle());
+        return test::Shown_Text(host.Window(window)->windowTitle());
     }
 };
 

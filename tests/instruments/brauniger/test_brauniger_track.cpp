@@ -108,7 +108,7 @@ TEST(BraunigerTrackWindows, FlightArrivesWholeOrIsReportedAndNotOffered) {
         shell.dir.Write("work/COMPEO.igc", "the previous pilot's flight\r\n");
         Brauniger_Track_Window* w = shell.Open_Track("Compeo2");
         Window_Shell::Click(w, "GETTRK");
-        EXPECT_EQ(From_Q(w->findChild<QPushButton*>("GETTRK")->text()),
+        EXPECT_EQ(test::Shown_Text(w->findChild<QPushButton*>("GETTRK")->text()),
                   "using " + shell.dir.File("work/COMPEO.igc"));
         w->Wait();
         EXPECT_EQ(shell.sim.Host_Bytes, "$PBRIGC,*21\r\n");

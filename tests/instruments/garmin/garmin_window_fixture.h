@@ -151,7 +151,7 @@ struct Garmin_Shell : Shell {
         }
     }
     std::string Label_Text(QWidget* w, const char* name) {
-        return From_Q(Child<QLabel>(w, name)->text());
+        return Shown_Text(Child<QLabel>(w, name)->text());
     }
     std::vector<std::string> Lines(QWidget* w, const char* name) {
         return List_Lines(Child<QListWidget>(w, name));

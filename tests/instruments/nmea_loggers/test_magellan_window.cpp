@@ -54,7 +54,7 @@ TEST(MagellanWindow, OpensFromTheMenuWithItsSettings) {
     EXPECT_TRUE(s.Get<QRadioButton>("baud192")->isChecked());
     EXPECT_FALSE(s.Get<QRadioButton>("baud48")->isChecked());
     EXPECT_EQ(From_Q(s.Get<QLineEdit>("Buftext")->text()), "1024");
-    EXPECT_EQ(From_Q(s.Get<QPushButton>("saveset")->text()),
+    EXPECT_EQ(test::Shown_Text(s.Get<QPushButton>("saveset")->text()),
               " Save Magellan Com Settings into " + s.state.Program_Ini_File);
     const std::vector<std::string> lines = List_Lines(s.Get<QListWidget>("List1"));
     EXPECT_EQ(lines.front(), " Set your Magellan to 4800 baud");

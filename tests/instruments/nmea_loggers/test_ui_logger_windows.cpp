@@ -107,7 +107,7 @@ TEST(MlrWindow, OpensInItsColourAndScoresThePilotItsWaypointNames) {
     Logger_Window* window = w.Open("MLR");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->palette().color(window->backgroundRole()), Colour_Of(0xFFC0FF));
-    EXPECT_EQ(From_Q(w.Control<QPushButton>("MLR", "saveset")->text()),
+    EXPECT_EQ(test::Shown_Text(w.Control<QPushButton>("MLR", "saveset")->text()),
               " Save MLR Com Settings into " + w.state.Program_Ini_File);
     EXPECT_TRUE(w.Control<QRadioButton>("MLR", "baud192")->isChecked());
     EXPECT_FALSE(w.Control<QPushButton>("MLR", "nmeawpt")->isEnabled());

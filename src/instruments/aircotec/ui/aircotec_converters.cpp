@@ -25,7 +25,7 @@ void Topnav_Converter_Window::Form_Load() {
     const std::string caption = kind_ == Kind::PWC
                                     ? Convert_Pwc_File(context_.state, context_.services, list_)
                                     : Convert_Tnc_File(context_.state, context_.services, list_);
-    if (!caption.empty()) setWindowTitle(To_Q(caption));
+    if (!caption.empty()) setWindowTitle(Message_To_Q(caption));
 }
 
 void Topnav_Converter_Window::mouseDoubleClickEvent(QMouseEvent*) {

@@ -96,12 +96,12 @@ void CSV2WPT::Prepare(Wpt_Instrument instrument) {
     const std::optional<std::vector<std::string>> file = Read_Lines(chosen_);
     if (!file) return;
     Output_Path = Wpt_Output_Path(chosen_, instrument);
-    setWindowTitle(To_Q("Preparing to create from " + chosen_ + " a wpt " + Output_Path));
+    setWindowTitle(Message_To_Q("Preparing to create from " + chosen_ + " a wpt " + Output_Path));
     help_.Clear();
     lines_ = Prepare_Wpt_Lines(*file, instrument, Country_Code, Turnpoint_Marker);
     List2_->clear();
     for (const std::string& line : lines_)
-        List2_->addItem(To_Q(line));
+        List2_->addItem(Message_To_Q(line));
 }
 
 void CSV2WPT::Command1_Click() {

@@ -220,7 +220,7 @@ void Brauniger_Track_Window::GETTRK_Click() {
 
     Track_File_Path = Join(context_.state.Work_Directory, Texts_Of(model_).Track_File);
     Igc_File_Path = Join(context_.state.Work_Directory, Texts_Of(model_).Igc_File);
-    GETTRK_->setText(To_Q("using " + Igc_File_Path));
+    GETTRK_->setText(Message_To_Q("using " + Igc_File_Path));
     Line_Count = 0;
     complete_ = false;
     context_.state.Current_Pilot.Pilot_Number = 0;
@@ -296,7 +296,7 @@ void Brauniger_Track_Window::GETTRK_Click() {
             score_->setText(" Download complete, press here to score");
         } else if (receipt->End != Igc_End::Port_Closed || receipt->Lines > 0) {
             const std::string text = Igc_Receipt_Text(*receipt);
-            Label2_->setText(To_Q(text));
+            Label2_->setText(Message_To_Q(text));
             if (context_.services.prompter && !stop_)
                 context_.services.prompter->Message_Box(text, Buttons::OK, "QV");
         }

@@ -255,7 +255,7 @@ void Galileo::Download_Flight(bool score1) {
                                         end == Igc_End::Too_Much)) {
                     const std::string text = Igc_Receipt_Text(result->Receipt);
                     list_.Add(text.empty() ? " Can not write " + Igc_File_Path : text);
-                    Label1_->setText(To_Q(text));
+                    Label1_->setText(Message_To_Q(text));
                 }
                 return;
             }

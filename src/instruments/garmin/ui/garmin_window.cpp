@@ -221,8 +221,8 @@ void GARMIN::Set_Comport(int port_index) {
     setWindowTitle(To_Q("Using for Garmin GPS Comport " + Format_Long(port.Comm_Number)));
     files_ = Garmin_Download_Files_For(s, static_cast<Integer>(port_index_));
     curwpt_->setText(
-        To_Q(" Using " + files_.Waypoint_File_Name + " and " + files_.Track_File_Name));
-    curdir_->setText(To_Q(s.Task_Directory));
+        Message_To_Q(" Using " + files_.Waypoint_File_Name + " and " + files_.Track_File_Name));
+    curdir_->setText(Path_To_Q(s.Task_Directory));
     Fit_Path_Labels();
     // The window shows at once; the identification runs behind it.
     Run(Operation::Identify);
@@ -233,8 +233,8 @@ void GARMIN::Form_Load() {
     Set_Back_Colour(this, s.Instrument_Colour);
     Place_Top_Right();
     Set_Status(" ", false);
-    cp2upl_->setToolTip(To_Q("Copy all the waypoints  to " + s.Turnpoint_File +
-                             " This will overwrite the existing turnpoint data!"));
+    cp2upl_->setToolTip(Message_To_Q("Copy all the waypoints  to " + s.Turnpoint_File +
+                                     " This will overwrite the existing turnpoint data!"));
     cmdCrpilid_->setToolTip(
         To_Q("Create a Waypoint called " + s.Comp_ID + " to identify the pilot"));
     swogps_->setChecked(s.Switch_Off_GPS_After_Download != "N");
@@ -302,7 +302,7 @@ void GARMIN::Enable_Controls() {
 }
 
 void GARMIN::Set_Status(const std::string& text, bool red) {
-    lblGPS_->setText(To_Q(text));
+    lblGPS_->setText(Message_To_Q(text));
     lblGPS_->setStyleSheet(red ? "color: red" : "color: black");
 }
 
@@ -327,7 +327,7 @@ void GARMIN::Show_Labels() {
     for (const auto& [control, p] : labels) {
         auto* l = findChild<QLabel*>(To_Q(control));
         if (!l) continue;
-        l->setText(To_Q(p.Text));
+        l->setText(Message_To_Q(p.Text));
         if (p.Red) l->setStyleSheet("color: red");
         if (l == curwpt_ || l == curdir_) Fit_Path_Labels();
     }
@@ -422,7 +422,7 @@ void GARMIN::Run(Operation operation) {
             Post_Label(control, text, false);
         };
         s.Set_Caption = [this](const std::string& text) {
-            Gui_Call([&] { setWindowTitle(To_Q(text)); });
+            Gui_Call([&] { setWindowTitle(Message_To_Q(text)); });
         };
         s.Comp_Directory = comp_directory;
         Garmin_Link link(*comm, s);

@@ -127,7 +127,7 @@ void Logger_Window::Save_Settings() {
 }
 
 void Logger_Window::Set_Status(const std::string& text, bool red) {
-    Label1_->setText(To_Q(text));
+    Label1_->setText(Message_To_Q(text));
     Label1_->setStyleSheet(red ? "color: red" : "");
     Label1_->repaint();
 }
@@ -163,7 +163,7 @@ void Logger_Window::Run(std::function<void(Logger_Job&)> op) {
         seams.label2 = [self](const std::string& text) {
             Gui_Call([&] {
                 if (self && self->Label2_) {
-                    self->Label2_->setText(To_Q(text));
+                    self->Label2_->setText(Message_To_Q(text));
                     self->Label2_->repaint();
                 }
             });

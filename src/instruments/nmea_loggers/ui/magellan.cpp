@@ -146,7 +146,8 @@ void Magellan::Form_Load() {
     magellan::Read_Device_Settings(settings_, context_.state.Program_Ini_File, list_);
     serialport_->setText(To_Q(Format_Long(settings_.Port)));
     Buftext_->setText(To_Q(Format_Long(settings_.Buffer_Size)));
-    saveset_->setText(To_Q(" Save Magellan Com Settings into " + context_.state.Program_Ini_File));
+    saveset_->setText(
+        Message_To_Q(" Save Magellan Com Settings into " + context_.state.Program_Ini_File));
     Show_Baud();
 }
 

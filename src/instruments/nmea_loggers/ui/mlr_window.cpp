@@ -104,7 +104,7 @@ MLR::MLR(Window_Context& context, Logger_Port_Factory factory, QWidget* parent)
 void MLR::Form_Load() {
     Load_Settings(Mlr_Default_Baud);
     findChild<QPushButton*>("saveset")->setText(
-        To_Q(" Save MLR Com Settings into " + context_.state.Program_Ini_File));
+        Message_To_Q(" Save MLR Com Settings into " + context_.state.Program_Ini_File));
     for (const char* line :
          {" For MLR Track Download make sure the Telephone Handle moves ",
           "Set the MLR in Menu Level Level2 Serialport? ", " set DATATOUTPUT  to TRACK. ",

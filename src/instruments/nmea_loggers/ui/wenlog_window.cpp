@@ -234,7 +234,7 @@ void WenLog::Run_Held(std::function<void(Logger_Job&)> op) {
 }
 
 void WenLog::Show_Sentence(const std::string& text) {
-    Label4_->setText(To_Q(text));
+    Label4_->setText(Message_To_Q(text));
 }
 
 void WenLog::Start_Monitor() {

@@ -38,7 +38,7 @@ void Window_Job::Wait() {
 std::function<void(const std::string&)> Job_Label_Text(QLabel* label) {
     return [label = QPointer<QLabel>(label)](const std::string& text) {
         Gui_Call([&] {
-            if (label) label->setText(To_Q(text));
+            if (label) label->setText(Message_To_Q(text));
         });
     };
 }
@@ -46,7 +46,7 @@ std::function<void(const std::string&)> Job_Label_Text(QLabel* label) {
 std::function<void(const std::string&)> Job_Window_Caption(QWidget* window) {
     return [window = QPointer<QWidget>(window)](const std::string& text) {
         Gui_Call([&] {
-            if (window) window->setWindowTitle(To_Q(text));
+            if (window) window->setWindowTitle(Message_To_Q(text));
         });
     };
 }
