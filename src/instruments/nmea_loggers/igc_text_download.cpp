@@ -65,10 +65,10 @@ IGC_Track_Builder::Kind IGC_Track_Builder::Add_Line(std::string_view line, std::
         last_.Lon = b_.Longitude;
         last_.Fix_Time = clock_.Fix_Time(b_.Seconds_Of_Day);
         last_.New_Segment = new_segment_;
-        last_.Altitude =
-            static_cast<Single>(gnss_altitude_ ? b_.GNSS_Altitude : b_.Pressure_Altitude);
-        any_pressure_ = any_pressure_ || b_.Pressure_Altitude != 0;
-        any_gnss_ = any_gnss_ || b_.GNSS_Altitude != 0;
+        // Fix by fix, as every reader of IGC text takes it: a recorder
+        // without a pressure sensor, or one whose sensor gave up, writes 0
+        // there and its GNSS altitude is the height.
+        last_.Altitude = IGC_Fix_Altitude(b_);
         new_segment_ = 0;
         Append_Track_Line(track, last_);
         ++fixes_;
@@ -76,19 +76,6 @@ IGC_Track_Builder::Kind IGC_Track_Builder::Add_Line(std::string_view line, std::
     default:
         return Kind::Other;
     }
-}
-
-void IGC_Track_Builder::Finish(std::string_view igc_text, std::string& track) const {
-    if (any_pressure_ || !any_gnss_) return;
-    IGC_Track_Builder again(segments_);
-    again.gnss_altitude_ = true;
-    std::string rebuilt;
-    rebuilt.reserve(track.size());
-    IGC_Lines lines(igc_text);
-    std::string_view line;
-    while (lines.Next(line))
-        again.Add_Line(line, rebuilt);
-    track = std::move(rebuilt);
 }
 
 } // namespace qv

@@ -58,18 +58,9 @@ class IGC_Track_Builder {
     Long Fixes() const { return fixes_; }
     // Seconds from 1989-12-31 to the flight date of the last HFDTE line.
     Long Date_Offset() const { return date_offset_; }
-    // Once the download has ended, with the text of every line it read
-    // (CR LF after each). A fix's altitude is its pressure altitude, but a
-    // GNSS-only recorder writes zero there on every fix: then the track is
-    // built again from the text with the GNSS altitudes, as the IGC reader
-    // reads such a file.
-    void Finish(std::string_view igc_text, std::string& track) const;
 
   private:
     Segments segments_;
-    bool gnss_altitude_ = false;
-    bool any_pressure_ = false;
-    bool any_gnss_ = false;
     IGC_Fix_Clock clock_;
     IGC_B_Fix b_;
     Track_Line last_;

@@ -291,7 +291,6 @@ Maxlogger_Download Maxlogger_Get_Track(Logger_Job& job, Maxlogger_Session& sessi
     trace.File(" and end of xfer ");
     Deactivate(job, &trace);
     d.Fixes = builder.Fixes();
-    builder.Finish(igc, track);
     trace.File(" closeit");
     Work_Files files;
     bool written = files.Write(igc_path, igc) && files.Write(track_path, track);

@@ -379,7 +379,6 @@ Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
         job.list.Add(" Is the COM" + Format_Long(port) + " Port correct ?");
     }
     job.link.Close_Logger_Port();
-    builder.Finish(igc, track);
     Work_Files files;
     const bool written = files.Write(igc_path, igc) && files.Write(track_path, track);
     job.list.Add(Format_Long(lines));

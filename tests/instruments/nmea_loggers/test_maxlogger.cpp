@@ -173,12 +173,13 @@ TEST(MaxLoggerDownload, FlightsToFilesWithTheBaudSwitch) {
         EXPECT_EQ(r.Work("AMXL02.igc"), Flight2);
         // 2005-06-15 is 5645 days after 1989-12-31; the second fix is past
         // midnight, on the next day; the second flight, without a date line
-        // of its own, keeps the date but not the first one's midnight.
+        // of its own, keeps the date but not the first one's midnight. A fix
+        // with pressure altitude 0 takes its GNSS altitude (1121 m).
         const Long day = 5645 * 86400;
         EXPECT_EQ(r.Work("maxlogger.csv"),
-                  "51.48235,13.1290333333333," + std::to_string(day + 86399) + ",1,0\r\n" +
+                  "51.48235,13.1290333333333," + std::to_string(day + 86399) + ",1,1121\r\n" +
                       "51.4825,13.1291666666667," + std::to_string(day + 86401) + ",0,100\r\n" +
-                      "51.48235,13.1290333333333," + std::to_string(day + 40953) + ",1,0\r\n");
+                      "51.48235,13.1290333333333," + std::to_string(day + 40953) + ",1,1121\r\n");
         EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/PILOTDATA/00007TRK.csv"),
                   r.Work("maxlogger.csv"));
         EXPECT_EQ(Read_File(r.w.state.Task_Directory + "/IGC/7TASK1.IGC"), r.Work("maxlogger.igc"));

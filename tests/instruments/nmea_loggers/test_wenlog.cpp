@@ -105,6 +105,27 @@ TEST(WenLogIGC, RealFlightsConvertAsTheIGCReaderReadsThem) {
     }
 }
 
+// A logger whose pressure sensor gave up part way: from then on each fix
+// takes its GNSS altitude, as the IGC reader and the KML and GPX files have
+// it, not 0 for the rest of the flight.
+TEST(WenLogIGC, AFixWithoutPressureAltitudeTakesItsGnssAltitude) {
+    const std::string flight = "AXXX\r\nHFDTE271226\r\n"
+                               "B1000004530000N00700000EA0150001520\r\n"
+                               "B1000014530000N00700000EA0000001530\r\n"
+                               "B1000024530000N00700000EA0000001540\r\n";
+    Rig r;
+    r.w.state.Task_Loaded = False_Flag;
+    r.sim.Flight = flight;
+    r.w.Click("WenLog", "IGC");
+    const std::string track = r.Work("wenlog.csv");
+    EXPECT_EQ(track, Track_Of(flight));
+    const std::vector<std::string> lines = Split_Lines(track);
+    ASSERT_EQ(lines.size(), 3u);
+    const std::vector<Single> heights = {1500, 1530, 1540};
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(Parse_Track_Line(lines[i])->Altitude, heights[i]) << lines[i];
+}
+
 TEST(WenLogIGC, AFlightCutOffIsReportedAndNotFiled) {
     Rig r;
     r.sim.Stop_At = std::string(Flight).find("B140510") + 10;
