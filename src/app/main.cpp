@@ -1,5 +1,7 @@
 // QV starts with its splash window; the splash's button makes and shows the
 // main window, whose load reads the settings and opens the competition.
+#include "program_windows.h"
+
 #include "core/program_state.h"
 #include "core/settings.h"
 #include "core/ui/core_windows.h"
@@ -7,22 +9,6 @@
 #include "core/ui/qv_main.h"
 #include "core/ui/splash.h"
 #include "core/ui/window_host.h"
-#include "display/ui/display_windows.h"
-#include "formats/ozi_files.h"
-#include "formats/ui/csv2igc.h"
-#include "formats/ui/formats_windows.h"
-#include "instruments/aircotec/ui/aircotec_windows.h"
-#include "instruments/brauniger/ui/brauniger_windows.h"
-#include "instruments/garmin/ui/garmin_windows.h"
-#include "instruments/nmea_loggers/ui/magellan_windows.h"
-#include "instruments/nmea_loggers/ui/nmea_logger_windows.h"
-#include "race/race_hand_off.h"
-#include "race/race_result_rows.h"
-#include "race/race_xml_files.h"
-#include "race/sql_race_database.h"
-#include "race/ui/race_windows.h"
-#include "scoring/ui/scoring_windows.h"
-#include "setup/ui/setup_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,23 +78,7 @@ int main(int argc, char** argv) {
     services.host = &host;
     // Every window library registers its windows with the host here.
     qv::Register_Core_Windows(host);
-    qv::Sql_Race_Database race_database;
-    qv::Race_Result_Hand_Off race_hand_off(race_database);
-    qv::Race_Pilot_Probe race_probe(state, services, race_database);
-    qv::Ozi_Pin_Writer ozi_pins;
-    qv::Register_Scoring_Windows(host, qv::Scoring_Links{&race_hand_off, &ozi_pins, &race_probe});
-    qv::Race_XML_Files race_files(state, services);
-    qv::Register_Setup_Windows(host, qv::Setup_Links{&race_database, &race_files});
-    qv::Register_Race_Windows(host, race_database);
-    qv::Register_Formats_Windows(host);
-    qv::Register_Display_Windows(host);
-    qv::Register_Brauniger_Windows(host);
-    qv::Register_Garmin_Windows(host);
-    qv::Register_Aircotec_Windows(host);
-    qv::Register_Magellan_Windows(host);
-    qv::Register_Nmea_Logger_Windows(host);
-    qv::CSV2IGC_Exports exports(host.Context());
-    services.exports = &exports;
+    qv::Program_Windows windows(state, services, host);
 
     std::unique_ptr<qv::QV_Main> main_window;
     qv::Splash splash([&] {

@@ -5,6 +5,7 @@
 // pilot and writes the exports. Every box and list line that names one of the
 // folders shows it as the file system spells it, and qv.ini reads back the
 // same bytes.
+#include "app/program_windows.h"
 #include "core/date_time.h"
 #include "core/files.h"
 #include "core/ini_file.h"
@@ -14,18 +15,7 @@
 #include "core/settings.h"
 #include "core/ui/qt_seams.h"
 #include "core/ui_shell_fixture.h"
-#include "display/ui/display_windows.h"
-#include "formats/ozi_files.h"
-#include "formats/ui/csv2igc.h"
-#include "formats/ui/formats_windows.h"
-#include "race/race_hand_off.h"
-#include "race/race_result_rows.h"
-#include "race/race_xml_files.h"
-#include "race/sql_race_database.h"
-#include "race/ui/race_windows.h"
 #include "scoring/result_files.h"
-#include "scoring/ui/scoring_windows.h"
-#include "setup/ui/setup_windows.h"
 #include "support/qt_app.h"
 
 #include <QAbstractButton>
@@ -117,22 +107,9 @@ void Type(QWidget* box, const QString& text) {
 // The program as main() puts it together, with the windows of every
 // subsystem the scorer goes through.
 struct Program : Shell {
-    Sql_Race_Database race_database;
-    Race_Result_Hand_Off race_hand_off{race_database};
-    Race_Pilot_Probe race_probe{state, services, race_database};
-    Ozi_Pin_Writer ozi_pins;
-    Race_XML_Files race_files{state, services};
-    CSV2IGC_Exports exports{host.Context()};
+    Program_Windows windows{state, services, host};
 
-    Program() {
-        Register_Scoring_Windows(host, Scoring_Links{&race_hand_off, &ozi_pins, &race_probe});
-        Register_Setup_Windows(host, Setup_Links{&race_database, &race_files});
-        Register_Race_Windows(host, race_database);
-        Register_Formats_Windows(host);
-        Register_Display_Windows(host);
-        services.exports = &exports;
-        clock.Current = Make_Date(2006, 1, 15, 19, 0, 0);
-    }
+    Program() { clock.Current = Make_Date(2006, 1, 15, 19, 0, 0); }
     // The windows go before the links they were given.
     ~Program() {
         host.Unload_All_Windows({});

@@ -8,22 +8,7 @@
 
 #include "../bench/bench_prompter.h"
 
-#include "display/ui/display_windows.h"
-#include "formats/ozi_files.h"
-#include "formats/ui/csv2igc.h"
-#include "formats/ui/formats_windows.h"
-#include "instruments/aircotec/ui/aircotec_windows.h"
-#include "instruments/brauniger/ui/brauniger_windows.h"
-#include "instruments/garmin/ui/garmin_windows.h"
-#include "instruments/nmea_loggers/ui/magellan_windows.h"
-#include "instruments/nmea_loggers/ui/nmea_logger_windows.h"
-#include "race/race_hand_off.h"
-#include "race/race_result_rows.h"
-#include "race/race_xml_files.h"
-#include "race/sql_race_database.h"
-#include "race/ui/race_windows.h"
-#include "scoring/ui/scoring_windows.h"
-#include "setup/ui/setup_windows.h"
+#include "app/program_windows.h"
 #include "support/qt_app.h"
 #include "support/screen_fit.h"
 
@@ -40,26 +25,11 @@ namespace {
 struct Whole_Program : Shell {
     // The operator who cancels every question.
     bench::Silent_Prompter operator_side{Answer::Cancel};
-    Sql_Race_Database race_database;
-    Race_Result_Hand_Off race_hand_off{race_database};
-    Race_Pilot_Probe race_probe{state, services, race_database};
-    Ozi_Pin_Writer ozi_pins;
-    Race_XML_Files race_files{state, services};
-    CSV2IGC_Exports exports{host.Context()};
+    std::unique_ptr<Program_Windows> windows;
 
     Whole_Program() {
         services.prompter = &operator_side;
-        services.exports = &exports;
-        Register_Scoring_Windows(host, Scoring_Links{&race_hand_off, &ozi_pins, &race_probe});
-        Register_Setup_Windows(host, Setup_Links{&race_database, &race_files});
-        Register_Race_Windows(host, race_database);
-        Register_Formats_Windows(host);
-        Register_Display_Windows(host);
-        Register_Brauniger_Windows(host);
-        Register_Garmin_Windows(host);
-        Register_Aircotec_Windows(host);
-        Register_Magellan_Windows(host);
-        Register_Nmea_Logger_Windows(host);
+        windows = std::make_unique<Program_Windows>(state, services, host);
         std::filesystem::copy(std::filesystem::path(QV_TEST_DATA) / ".." / ".." / "demo",
                               dir.Path() / "comp", std::filesystem::copy_options::recursive);
         // Three Garmin ports, and every port a device that is not there:
