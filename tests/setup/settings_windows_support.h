@@ -90,14 +90,13 @@ inline void Key(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::
     QCoreApplication::sendEvent(to, &release);
 }
 
-// The operator replaces a box's text and leaves the box.
-inline void Type(QWidget* window, const char* name, const std::string& text) {
+// The operator replaces a box's text with these letters and leaves the box.
+inline void Type_Letters(QWidget* window, const char* name, const QString& letters) {
     auto* box = Control<QLineEdit>(window, name);
     if (!box) return;
     box->selectAll();
     Key(box, Qt::Key_Delete);
-    // The letters as the box shows them: a path as the file system spells it.
-    for (const QChar c : Box_To_Q(box, text)) {
+    for (const QChar c : letters) {
         const QChar upper = c.toUpper();
         const Qt::Key key =
             upper.unicode() < 0x80 ? static_cast<Qt::Key>(upper.unicode()) : Qt::Key_unknown;
@@ -105,6 +104,13 @@ inline void Type(QWidget* window, const char* name, const std::string& text) {
     }
     QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
     QCoreApplication::sendEvent(box, &leave);
+}
+
+// The same with a text of the program's: the letters as the box shows them
+// (a path as the file system spells it).
+inline void Type(QWidget* window, const char* name, const std::string& text) {
+    auto* box = Control<QLineEdit>(window, name);
+    if (box) Type_Letters(window, name, Box_To_Q(box, text));
 }
 
 inline void Click(QWidget* window, const char* name) {

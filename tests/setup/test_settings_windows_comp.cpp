@@ -100,6 +100,14 @@ TEST_F(CompSetup_Test, BoxesActOnTheirVariablesAtOnce) {
     Open_Comp_Setup();
     Type(window, "cmpname", "a/b:c"); // the id names files: no separators in it
     EXPECT_EQ(state.Comp_ID, "ABC   ");
+    // A letter the settings files cannot hold is said and left out, never
+    // written as "?".
+    ts.prompter.Log.clear();
+    Type_Letters(window, "cmpname", QString::fromUtf8("\xC5\xBDx1"));
+    EXPECT_EQ(state.Comp_ID, "X1    ");
+    ASSERT_EQ(ts.prompter.Texts().size(), 1u);
+    EXPECT_NE(ts.prompter.Texts()[0].find("can not be written"), std::string::npos);
+    EXPECT_EQ(Control<QLineEdit>(window, "cmpname")->text().toStdString(), "x1");
     Type(window, "cmpname", "xy1");
     EXPECT_EQ(state.Comp_ID, "XY1   ");
     EXPECT_EQ(Control<QPushButton>(window, "SaveSettings")->text().toStdString(),

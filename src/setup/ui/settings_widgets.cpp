@@ -77,16 +77,35 @@ QGroupBox* Settings_Window::Frame(const std::string& caption, const char* name,
     return f;
 }
 
+bool Settings_Window::Refuse_Outside_Latin1(QLineEdit* box) {
+    if (Is_Path_Box(box) || Letters_Outside_Latin1(box->text()).isEmpty()) return false;
+    // The settings files keep Latin-1 text: a letter they cannot hold would
+    // be written as "?". Said once the box is left, and taken out of it.
+    Say(Outside_Latin1_Message(box->text()));
+    QString kept;
+    for (const QChar c : box->text())
+        if (c.unicode() < 0x100) kept += c;
+    box->setText(kept);
+    return true;
+}
+
 void Settings_Window::On_Typed(QLineEdit* box, std::function<void(const std::string&)> typed) {
-    // textEdited comes from the operator only, never from setText.
-    connect(box, &QLineEdit::textEdited, this,
-            [box, typed](const QString& t) { typed(Box_From_Q(box, t)); });
+    // textEdited comes from the operator only, never from setText. A text
+    // with letters the file cannot hold is not taken while it is typed.
+    connect(box, &QLineEdit::textEdited, this, [box, typed](const QString& t) {
+        if (!Is_Path_Box(box) && !Letters_Outside_Latin1(t).isEmpty()) return;
+        typed(Box_From_Q(box, t));
+    });
+    connect(box, &QLineEdit::editingFinished, this, [this, box, typed] {
+        if (Refuse_Outside_Latin1(box)) typed(Text(box));
+    });
 }
 
 void Settings_Window::On_Done(QLineEdit* box, std::function<Box_Outcome(const std::string&)> done) {
     connect(box, &QLineEdit::editingFinished, this, [this, box, done] {
         if (!box->isModified()) return; // left without an edit since the last check
         box->setModified(false);
+        Refuse_Outside_Latin1(box);
         Show_Outcome(box, done(Text(box)));
     });
 }

@@ -75,6 +75,9 @@ class Settings_Window : public QDialog {
     void Bind_Real(QLineEdit* box, double& variable);
     void Bind_Whole(QLineEdit* box, Integer& variable);
     void Show_Outcome(QLineEdit* box, const Box_Outcome& outcome);
+    // A box (not a path box) holding letters the settings files cannot
+    // hold: said, and the letters taken out of it. False when it holds none.
+    bool Refuse_Outside_Latin1(QLineEdit* box);
 
     // The boxes that several windows share. A save button given to the
     // competition id box takes the long caption on every edit.
