@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 
@@ -158,6 +159,33 @@ TEST(WindowHost, LaterWindowsArePlaceholdersUntilRegistered) {
     s.prompter.Log.clear();
     s.Click("mnuHTML");
     EXPECT_EQ(s.Messages(), std::vector<std::string>{" Can not open HTMLForm"});
+}
+
+// A window whose load step is its work is made afresh when it is shown for
+// new work, but not in the middle of a run of its own: that run's pilot
+// must not change under it.
+TEST(WindowHost, AWindowForNewWorkIsMadeAfreshUnlessItIsBusy) {
+    Shell s;
+    s.Start();
+    int made = 0;
+    s.host.Register_Window("Worker", [&made](Window_Context&, int) {
+        ++made;
+        return new QWidget;
+    });
+    s.host.Takes_New_Work("Worker");
+    s.host.Show_Window("Worker");
+    QPointer<QWidget> first = s.host.Window("Worker");
+    ASSERT_NE(first, nullptr);
+    first->setProperty(Busy_Property, true);
+    s.host.Show_Window("Worker");
+    EXPECT_EQ(s.host.Window("Worker"), first.data());
+    EXPECT_EQ(made, 1);
+    first->setProperty(Busy_Property, false);
+    s.host.Show_Window("Worker");
+    Flush_Events();
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_NE(s.host.Window("Worker"), nullptr);
 }
 
 TEST(Help, OpensTheHelpFileBesideTheProgram) {

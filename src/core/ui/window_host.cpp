@@ -80,8 +80,9 @@ QWidget* Qt_Window_Host::Open_Window(const std::string& name, int argument) {
 QWidget* Qt_Window_Host::Load_Window(const std::string& name, int argument) {
     // A window loaded for this show (its back colour set first) and not yet
     // shown is the one that takes the work; one shown before is replaced.
-    if (QWidget* open = Window(name);
-        open && new_work_.count(name) && open->property(Shown_Property).toBool())
+    if (QWidget* open = Window(name); open && new_work_.count(name) &&
+                                      open->property(Shown_Property).toBool() &&
+                                      !open->property(Busy_Property).toBool())
         Unload_Window(name);
     QPointer<QWidget>& slot = shared_[name];
     if (!slot) slot = Make(name, argument);

@@ -13,8 +13,11 @@
 // loads; the scoring windows, which list the pilot files, select the filed
 // pilot and score him) is marked Takes_New_Work: asked to show or
 // load again once it has been shown, it is made afresh, so it takes the
-// new work whether or not it was open. Raise_Window shows such a window as
-// it stands, for a caller that acts on its present work. A window
+// new work whether or not it was open; but not while it is in the middle
+// of a run of its own (Busy_Property set: a batch, a scan asking a
+// question), whose pilot must not change under it: it is brought to the
+// front as it stands, and the new pilot's file waits in its list. Raise_Window
+// shows such a window as it stands, for a caller that acts on its present work. A window
 // registered as New_Per_Argument (GARMIN) gets a new instance for every
 // show with an argument of 0 or more (one per Garmin port click), while a
 // show without an argument (-1) uses its one shared instance.
@@ -34,6 +37,10 @@
 #include <vector>
 
 namespace qv {
+
+// Set (true) on a window while it runs work of its own that new work must
+// not replace; see Takes_New_Work.
+inline constexpr const char* Busy_Property = "qvBusy";
 
 class Qt_Window_Host;
 

@@ -77,6 +77,7 @@ class Cylinder::Busy {
   public:
     explicit Busy(Cylinder& window) : w_(window) {
         if (w_.busy_++ > 0) return;
+        w_.setProperty(Busy_Property, true);
         for (QWidget* c : w_.Busy_Controls()) {
             w_.wanted_enabled_[c] = c->isEnabled();
             c->setEnabled(false);
@@ -84,6 +85,7 @@ class Cylinder::Busy {
     }
     ~Busy() {
         if (--w_.busy_ > 0) return;
+        w_.setProperty(Busy_Property, false);
         const auto wanted = std::move(w_.wanted_enabled_);
         w_.wanted_enabled_.clear();
         for (const auto& [control, enabled] : wanted)
