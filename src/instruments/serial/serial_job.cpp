@@ -1,13 +1,43 @@
 #include "serial_job.h"
 
 #include <QCoreApplication>
-#include <QSemaphore>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace qv {
 
 namespace {
+
+// A count of signals one thread gives and another takes, on the standard
+// library's mutex (which the thread checkers see through, unlike Qt's own).
+class Signals {
+  public:
+    // Notified under the lock: the taker may destroy this the moment it
+    // has taken, and then nothing of it is touched any more.
+    void Give() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++count_;
+        changed_.notify_one();
+    }
+    // Takes one, waiting up to timeout_ms (for ever when negative).
+    void Take(int timeout_ms = -1) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        const auto given = [this] { return count_ > 0; };
+        if (timeout_ms < 0)
+            changed_.wait(lock, given);
+        else if (!changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), given))
+            return;
+        --count_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int count_ = 0;
+};
 
 // A job's thread, which tells a GUI thread waiting for it (Serial_Job::Wait)
 // each time it hands over a call and when its work has ended, so that the
@@ -16,21 +46,21 @@ namespace {
 class Job_Thread : public QThread {
   public:
     explicit Job_Thread(std::function<void()> work) : work_(std::move(work)) {}
-    void Handed_Over() { news_.release(); }
+    void Handed_Over() { news_.Give(); }
     bool Ended() const { return ended_.load(); }
     // Waits up to timeout_ms for news of the job.
-    void Wait_For_News(int timeout_ms) { news_.tryAcquire(1, timeout_ms); }
+    void Wait_For_News(int timeout_ms) { news_.Take(timeout_ms); }
 
   protected:
     void run() override {
         work_();
         ended_ = true;
-        news_.release();
+        news_.Give();
     }
 
   private:
     std::function<void()> work_;
-    QSemaphore news_;
+    Signals news_;
     std::atomic<bool> ended_{false};
 };
 
@@ -48,16 +78,16 @@ void Gui_Call(const std::function<void()>& f) {
         return;
     }
     // Posted first, then the waiting GUI thread told: it finds the call.
-    QSemaphore done;
+    Signals done;
     QMetaObject::invokeMethod(
         app,
         [&] {
             f();
-            done.release();
+            done.Give();
         },
         Qt::QueuedConnection);
     job->Handed_Over();
-    done.acquire();
+    done.Take();
 }
 
 Serial_Job::Serial_Job(std::function<void()> work) : work_(std::move(work)) {}
