@@ -10,8 +10,6 @@
 #include "support/pty_instrument.h"
 #include "support/qt_app.h"
 
-#include <QElapsedTimer>
-
 namespace qv::test {
 namespace {
 
@@ -30,12 +28,9 @@ TEST(BraunigerLongFlight, TenHoursArriveWholeAndAreOfferedForScoring) {
     Window_Shell::Click(w, "GETTRK");
     // Bounded only so that a hung transfer fails instead of stalling the
     // suite; the transfer itself takes well under a second.
-    QElapsedTimer bound;
-    bound.start();
-    while (!score->isEnabled() && bound.elapsed() < 60000)
-        QTest::qWait(10);
-    ASSERT_TRUE(score->isEnabled()) << shell.dir.Read("work/COMPEO.igc").size() << " of "
-                                    << shell.sim.Igc_Flight.size() << " bytes arrived";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return score->isEnabled(); }, 60000))
+        << shell.dir.Read("work/COMPEO.igc").size() << " of " << shell.sim.Igc_Flight.size()
+        << " bytes arrived";
     w->close();
     pty.Stop();
     EXPECT_EQ(shell.dir.Read("work/COMPEO.igc"), shell.sim.Igc_Flight);

@@ -8,7 +8,6 @@
 #include "support/pty_instrument.h"
 #include "support/qt_app.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 
 namespace qv::test {
@@ -33,11 +32,7 @@ struct Pty_Shell : Window_Shell {
 
 // Lets the window run until its list holds at least n lines.
 bool Wait_For_Lines(Pty_Shell& shell, QWidget* w, size_t n) {
-    QElapsedTimer timer;
-    timer.start();
-    while (shell.List(w).size() < n && timer.elapsed() < 20000)
-        QTest::qWait(10);
-    return shell.List(w).size() >= n;
+    return QTest::qWaitFor([&] { return shell.List(w).size() >= n; }, 20000);
 }
 
 TEST(BraunigerPty, EveryTurnpointAfterAnEmptyLineReachesTheInstrument) {
@@ -107,10 +102,7 @@ TEST(BraunigerPty, StopEndsAGpsStreamOnTheInstrumentsPort) {
             ASSERT_TRUE(Wait_For_Lines(shell, w, 10));
         } else {
             // Until the first lines are in the IGC file's place.
-            QElapsedTimer timer;
-            timer.start();
-            while (gps.Sent < 2000 && timer.elapsed() < 20000)
-                QTest::qWait(10);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return gps.Sent >= 2000; }, 20000));
         }
         // The receiver goes quiet as Stop is pressed, so that the far end
         // of the line can be stopped after it.

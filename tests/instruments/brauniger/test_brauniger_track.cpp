@@ -13,7 +13,6 @@
 #include "support/pty_instrument.h"
 #include "support/qt_app.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -304,11 +303,8 @@ TEST(BraunigerTrackWindows, FlightOverAPseudoTerminalThroughTheRealSerialPort) {
     pty.Start();
     Brauniger_Track_Window* w = shell.Open_Track("Compeo2");
     Window_Shell::Click(w, "GETTRK");
-    QElapsedTimer timer;
-    timer.start();
-    while (!Score_Button(w)->isEnabled() && timer.elapsed() < 20000)
-        QTest::qWait(10);
-    ASSERT_TRUE(Score_Button(w)->isEnabled()) << shell.prompter.Texts().size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Score_Button(w)->isEnabled(); }, 20000))
+        << shell.prompter.Texts().size();
     Window_Shell::Click(w, "score");
     pty.Stop();
     EXPECT_EQ(shell.dir.Read("work/COMPEO.igc"), shell.sim.Igc_Flight);

@@ -3,14 +3,13 @@
 // receiver to the pilot-file store, the export fan-out and the scoring
 // window; "SEND Turnpoints" and the pilot-identification waypoint into the
 // receiver; several windows at once; a receiver unplugged mid-download.
-#include "garmin_window_fixture.h"
 #include "core/track_file.h"
+#include "garmin_window_fixture.h"
 #include "support/qt_app.h"
 
 #include <QCheckBox>
 #include <QPushButton>
-
-#include <chrono>
+#include <QTest>
 
 namespace qv::test {
 namespace {
@@ -300,10 +299,8 @@ TEST(GarminWindow, AReceiverUnpluggedMidDownloadFilesNothingAndTheWindowCanTryAg
     ASSERT_NE(w, nullptr);
     s.Child<QPushButton>(w, "GetData")->click();
     // Unplugged once some points have come: the pty's far end goes.
-    QElapsedTimer t;
-    t.start();
-    while (s.Label_Text(w, "lblGPS").find(" NS ") == std::string::npos && t.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return s.Label_Text(w, "lblGPS").find(" NS ") != std::string::npos; }, 20000));
     const std::string device = s.receivers[0]->pty->Device();
     s.receivers[0]->pty.reset();
     s.Run_Until_Idle();

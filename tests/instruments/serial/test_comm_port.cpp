@@ -9,7 +9,6 @@
 #include "support/pty_instrument.h"
 #include "support/qt_app.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 
