@@ -167,6 +167,9 @@ bool Topnav_Link::Wait_Topnav_Reply() {
         if (reply_.size() < 2) continue;
         // The frame: two characters, the check byte, CR LF.
         while (reply_.size() < Frame_Max) {
+            // Flow-control bytes are passed over, but within the reply's
+            // time: a line sending nothing else must end the wait too.
+            if (services_.clock->Monotonic_Ms() >= deadline) break;
             const auto f = Read_Byte(port_, *services_.clock, Byte_Timeout_Ms);
             if (!f) break;
             const char x = static_cast<char>(*f);

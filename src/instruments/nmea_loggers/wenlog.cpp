@@ -370,7 +370,6 @@ Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
     }
     if (job.link.Stopped()) {
         job.list.Add(" Download stopped ");
-        problem = "it was stopped";
     } else if (lines == 0) {
         job.list.Add(" Problem  establishing a communication ");
         job.list.Add(" Is the Logger connected ?");
@@ -386,7 +385,13 @@ Integer Wenlog_IGC_Download(Logger_Job& job, Wenlog_Debug& debug) {
         Tell_Operator(job, Work_File_Failure_Message("WenLog", files), " WenLog");
         return Lines_Received(lines);
     }
-    if (lines <= 0 && !job.link.Stopped()) return 0;
+    if (job.link.Stopped()) {
+        // Stopped by the operator: said as every logger says it, nothing
+        // filed, whatever had arrived.
+        Tell_Operator(job, Download_Stopped_Message("WenLog"), " WenLog");
+        return Lines_Received(lines);
+    }
+    if (lines <= 0) return 0;
     if (!problem.empty()) {
         const std::string text = " The IGC download from the WenLog did not arrive whole (" +
                                  problem + "): nothing was filed." + CRLF + " What arrived is in " +

@@ -2,17 +2,15 @@
 
 #include "core/files.h"
 
-#include <cerrno>
-#include <cstring>
+#include <system_error>
 
 namespace qv {
 
 bool Work_Files::Write(const std::string& path, std::string_view content) {
-    errno = 0;
-    if (Write_File_Atomic(path, content)) return true;
-    const int why = errno;
+    std::error_code why;
+    if (Write_File_Atomic(path, content, why)) return true;
     if (failed_.empty())
-        failed_ = path + " (" + (why != 0 ? std::strerror(why) : "it could not be written") + ")";
+        failed_ = path + " (" + (why ? why.message() : "it could not be written") + ")";
     return false;
 }
 

@@ -85,7 +85,11 @@ bool Settings_Window::Refuse_Outside_Latin1(QLineEdit* box) {
     QString kept;
     for (const QChar c : box->text())
         if (c.unicode() < 0x100) kept += c;
+    // setText clears the edit mark, which the box's own check on leaving
+    // (On_Done) still needs to see.
+    const bool modified = box->isModified();
     box->setText(kept);
+    box->setModified(modified);
     return true;
 }
 

@@ -212,6 +212,14 @@ TEST(TopnavLink, TheReplyWaitReadsAReplyByItsFrameSoTheNextWaitsForTheNext) {
     ASSERT_TRUE(noisy.link->Open_Topnav_Port());
     EXPECT_FALSE(noisy.link->Wait_Topnav_Reply());
     EXPECT_LT(noise.Sent, 100000);
+
+    // Nor is a frame's start followed by flow-control bytes without end.
+    Topnav_Simulator xon("@@" + std::string(100000, '\x11'), 9600);
+    xon.Press_Delay_Us = 0;
+    Topnav_Bench stuck(xon, clock, prompter);
+    ASSERT_TRUE(stuck.link->Open_Topnav_Port());
+    EXPECT_FALSE(stuck.link->Wait_Topnav_Reply());
+    EXPECT_LT(xon.Sent, 100000);
 }
 
 // The instrument's XON and XOFF where no field can hold them: before a
