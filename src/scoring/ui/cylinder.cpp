@@ -481,8 +481,10 @@ void Cylinder::filPilot_Click() {
     // up to the cursor kept the scoring button off for its own pilot only.
     if (*file != scored_file_ || p.Pilot_Number != scored_pilot_) {
         Not_Scored();
-        if (cursor_scored_) {
-            cursor_scored_ = false;
+        if (p.Cursor_Scored) {
+            // The score up to the cursor was the last pilot's: this one is
+            // scored afresh, with the scoring buttons back.
+            p.Cursor_Scored = False_Flag;
             if (state_.Task_Loaded) Set_Scoring_Buttons();
         }
         Update_Accept();
@@ -537,11 +539,10 @@ void Cylinder::Not_Scored() {
 }
 
 void Cylinder::Update_Accept() {
-    Enable(Accept_, !no_score_ && !ascore_->isChecked() && !cursor_scored_);
+    Enable(Accept_, !no_score_ && !ascore_->isChecked() && !state_.Current_Pilot.Cursor_Scored);
 }
 
 void Cylinder::Scored_Up_To_Cursor() {
-    cursor_scored_ = true;
     Enable(option3_, false);
     Enable(Accept_, false);
 }

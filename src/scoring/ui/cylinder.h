@@ -112,7 +112,6 @@ class Cylinder : public QWidget, public Batch_Window {
     // (the load step's click on the one file listed) keeps it acceptable.
     std::string scored_file_;
     Integer scored_pilot_ = 0;
-    bool cursor_scored_ = false; // the score shown was changed up to the cursor
     // The file the selection steps last ran for, so that one choice runs
     // them once.
     std::optional<std::string> handled_file_;

@@ -97,8 +97,7 @@ TaskSetup::TaskSetup(Program_State& state, Services& services, Race_Database* ra
     non_move_column->addWidget(lb_max_non_move);
     // The frame's caption names the first box; the second, which scorers
     // are told to set by its name, needs its own.
-    auto* sink_label = Label("Min height difference");
-    sink_label->setObjectName("lblsink");
+    auto* sink_label = Label("Min height difference", "lblsink");
     sink_label->setBuddy(sink);
     non_move_column->addWidget(sink_label);
     non_move_column->addWidget(sink);
