@@ -206,6 +206,24 @@ void Set_Pilot_From_Track_Name(Program_State& state, const std::string& file_nam
     state.Current_Pilot.Pilot_Number = Pilot_Number_From_File(file_name);
 }
 
+namespace {
+
+// A start or finish line through p, square to the axis towards q: its
+// direction and its two ends, the goal radius out either side.
+struct Hand_Tow_Line_Ends {
+    Lat_Lon Direction, One, Other;
+};
+Hand_Tow_Line_Ends Hand_Tow_Line_At(const Program_State& state, const Lat_Lon& p,
+                                    const Lat_Lon& q) {
+    Lat_Lon v{p.Lat - q.Lat, p.Lon - q.Lon};
+    Normalize_Vector(v);
+    const double r = state.Goal_Point.Radius * state.Degrees_Per_Km;
+    return {v, Lat_Lon{p.Lat - v.Lon * r, p.Lon + v.Lat * r},
+            Lat_Lon{p.Lat + v.Lon * r, p.Lon - v.Lat * r}};
+}
+
+} // namespace
+
 void Set_Hand_Tow_View(Program_State& state) {
     const Lat_Lon a = state.Task_Row_Table[0].Position, b = state.Task_Row_Table[1].Position;
     state.Projection_Centre = Lat_Lon{(a.Lat + b.Lat) / 2.0, (a.Lon + b.Lon) / 2.0};
@@ -221,13 +239,11 @@ void Set_Hand_Tow_View(Program_State& state) {
         min_y = std::min(min_y, static_cast<double>(p.Y));
         max_y = std::max(max_y, static_cast<double>(p.Y));
     };
-    const double r = state.Goal_Point.Radius * state.Degrees_Per_Km;
     for (const auto& [p, q] : {std::pair{a, b}, std::pair{b, a}}) {
-        Lat_Lon v{p.Lat - q.Lat, p.Lon - q.Lon};
-        Normalize_Vector(v);
+        const Hand_Tow_Line_Ends ends = Hand_Tow_Line_At(state, p, q);
         take(p);
-        take(Lat_Lon{p.Lat - v.Lon * r, p.Lon + v.Lat * r});
-        take(Lat_Lon{p.Lat + v.Lon * r, p.Lon - v.Lat * r});
+        take(ends.One);
+        take(ends.Other);
     }
     Track_Reader reader;
     if (Open_Pilot_Track(reader, state, state.Current_Pilot.Pilot_Number)) {
@@ -330,13 +346,11 @@ void Draw_Hand_Tow_Segment(const Program_State& state, View_Sketch& sketch, cons
 
 void Draw_Hand_Tow_Line(Program_State& state, View_Sketch& sketch, const Lat_Lon& p,
                         const Lat_Lon& q) {
-    Lat_Lon v{p.Lat - q.Lat, p.Lon - q.Lon};
-    Normalize_Vector(v);
-    const double r = state.Goal_Point.Radius * state.Degrees_Per_Km;
+    const Hand_Tow_Line_Ends ends = Hand_Tow_Line_At(state, p, q);
     Task_Point& goal = state.Goal_Point;
-    goal.Vector_1 = v;
-    goal.Vector_2 = Lat_Lon{p.Lat - v.Lon * r, p.Lon + v.Lat * r};
-    goal.Vector_3 = Lat_Lon{p.Lat + v.Lon * r, p.Lon - v.Lat * r};
+    goal.Vector_1 = ends.Direction;
+    goal.Vector_2 = ends.One;
+    goal.Vector_3 = ends.Other;
     const Map_Point centre = Local_Km_Point(state, p);
     for (const Lat_Lon& end : {goal.Vector_2, goal.Vector_3}) {
         const Map_Point e = Local_Km_Point(state, end);
